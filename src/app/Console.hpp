@@ -1,0 +1,72 @@
+#pragma once
+// The automation console: one command per line, one answer line per command ("ok",
+// "ok VALUE" or "error MESSAGE"). Its grammar is a contract with scripts outside the repo:
+// commands are added, never changed.
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sp {
+class Engine;
+}
+
+namespace app {
+
+// One blank-separated word of a command line; strings and brackets stay whole.
+struct Token {
+  std::string text;
+  std::size_t offset = 0;   // where it starts in the line
+};
+
+// Split a line into tokens; answers false with `error` set on an unclosed string or bracket.
+bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error);
+
+class Console {
+public:
+  // What a command answers: ok with an optional JSON value, or an error message.
+  struct Answer {
+    bool ok = true;
+    std::string text;
+    static Answer Ok(std::string value = {}) { return {true, std::move(value)}; }
+    static Answer Error(std::string message) { return {false, std::move(message)}; }
+  };
+  // The words after the command name, and the raw text after the command name.
+  struct Args {
+    std::vector<Token> tokens;
+    std::string_view line;
+    // The raw text from token i to the end of the line.
+    [[nodiscard]] std::string_view Rest(std::size_t i) const {
+      return i < tokens.size() ? line.substr(tokens[i].offset) : std::string_view{};
+    }
+  };
+  using Command = std::function<Answer(Console&, const Args&)>;
+
+  explicit Console(sp::Engine& engine);
+
+  // Answer one line; nothing for blank lines and comments.
+  std::optional<std::string> Execute(std::string_view line);
+  // Read lines until end of input or quit, writing one answer per command.
+  void Run(std::istream& in, std::ostream& out);
+  [[nodiscard]] bool QuitRequested() const { return quit_; }
+  [[nodiscard]] sp::Engine& engine() { return engine_; }
+
+  // Add a command for every console made from now on (subsystems add theirs).
+  static void Register(std::string name, Command command);
+  // Run n frames of the virtual clock.
+  void RunFrames(long n);
+
+private:
+  static std::map<std::string, Command, std::less<>>& Extra();
+  void RegisterBuiltins();
+
+  sp::Engine& engine_;
+  std::map<std::string, Command, std::less<>> commands_;
+  bool quit_ = false;
+};
+
+} // namespace app

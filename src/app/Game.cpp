@@ -1,0 +1,28 @@
+#include "app/Game.hpp"
+
+#include <chrono>
+
+#include "content/Scenes.hpp"
+#include "core/DebugLog.hpp"
+
+namespace app {
+
+namespace {
+// Without --seed a windowed run differs each time; headless runs are reproducible by default.
+constexpr std::uint64_t kHeadlessSeed = 20261222;
+} // namespace
+
+Game::Game(const Options& options) {
+  sp::EngineConfig config;
+  config.dataDir = options.dataDir;
+  config.cacheDir = options.cacheDir;
+  config.headless = options.headless;
+  config.waitForLoads = options.headless;
+  config.seed = options.seed.value_or(
+      options.headless ? kHeadlessSeed : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  engine_ = std::make_unique<sp::Engine>(config);
+  content::RegisterScenes(*engine_);
+  sp::Log("strikepoint: data {}, cache {}, seed {}", config.dataDir.string(), config.cacheDir.string(), config.seed);
+}
+
+} // namespace app

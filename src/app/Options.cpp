@@ -1,0 +1,85 @@
+#include "app/Options.hpp"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+std::filesystem::path XdgDir(const char* var, const char* fallback) {
+  if (const char* v = std::getenv(var); v && *v) return std::filesystem::path(v) / "strikepoint";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / fallback / "strikepoint";
+  return std::filesystem::temp_directory_path() / "strikepoint";
+}
+} // namespace
+
+std::filesystem::path DefaultDataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
+std::filesystem::path DefaultCacheDir() { return XdgDir("XDG_CACHE_HOME", ".cache"); }
+
+std::string Usage() {
+  return "usage: strikepoint [options]\n"
+         "  --headless            run without a window\n"
+         "  --frames N            headless: run N frames, then stop\n"
+         "  --console             read automation commands from standard input\n"
+         "  --script FILE         read automation commands from FILE\n"
+         "  --data-dir DIR        settings, progress and log (default: XDG data folder)\n"
+         "  --cache-dir DIR       caches (default: XDG cache folder)\n"
+         "  --seed N              seed of the random generator\n"
+         "  --width W --height H  window size\n"
+         "  --fullscreen          start in fullscreen\n"
+         "  --help                this text\n";
+}
+
+std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--console") o.console = o.headless = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--script") {
+      if (!value(o.script)) return "--script needs a file";
+      o.console = o.headless = true;
+    } else if (a == "--frames") {
+      int n = 0;
+      if (!value(v) || !ParseNumber(v, n) || n < 0) return "--frames needs a whole number of frames (0 or more)";
+      o.frames = n;
+      o.headless = true;
+    } else if (a == "--data-dir") {
+      if (!value(v) || v.empty()) return "--data-dir needs a folder";
+      o.dataDir = v;
+    } else if (a == "--cache-dir") {
+      if (!value(v) || v.empty()) return "--cache-dir needs a folder";
+      o.cacheDir = v;
+    } else if (a == "--seed") {
+      std::uint64_t s = 0;
+      if (!value(v) || !ParseNumber(v, s)) return "--seed needs a whole number";
+      o.seed = s;
+    } else if (a == "--width" || a == "--height") {
+      int n = 0;
+      if (!value(v) || !ParseNumber(v, n) || n < 64 || n > 16384) return a + " needs a size in pixels (64 to 16384)";
+      (a == "--width" ? o.width : o.height) = n;
+    } else {
+      return "unknown option " + a + " (try --help)";
+    }
+  }
+  if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+  if (o.cacheDir.empty()) o.cacheDir = DefaultCacheDir();
+  return o;
+}
+
+} // namespace app

@@ -1,0 +1,14 @@
+#include "content/Scenes.hpp"
+
+#include "content/GameplaySceneBuilder.hpp"
+#include "content/MenuSceneBuilder.hpp"
+#include "core/Engine.hpp"
+
+namespace content {
+
+void RegisterScenes(sp::Engine& engine) {
+  engine.RegisterScene(kMenuScene, "Menu", [] { return std::make_unique<MenuSceneBuilder>(); });
+  engine.RegisterScene(kGameplayScene, "Gameplay", [] { return std::make_unique<GameplaySceneBuilder>(); });
+}
+
+} // namespace content

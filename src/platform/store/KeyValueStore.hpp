@@ -1,0 +1,100 @@
+#pragma once
+// The device's persistent key-value store: int, float and string values under string keys,
+// kept in one SQLite file. Main thread only. Reads are served from an in-memory copy loaded
+// at open; every write goes to that copy and is committed to the file straight away.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sp {
+
+class KeyValueStore {
+public:
+  // The type a key was last written with; writing with another type replaces it.
+  enum class ValueType { Int, Float, String };
+
+  // Opens or creates the file (and its folders). A damaged file is moved aside and a fresh
+  // store is started; a file that cannot be opened at all leaves the store memory-only.
+  explicit KeyValueStore(std::filesystem::path file);
+  // Saves any writes the file refused earlier, then closes it.
+  ~KeyValueStore();
+  // One owner per connection: a copy would close the file under the original.
+  KeyValueStore(const KeyValueStore&) = delete;
+  // See the copy constructor.
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // The stored integer, or def when the key is absent or holds another type.
+  [[nodiscard]] int GetInt(std::string_view key, int def = 0);
+  // The stored float, or def when the key is absent or holds another type.
+  [[nodiscard]] float GetFloat(std::string_view key, float def = 0.0f);
+  // The stored string, or def when the key is absent or holds another type.
+  [[nodiscard]] std::string GetString(std::string_view key, std::string_view def = {});
+
+  // Stores an integer under the key, replacing any earlier value of any type.
+  void SetInt(std::string_view key, int value);
+  // Stores a float under the key, replacing any earlier value; it reads back bit for bit
+  // (a NaN comes back from the file as a quiet NaN).
+  void SetFloat(std::string_view key, float value);
+  // Stores a string under the key, replacing any earlier value of any type.
+  void SetString(std::string_view key, std::string_view value);
+
+  // Whether the key holds a value of any type.
+  [[nodiscard]] bool HasKey(std::string_view key) const;
+  // The type the key holds, or nothing when it is absent.
+  [[nodiscard]] std::optional<ValueType> TypeOf(std::string_view key) const;
+  // The file this store was opened on (the original path, even after a damaged file moved).
+  [[nodiscard]] const std::filesystem::path& File() const;
+
+private:
+  // Alternatives in the order of ValueType, so index() converts to it.
+  using Value = std::variant<int, float, std::string>;
+
+  // How an attempt to open the file ended; only Damaged allows moving the file aside.
+  enum class OpenResult { Ok, Damaged, Unavailable };
+
+  // Opens the file, moving a damaged one aside once; ends memory-only when that fails.
+  void Open();
+  // One attempt at opening, checking and loading the file; reason says what went wrong.
+  OpenResult TryOpen(std::string& reason);
+  // Reads every row into values_; an error code on failure, rows of unknown shape skipped.
+  int LoadRows();
+  // Finalises statements and closes the connection (safe when nothing is open).
+  void Close();
+  // Renames the damaged file and its -wal/-shm companions; false when the rename failed.
+  bool MoveAside(const std::string& reason);
+  // Shared body of the typed reads.
+  template <class T>
+  T Get(std::string_view key, T def, ValueType asked);
+  // Shared body of the typed writes.
+  void Set(std::string_view key, Value value);
+  // Commits one row; on failure the error text goes to error.
+  bool WriteRow(const std::string& key, const Value& value, std::string& error);
+  // Writes the keys in pending_ in order, stopping at the first one the file refuses.
+  void RetryPending();
+
+  // The path given at construction.
+  std::filesystem::path file_;
+  // The open connection; null when the store runs memory-only.
+  sqlite3* db_ = nullptr;
+  // The one write statement, prepared once and reused for every write.
+  sqlite3_stmt* upsert_ = nullptr;
+  // Every key's current value; reads are answered from here alone.
+  std::map<std::string, Value, std::less<>> values_;
+  // Keys whose value in memory has not reached the file because a write failed.
+  std::set<std::string, std::less<>> pending_;
+  // "key/asked type" pairs already reported, so a wrong read in a frame loop logs once.
+  std::set<std::pair<std::string, ValueType>> reportedMismatches_;
+  // True from the first refused write until pending_ has drained, so a full disk logs once.
+  bool writeFailing_ = false;
+};
+
+} // namespace sp

@@ -1,0 +1,155 @@
+// Finds by tag and name, template cloning with references remapped, timed removal.
+
+#include <gtest/gtest.h>
+
+#include "core/Scene.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace {
+
+class Link : public sp::ComponentOf<Link> {
+public:
+  static constexpr const char* kTypeName = "SceneLink";
+  static void Reflect(sp::TypeBuilder<Link>& t) {
+    t.Field("Self", &Link::Self)
+        .Field("Child", &Link::Child)
+        .Field("Muzzle", &Link::Muzzle)
+        .Field("Outside", &Link::Outside)
+        .Field("Points", &Link::Points)
+        .Field("Life", &Link::Life);
+  }
+  sp::Handle<sp::GameObject> Self;
+  sp::Handle<sp::Transform> Child;
+  sp::Handle<Link> Muzzle;   // a component elsewhere in the same tree
+  sp::Handle<sp::GameObject> Outside;
+  std::vector<sp::Handle<sp::Transform>> Points;
+  int Life = 100;
+};
+
+class SceneTest : public sptest::EngineFixture {};
+
+TEST_F(SceneTest, FindByTagSeesActiveObjectsInCreationOrderAndFollowsRetagging) {
+  Load([](sp::Scene& s) {
+    for (int i = 0; i < 5; ++i) s.CreateObject("E" + std::to_string(i)).SetTag("Enemy");
+    s.CreateObject("P").SetTag("Player");
+  });
+  sp::Scene& s = scene();
+  sp::GameObject* e1 = s.Find("E1");
+  e1->SetActive(false);
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (auto* o : s.FindGameObjectsWithTag("Enemy")) out.push_back(o->name());
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"E0", "E2", "E3", "E4"}));
+  EXPECT_EQ(s.CountWithTag("Enemy"), 4u);
+  s.Find("E0")->SetTag("Dead");
+  s.Find("P")->SetTag("Enemy");
+  e1->SetActive(true);
+  EXPECT_EQ(names(), (std::vector<std::string>{"E1", "E2", "E3", "E4", "P"})) << "creation order, not tagging order";
+  EXPECT_EQ(s.FindWithTag("Enemy")->name(), "E1");
+  EXPECT_EQ(s.FindWithTag("Nobody"), nullptr);
+  s.Destroy(*s.Find("E2"));
+  Frames(1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"E1", "E3", "E4", "P"}));
+}
+
+TEST_F(SceneTest, FindByNameSkipsInactiveObjectsAndInactiveParents) {
+  Load([](sp::Scene& s) {
+    sp::GameObject& hidden = s.CreateObject("Group");
+    s.CreateObject("Target", &hidden.transform());
+    hidden.SetActive(false);
+    s.CreateObject("Target");
+  });
+  sp::GameObject* found = scene().Find("Target");
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->transform().Parent(), nullptr) << "the one under the inactive group is not seen";
+  EXPECT_EQ(scene().CountWithName("Target"), 1u);
+}
+
+TEST_F(SceneTest, CloningRemapsReferencesInsideTheTreeAndKeepsOthers) {
+  sp::GameObject* templ = nullptr;
+  sp::GameObject* outside = nullptr;
+  Load([&](sp::Scene& s) {
+    outside = &s.CreateObject("Player");
+    templ = &s.CreateTemplate("Soldier");
+    sp::GameObject& gun = s.CreateTemplate("Gun", &templ->transform());
+    sp::GameObject& nosel = s.CreateTemplate("Nosel", &gun.transform());
+    Link& gunLink = gun.AddComponent<Link>();
+    Link& root = templ->AddComponent<Link>();
+    root.Self = templ;
+    root.Child = &nosel.transform();
+    root.Muzzle = &gunLink;
+    root.Outside = outside;
+    root.Points = {&gun.transform(), &outside->transform()};
+    gunLink.Self = templ;
+  });
+  EXPECT_FALSE(templ->activeInHierarchy());
+  EXPECT_EQ(scene().Find("Soldier"), nullptr) << "templates are outside the scene";
+
+  sp::GameObject& copy = scene().Instantiate(*templ, glm::vec3(3, 0, 4), glm::quat(1, 0, 0, 0));
+  Link* link = copy.GetComponent<Link>();
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->Self.Get(), &copy);
+  EXPECT_EQ(&link->Child->gameObject(), &copy.transform().Find("Gun/Nosel")->gameObject());
+  EXPECT_EQ(link->Muzzle.Get(), copy.transform().Find("Gun")->gameObject().GetComponent<Link>());
+  EXPECT_EQ(link->Muzzle->Self.Get(), &copy) << "references in children remap too";
+  EXPECT_EQ(link->Outside.Get(), outside) << "references outside the tree stay shared";
+  ASSERT_EQ(link->Points.size(), 2u);
+  EXPECT_EQ(link->Points[0].Get(), copy.transform().Find("Gun"));
+  EXPECT_EQ(link->Points[1].Get(), &outside->transform());
+  EXPECT_EQ(copy.transform().position(), glm::vec3(3, 0, 4));
+  EXPECT_TRUE(copy.activeInHierarchy());
+  // The template is untouched.
+  EXPECT_EQ(templ->GetComponent<Link>()->Self.Get(), templ);
+}
+
+TEST_F(SceneTest, ChangingATemplateChangesLaterCopiesOnly) {
+  sp::GameObject* templ = nullptr;
+  Load([&](sp::Scene& s) {
+    templ = &s.CreateTemplate("Drum");
+    templ->AddComponent<Link>().Life = 30;
+  });
+  sp::GameObject& first = scene().Instantiate(*templ);
+  templ->GetComponent<Link>()->Life = 75;
+  sp::GameObject& second = scene().Instantiate(*templ);
+  EXPECT_EQ(first.GetComponent<Link>()->Life, 30);
+  EXPECT_EQ(second.GetComponent<Link>()->Life, 75);
+}
+
+TEST_F(SceneTest, TimedRemovalHappensAfterItsDelayInScaledTime) {
+  Load([](sp::Scene& s) { s.CreateObject("Flash"); });
+  sp::Handle<sp::GameObject> flash = scene().Find("Flash");
+  scene().Destroy(*flash, 0.5);
+  Frames(29);
+  EXPECT_TRUE(flash);
+  engine().time().SetTimeScale(0);
+  Frames(100);
+  EXPECT_TRUE(flash) << "paused time does not count";
+  engine().time().SetTimeScale(1);
+  Frames(1);
+  EXPECT_FALSE(flash);
+}
+
+TEST_F(SceneTest, ReparentingKeepsTheWorldPoseAndDrivesActivation) {
+  Load([](sp::Scene& s) {
+    sp::GameObject& a = s.CreateObject("A");
+    a.transform().SetPosition({10, 0, 0});
+    a.transform().SetLocalScale({2, 2, 2});
+    a.SetActive(false);
+    s.CreateObject("B").transform().SetPosition({12, 0, 0});
+  });
+  sp::GameObject* a = nullptr;
+  for (auto* r : scene().Roots())
+    if (r->name() == "A") a = r;
+  sp::GameObject* b = scene().Find("B");
+  b->transform().SetParent(&a->transform());
+  EXPECT_FALSE(b->activeInHierarchy());
+  EXPECT_TRUE(b->activeSelf());
+  EXPECT_NEAR(b->transform().position().x, 12.0f, 1e-5);
+  EXPECT_NEAR(b->transform().localPosition().x, 1.0f, 1e-5);
+  a->transform().SetPosition({0, 0, 0});
+  EXPECT_NEAR(b->transform().position().x, 2.0f, 1e-5) << "children follow their parent";
+}
+
+} // namespace
