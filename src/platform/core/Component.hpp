@@ -12,10 +12,12 @@
 
 namespace sp {
 
+class Collider;
 class Engine;
 class GameObject;
 class Scene;
 class Transform;
+struct Collision;
 
 // Identifies one started routine, for stopping it alone.
 struct RoutineId {
@@ -51,6 +53,11 @@ public:
   virtual void OnDestroy() {}
   // When the application goes to the background (true) or comes back (false).
   virtual void OnApplicationPause(bool paused) {}
+  // After a physics step, once when a contact of this object's colliders with another
+  // collider begins (again only after they have separated).
+  virtual void OnCollisionEnter(const Collision& collision) {}
+  // After a physics step, once when another collider enters a trigger of this object.
+  virtual void OnTriggerEnter(Collider& other) {}
 
   // --- Reflection and cloning ---
   // The reflected type of this component.
