@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 constexpr int kMax = std::numeric_limits<int>::max();
 constexpr int kMin = std::numeric_limits<int>::min();
 
-// One row of the published key table, written out by hand so a typo in either place shows.
+// One row of the saved-key table, typed out apart from the header so a typo in either place shows.
 struct Row {
   const char* name;
   const char* type;
@@ -28,7 +28,7 @@ struct Row {
   KeyUse use;
 };
 
-const Row kPublishedKeys[] = {
+const Row kExpectedKeys[] = {
     {"UnlockedLevels", "int", "0", KeyUse::Read},
     {"LevelNo", "int", "0", KeyUse::Read},
     {"LevelMode", "int", "0", KeyUse::Read},
@@ -70,9 +70,9 @@ std::optional<Key> Find(std::span<const Key> keys, std::string_view name) {
   return *it;
 }
 
-TEST(ProgressKeysTableTest, EveryPublishedKeyHasItsNameTypeDefaultAndUse) {
+TEST(ProgressKeysTableTest, EveryKeyHasItsNameTypeDefaultAndUse) {
   std::size_t ints = 0, floats = 0, strings = 0;
-  for (const Row& row : kPublishedKeys) {
+  for (const Row& row : kExpectedKeys) {
     SCOPED_TRACE(row.name);
     const std::string type = row.type;
     const auto i = Find(AllIntKeys(), row.name);
@@ -97,7 +97,7 @@ TEST(ProgressKeysTableTest, EveryPublishedKeyHasItsNameTypeDefaultAndUse) {
       EXPECT_EQ(s->use, row.use);
     }
   }
-  // No key beyond the published ones, and none listed twice.
+  // No key beyond the expected ones, and none listed twice.
   EXPECT_EQ(AllIntKeys().size(), ints);
   EXPECT_EQ(AllFloatKeys().size(), floats);
   EXPECT_EQ(AllStringKeys().size(), strings);
@@ -105,7 +105,7 @@ TEST(ProgressKeysTableTest, EveryPublishedKeyHasItsNameTypeDefaultAndUse) {
   for (const auto& k : AllIntKeys()) names.insert(k.name);
   for (const auto& k : AllFloatKeys()) names.insert(k.name);
   for (const auto& k : AllStringKeys()) names.insert(k.name);
-  EXPECT_EQ(names.size(), std::size(kPublishedKeys));
+  EXPECT_EQ(names.size(), std::size(kExpectedKeys));
 }
 
 TEST(ProgressKeysTableTest, ReaderSpecificDefaultsAndWeaponSlots) {

@@ -80,7 +80,7 @@ protected:
   }
 
   // Files next to the store whose name marks them as a moved-aside database (not journals).
-  std::vector<fs::path> AsideFiles() const {
+  [[nodiscard]] std::vector<fs::path> AsideFiles() const {
     std::vector<fs::path> out;
     for (const auto& entry : fs::directory_iterator(dir_)) {
       const std::string name = entry.path().filename().string();
@@ -286,7 +286,7 @@ const DamageCase kDamageCases[] = {
        std::uint32_t trunk = 0;
        for (int i = 32; i < 36; ++i) trunk = (trunk << 8) | static_cast<unsigned char>(bytes[i]);
        ASSERT_GT(trunk, 1u) << "the deletes should leave free pages";
-       Garble(f, (trunk - 1) * 4096, 4096);
+       Garble(f, std::size_t{trunk - 1} * 4096, 4096);
      }},
     {"foreign layout",
      [](const fs::path& f) {
