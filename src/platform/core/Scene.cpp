@@ -125,7 +125,7 @@ namespace {
 bool Findable(const GameObject* o) { return o->activeInHierarchy() && !o->IsDestroying(); }
 template <class Map>
 const std::vector<GameObject*>* Bucket(const Map& m, std::string_view key) {
-  auto it = m.find(std::string(key));
+  auto it = m.find(key);
   return it == m.end() ? nullptr : &it->second;
 }
 } // namespace
@@ -275,18 +275,16 @@ void Scene::RunPendingStarts() {
   }
 }
 
-namespace {
 // Removals happen only at the end of the frame, so the list cannot shrink during a pass;
 // components added during the pass have not started and are skipped by the size bound.
 template <class Fn>
-void RunList(const std::vector<Component*>& list, Fn&& hook) {
+void Scene::RunList(const std::vector<Component*>& list, Fn&& hook) {
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (c->HasStarted() && c->isActiveAndEnabled()) hook(*c);
+    if (c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_) hook(*c);
   }
 }
-} // namespace
 
 void Scene::RunFixedUpdate() { RunList(fixed_, [](Component& c) { c.FixedUpdate(); }); }
 void Scene::RunUpdate() { RunList(update_, [](Component& c) { c.Update(); }); }

@@ -123,6 +123,8 @@ private:
   // Components created while a batch is open wait here.
   [[nodiscard]] bool Batching() const { return batchDepth_ > 0; }
   void MarkDestroying(GameObject& o);
+  template <class Fn>
+  static void RunList(const std::vector<Component*>& list, Fn&& hook);
   void DestroyNow(GameObject& o);
   GameObject& CloneTree(const GameObject& src, Transform* parent, std::unordered_map<std::uint64_t, Identity*>& map,
                         std::vector<Component*>& cloned);
@@ -132,8 +134,14 @@ private:
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<GameObject>> templates_;
-  std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
-  std::unordered_map<std::string, std::vector<GameObject*>> byName_;
+  // Looked up with string_views every frame: a transparent hash avoids building strings.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  using ObjectIndex = std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>;
+  ObjectIndex byTag_;
+  ObjectIndex byName_;
   std::vector<Component*> update_, fixed_, late_;
   std::vector<Handle<Component>> pendingStarts_;
   int batchDepth_ = 0;
