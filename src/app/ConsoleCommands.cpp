@@ -16,6 +16,9 @@
 namespace app {
 
 namespace {
+// Longer than any script needs, short enough that the frame count fits a long.
+constexpr double kMaxAdvanceSeconds = 1e6;
+
 using Answer = Console::Answer;
 using Args = Console::Args;
 
@@ -103,7 +106,7 @@ void Console::RegisterBuiltins() {
     double s = 0;
     std::string error;
     if (!Number(a.tokens[0], s, error)) return Answer::Error(error);
-    if (s < 0 || !std::isfinite(s)) return Answer::Error("advance needs 0 or more seconds");
+    if (s < 0 || s > kMaxAdvanceSeconds) return Answer::Error("advance takes 0 to 1000000 seconds");
     c.RunFrames(static_cast<long>(std::ceil(s / kVirtualFrame - 1e-6)));
     return Answer::Ok();
   };
@@ -113,7 +116,7 @@ void Console::RegisterBuiltins() {
       double s = 0;
       std::string error;
       if (!Number(a.tokens[0], s, error)) return Answer::Error(error);
-      if (s < 0 || !std::isfinite(s)) return Answer::Error("the time scale is 0 or more");
+      if (s < 0 || !std::isfinite(static_cast<float>(s))) return Answer::Error("the time scale is a number from 0 up");
       c.engine().time().SetTimeScale(static_cast<float>(s));
     }
     return Answer::Ok(FormatFloat(c.engine().time().timeScale()));

@@ -54,19 +54,6 @@ public:
 };
 } // namespace
 
-ScratchDir::ScratchDir() {
-  static std::atomic<int> counter{0};
-  path_ = std::filesystem::temp_directory_path() /
-          ("sp-app-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-           std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-  std::filesystem::create_directories(path_);
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
 void ConsoleFixture::SetUp() {
   // Tests provoke warnings on purpose; the history still receives them for log.* commands.
   mute_ = std::make_unique<sp::ScopedLogMute>();

@@ -6,7 +6,7 @@
 //   /Managers/Probe                 Console_Probe, Life 1 (the first live one)
 //   /Managers/Main                  Console_Probe, Life 100, the shared instance;
 //                                   Target -> /Player, Helper -> /Squad/Soldier#1
-//   /Squad                          at (10,0,0), scale 2
+//   /Squad                          at (10,0,0), scale 2 (written /Squad#0: a root shares its name)
 //   /Squad/Soldier#0   tag Enemy    Console_Helper Level 1, local (1,0,0)
 //   /Squad#1                        a second root named Squad
 //   /Squad#1/Soldier   tag Enemy    Console_Helper Level 2
@@ -17,6 +17,8 @@
 //   /Player            tag Player   at (1,2,3), scale 2
 
 #include <gtest/gtest.h>
+
+#include "support/EngineFixture.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -127,18 +129,7 @@ public:
   bool Paused = false;
 };
 
-// A folder under the system temp folder, removed with everything in it.
-class ScratchDir {
-public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
-private:
-  std::filesystem::path path_;
-};
+using ScratchDir = sptest::TempDir;
 
 // One command and the exact answer line it must give (empty: no answer at all).
 struct Exchange {

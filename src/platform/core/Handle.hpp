@@ -88,8 +88,11 @@ public:
   // Point at another target; used when cloning remaps references.
   void Reset(T* target = nullptr) { *this = Handle(target); }
 
-  friend bool operator==(const Handle& a, const Handle& b) { return a.Get() == b.Get(); }
-  friend bool operator==(const Handle& a, std::nullptr_t) { return a.Get() == nullptr; }
+  // Equal when both name the same live target or both read null; needs no complete T.
+  friend bool operator==(const Handle& a, const Handle& b) {
+    return IdentityTable::Resolve(a.key_) == IdentityTable::Resolve(b.key_);
+  }
+  friend bool operator==(const Handle& a, std::nullptr_t) { return IdentityTable::Resolve(a.key_) == nullptr; }
 
 private:
   HandleKey key_;

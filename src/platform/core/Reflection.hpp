@@ -115,6 +115,9 @@ TypeDesc MakeScalar(const char* name) {
   d.kind = TypeKind::Scalar;
   d.get = [](const void* p) { return Value(*static_cast<const T*>(p)); };
   d.set = [](void* p, const Value& v) {
+    // A field takes a whole number only as one; truncation is for message arguments.
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>)
+      if (v.IsReal()) return std::string("expected a whole number, got a real number");
     std::string err;
     ConvertInto<T>(p, v, err);
     return err;

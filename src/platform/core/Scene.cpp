@@ -112,13 +112,35 @@ GameObject& Scene::Instantiate(const GameObject& source, glm::vec3 position, glm
 
 // --- indexes ---
 
+namespace {
+// Buckets are sorted by serial, so one object is found by binary search.
+void EraseBySerial(std::vector<GameObject*>& bucket, GameObject* o) {
+  auto at = std::lower_bound(bucket.begin(), bucket.end(), o,
+                             [](const GameObject* a, const GameObject* b) { return a->Serial() < b->Serial(); });
+  if (at != bucket.end() && *at == o) bucket.erase(at);
+}
+} // namespace
+
 void Scene::IndexTag(GameObject& o) { InsertBySerial(byTag_[o.tag_], &o); }
 void Scene::UnindexTag(GameObject& o) {
-  if (auto it = byTag_.find(o.tag_); it != byTag_.end()) std::erase(it->second, &o);
+  if (auto it = byTag_.find(o.tag_); it != byTag_.end()) EraseBySerial(it->second, &o);
 }
 void Scene::IndexName(GameObject& o) { InsertBySerial(byName_[o.name_], &o); }
 void Scene::UnindexName(GameObject& o) {
-  if (auto it = byName_.find(o.name_); it != byName_.end()) std::erase(it->second, &o);
+  if (auto it = byName_.find(o.name_); it != byName_.end()) EraseBySerial(it->second, &o);
+}
+
+void Scene::PurgeIndexes(const std::vector<GameObject*>& removed) {
+  // One pass per bucket that lost objects, instead of one search per object.
+  auto purge = [](ObjectIndex& index, std::string_view key) {
+    if (auto it = index.find(key); it != index.end())
+      std::erase_if(it->second, [](const GameObject* o) { return o->destroying_; });
+  };
+  std::unordered_set<std::string_view> tags, names;
+  for (const GameObject* o : removed) {
+    if (tags.insert(o->tag_).second) purge(byTag_, o->tag_);
+    if (names.insert(o->name_).second) purge(byName_, o->name_);
+  }
 }
 
 namespace {
@@ -321,7 +343,7 @@ void Scene::MarkDestroying(GameObject& o) {
   for (Transform* c : o.transform_->children_) MarkDestroying(c->gameObject());
 }
 
-void Scene::DestroyNow(GameObject& root) {
+void Scene::DestroyNow(GameObject& root, std::vector<GameObject*>& removed) {
   std::vector<GameObject*> tree;
   std::vector<GameObject*> stack{&root};
   while (!stack.empty()) {
@@ -346,8 +368,7 @@ void Scene::DestroyNow(GameObject& root) {
       }
   for (GameObject* o : tree) {
     o->activeInHierarchy_ = false;
-    UnindexTag(*o);
-    UnindexName(*o);
+    removed.push_back(o);
     for (auto& c : o->components_) {
       c->destroyed_ = true;
       RemoveFromLists(*c);
@@ -368,6 +389,7 @@ bool Scene::FlushDestroys() {
     }
   }
   bool removed = false;
+  std::vector<GameObject*> gone;
   // OnDestroy hooks may post further removals; they are carried out in this same pass.
   while (!destroyNow_.empty() || !componentDestroys_.empty()) {
     std::vector<Handle<GameObject>> objects;
@@ -376,7 +398,7 @@ bool Scene::FlushDestroys() {
       GameObject* o = h.Get();
       if (!o || o->IsDestroying()) continue;
       MarkDestroying(*o);
-      DestroyNow(*o);
+      DestroyNow(*o, gone);
       removed = true;
     }
     std::vector<Handle<Component>> comps;
@@ -398,15 +420,19 @@ bool Scene::FlushDestroys() {
       removed = true;
     }
   }
-  if (removed) std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
+  if (removed) {
+    PurgeIndexes(gone);
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
+  }
   return removed;
 }
 
 std::vector<std::unique_ptr<GameObject>> Scene::TearDown() {
+  std::vector<GameObject*> gone;   // the indexes are dropped whole below
   for (GameObject* root : Roots())
     if (!root->persistent_) {
       MarkDestroying(*root);
-      DestroyNow(*root);
+      DestroyNow(*root, gone);
     }
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
   std::vector<std::unique_ptr<GameObject>> kept;

@@ -125,7 +125,10 @@ private:
   void MarkDestroying(GameObject& o);
   template <class Fn>
   static void RunList(const std::vector<Component*>& list, Fn&& hook);
-  void DestroyNow(GameObject& o);
+  // Run the removal hooks of a marked tree and detach it; its objects go on `removed`.
+  void DestroyNow(GameObject& o, std::vector<GameObject*>& removed);
+  // Drop removed objects from the tag and name indexes.
+  void PurgeIndexes(const std::vector<GameObject*>& removed);
   GameObject& CloneTree(const GameObject& src, Transform* parent, std::unordered_map<std::uint64_t, Identity*>& map,
                         std::vector<Component*>& cloned);
 

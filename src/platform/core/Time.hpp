@@ -2,6 +2,7 @@
 // Frame timing. The engine advances it once per frame (Engine::Step) and applies the time
 // scale there and nowhere else. Times are kept in double so long runs do not drift.
 
+#include <cmath>
 #include <cstdint>
 
 namespace sp {
@@ -24,7 +25,11 @@ public:
   [[nodiscard]] float fixedDeltaTime() const { return static_cast<float>(kFixedDeltaTime); }
   // The game's time scale: 0 pauses scaled time, fixed steps, scaled waits and delayed calls.
   [[nodiscard]] float timeScale() const { return timeScale_; }
-  void SetTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
+  // Negative scales count as 0; a scale that is not a finite number is refused.
+  void SetTimeScale(float s) {
+    if (!std::isfinite(s)) return;
+    timeScale_ = s < 0.0f ? 0.0f : s;
+  }
   // Frames begun so far; the first frame is 1.
   [[nodiscard]] std::int64_t frameCount() const { return frameCount_; }
   // Scaled time at the current fixed step.

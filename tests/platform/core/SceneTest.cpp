@@ -54,6 +54,22 @@ TEST_F(SceneTest, FindByTagSeesActiveObjectsInCreationOrderAndFollowsRetagging) 
   EXPECT_EQ(names(), (std::vector<std::string>{"E1", "E3", "E4", "P"}));
 }
 
+TEST_F(SceneTest, ManyRemovalsInOneFrameLeaveTheIndexesExact) {
+  Load([](sp::Scene& s) {
+    for (int i = 0; i < 50; ++i) s.CreateObject(i % 2 ? "Odd" : "Even").SetTag(i % 2 ? "Enemy" : "Drum");
+  });
+  std::vector<sp::GameObject*> odd = scene().FindGameObjectsWithTag("Enemy");
+  ASSERT_EQ(odd.size(), 25u);
+  for (std::size_t i = 0; i < odd.size(); i += 2) scene().Destroy(*odd[i]);
+  Frames(1);
+  const std::vector<sp::GameObject*> left = scene().FindGameObjectsWithTag("Enemy");
+  ASSERT_EQ(left.size(), 12u);
+  for (std::size_t i = 0; i < left.size(); ++i) EXPECT_EQ(left[i], odd[2 * i + 1]) << "creation order kept";
+  EXPECT_EQ(scene().CountWithName("Odd"), 12u);
+  EXPECT_EQ(scene().CountWithTag("Drum"), 25u);
+  EXPECT_EQ(scene().Objects().size(), 37u);
+}
+
 TEST_F(SceneTest, FindByNameSkipsInactiveObjectsAndInactiveParents) {
   Load([](sp::Scene& s) {
     sp::GameObject& hidden = s.CreateObject("Group");

@@ -1,0 +1,198 @@
+// The real strikepoint executable driven as scripts drive it: commands on standard input or
+// from --script, answers read line by line from standard output, exit codes checked.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/ConsoleFixture.hpp"
+
+namespace apptest {
+namespace {
+
+struct GameRun {
+  int exitCode = -1;   // -1 when it did not exit on its own
+  std::vector<std::string> out;   // standard output, line by line
+  std::string err;
+};
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ConsoleEndToEndTest : public ::testing::Test {
+protected:
+  // Start the game with the arguments and `input` on standard input; wait for it to exit.
+  GameRun Game(std::vector<std::string> args, const std::string& input = "") {
+    const auto stdinFile = dir_.path() / "stdin.txt";
+    const auto stdoutFile = dir_.path() / "stdout.txt";
+    const auto stderrFile = dir_.path() / "stderr.txt";
+    std::ofstream(stdinFile, std::ios::binary) << input;
+    args.insert(args.begin(), SP_GAME_BINARY);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int in = ::open(stdinFile.c_str(), O_RDONLY);
+      const int out = ::open(stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (in < 0 || out < 0 || err < 0) ::_exit(126);
+      ::dup2(in, 0);
+      ::dup2(out, 1);
+      ::dup2(err, 2);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    GameRun run;
+    if (pid < 0) {
+      ADD_FAILURE() << "fork failed";
+      return run;
+    }
+    // A console that never stops at end of input is a fault; do not hang the suite on it.
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        ADD_FAILURE() << "the game did not exit within 60 s";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    std::istringstream lines(ReadFile(stdoutFile));
+    for (std::string line; std::getline(lines, line);) run.out.push_back(line);
+    run.err = ReadFile(stderrFile);
+    return run;
+  }
+
+  // The console with this run's own data and cache folders.
+  std::vector<std::string> ConsoleArgs() {
+    return {"--console", "--data-dir", (dir_.path() / "data").string(), "--cache-dir", (dir_.path() / "cache").string()};
+  }
+
+  // Each answer line against its expectation; "error" stands for any error line.
+  static void ExpectAnswers(const GameRun& run, const std::vector<std::string>& expected) {
+    ASSERT_EQ(run.out.size(), expected.size()) << ::testing::PrintToString(run.out) << "\nstderr:\n" << run.err;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_TRUE(IsAnswerLine(run.out[i])) << "line " << i + 1 << ": " << run.out[i];
+      if (expected[i] == "error") EXPECT_EQ(run.out[i].rfind("error ", 0), 0u) << "line " << i + 1 << ": " << run.out[i];
+      else EXPECT_EQ(run.out[i], expected[i]) << "line " << i + 1;
+    }
+  }
+
+  ScratchDir dir_;
+};
+
+const char* const kSession =
+    "# a tester's session\n"
+    "\n"
+    "count.name Canvas\n"
+    "scene 0\n"
+    "active /Canvas\n"
+    "frames 5\n"
+    "advance 0.5\n"
+    "timescale\n"
+    "fly\n"
+    "set Nothing.x \"unclosed\n"
+    "scene 99\n"
+    "pref.set int Score 500\n"
+    "pref.set float Volume 0.39999986\n"
+    "pref.set string Name \"Ann Lee\"\n"
+    "pref.get Score\n"
+    "   # indented comment\n"
+    "quit\n"
+    "pref.set int Score 1\n"
+    "frames 1\n";
+
+const std::vector<std::string> kSessionAnswers = {
+    "ok 0",   // nothing is loaded before `scene`
+    "ok",     "ok true", "ok", "ok", "ok 1", "error", "error", "error", "ok", "ok", "ok", "ok {\"int\":500}", "ok",
+};
+
+TEST_F(ConsoleEndToEndTest, AScriptOnStandardInputGetsOneAnswerPerCommandUntilQuit) {
+  const GameRun run = Game(ConsoleArgs(), kSession);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  ExpectAnswers(run, kSessionAnswers);
+}
+
+TEST_F(ConsoleEndToEndTest, AScriptFileAnswersTheSameAsStandardInput) {
+  const auto script = dir_.path() / "session.txt";
+  std::ofstream(script) << kSession;
+  auto args = ConsoleArgs();
+  args.insert(args.end(), {"--script", script.string()});
+  const GameRun run = Game(args, "frames 1\n");   // standard input is not read
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  ExpectAnswers(run, kSessionAnswers);
+}
+
+TEST_F(ConsoleEndToEndTest, PrefsSurviveARestartAndLinesAfterQuitAreNotRun) {
+  const GameRun first = Game(ConsoleArgs(), kSession);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  // No quit this time: the end of input ends the console.
+  const GameRun second = Game(ConsoleArgs(),
+                          "pref.get Score\n"
+                          "pref.get Volume\n"
+                          "pref.get Name\n"
+                          "pref.has Missing\n"
+                          "pref.set int Score 501\n");
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+  ExpectAnswers(second, {"ok {\"int\":500}", "ok {\"float\":0.39999986}", "ok {\"string\":\"Ann Lee\"}", "ok false", "ok"});
+  const GameRun third = Game(ConsoleArgs(), "pref.get Score");   // last line without a line break
+  EXPECT_EQ(third.exitCode, 0) << third.err;
+  ExpectAnswers(third, {"ok {\"int\":501}"});
+}
+
+TEST_F(ConsoleEndToEndTest, EmptyInputExitsCleanlyWithNoAnswers) {
+  const GameRun run = Game(ConsoleArgs(), "");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(run.out.empty()) << ::testing::PrintToString(run.out);
+}
+
+TEST_F(ConsoleEndToEndTest, HeadlessFramesPrintsOneSummaryLine) {
+  const GameRun run = Game({"--headless", "--frames", "5", "--seed", "99", "--data-dir", (dir_.path() / "data").string(),
+                        "--cache-dir", (dir_.path() / "cache").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.out.size(), 1u) << ::testing::PrintToString(run.out);
+  EXPECT_EQ(run.out[0].rfind("headless run: scene 0 ", 0), 0u) << run.out[0];
+  EXPECT_NE(run.out[0].find(" 5 frames"), std::string::npos) << run.out[0];
+  EXPECT_NE(run.out[0].find("seed 99"), std::string::npos) << run.out[0];
+}
+
+TEST_F(ConsoleEndToEndTest, BadCommandLinesExitWithTwoAndSayWhyOnStandardError) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;   // a part of the message on standard error
+  };
+  const std::vector<Case> cases = {
+      {{"--bogus"}, "strikepoint: unknown option --bogus"},
+      {{"--frames", "many"}, "strikepoint: --frames"},
+      {{"--console", "--seed"}, "strikepoint: --seed"},
+      {{"--script", (dir_.path() / "no-such-script.txt").string(), "--data-dir", (dir_.path() / "data").string(),
+        "--cache-dir", (dir_.path() / "cache").string()},
+       "no-such-script.txt"},
+  };
+  for (const auto& c : cases) {
+    const GameRun run = Game(c.args, "quit\n");
+    EXPECT_EQ(run.exitCode, 2) << ::testing::PrintToString(c.args);
+    EXPECT_TRUE(run.out.empty()) << ::testing::PrintToString(c.args) << ": " << ::testing::PrintToString(run.out);
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << ::testing::PrintToString(c.args) << ": " << run.err;
+  }
+}
+
+} // namespace
+} // namespace apptest

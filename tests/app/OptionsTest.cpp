@@ -1,0 +1,121 @@
+// The command line: what each option sets, what it refuses, and the default folders.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "app/Options.hpp"
+
+namespace apptest {
+namespace {
+
+app::Options Parsed(const std::vector<std::string>& args) {
+  auto result = app::ParseOptions(args);
+  if (auto* error = std::get_if<std::string>(&result)) {
+    ADD_FAILURE() << "refused: " << *error;
+    return {};
+  }
+  return std::get<app::Options>(result);
+}
+
+TEST(OptionsTest, EachOptionSetsItsPart) {
+  const app::Options o = Parsed({"--console", "--data-dir", "/tmp/d", "--cache-dir", "/tmp/c", "--seed", "42"});
+  EXPECT_TRUE(o.console);
+  EXPECT_TRUE(o.headless) << "the console runs headless";
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.cacheDir, "/tmp/c");
+  EXPECT_EQ(o.seed, 42u);
+
+  const app::Options script = Parsed({"--script", "run.txt"});
+  EXPECT_TRUE(script.console);
+  EXPECT_TRUE(script.headless);
+  EXPECT_EQ(script.script, "run.txt");
+
+  const app::Options frames = Parsed({"--frames", "5"});
+  EXPECT_TRUE(frames.headless);
+  EXPECT_FALSE(frames.console);
+  EXPECT_EQ(frames.frames, 5);
+
+  const app::Options window = Parsed({"--width", "64", "--height", "16384", "--fullscreen"});
+  EXPECT_FALSE(window.headless);
+  EXPECT_EQ(window.width, 64);
+  EXPECT_EQ(window.height, 16384);
+  EXPECT_TRUE(window.fullscreen);
+
+  EXPECT_TRUE(Parsed({"--help"}).help);
+  EXPECT_TRUE(Parsed({"-h"}).help);
+  EXPECT_EQ(Parsed({"--seed", "18446744073709551615"}).seed, 18446744073709551615u);
+  EXPECT_EQ(Parsed({"--frames", "0"}).frames, 0);
+}
+
+TEST(OptionsTest, BadValuesAndUnknownOptionsAreRefusedWithAMessage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"headless"},
+      {"--frames"},
+      {"--frames", "-1"},
+      {"--frames", "five"},
+      {"--frames", "5x"},
+      {"--frames", "99999999999"},
+      {"--seed"},
+      {"--seed", "-1"},
+      {"--seed", "0x10"},
+      {"--width", "63"},
+      {"--height", "16385"},
+      {"--width", ""},
+      {"--data-dir"},
+      {"--data-dir", ""},
+      {"--cache-dir"},
+      {"--script"},
+      {"--console", "--nonsense"},
+  };
+  for (const auto& args : cases) {
+    const auto result = app::ParseOptions(args);
+    const auto* error = std::get_if<std::string>(&result);
+    ASSERT_NE(error, nullptr) << "accepted: " << ::testing::PrintToString(args);
+    EXPECT_FALSE(error->empty());
+  }
+}
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(OptionsTest, DefaultFoldersFollowTheXdgVariablesThenHome) {
+  {
+    ScopedEnv data("XDG_DATA_HOME", "/xdg/data");
+    ScopedEnv cache("XDG_CACHE_HOME", "/xdg/cache");
+    const app::Options o = Parsed({});
+    EXPECT_EQ(o.dataDir, "/xdg/data/strikepoint");
+    EXPECT_EQ(o.cacheDir, "/xdg/cache/strikepoint");
+  }
+  {
+    ScopedEnv data("XDG_DATA_HOME", "");   // set but empty counts as unset
+    ScopedEnv cache("XDG_CACHE_HOME", nullptr);
+    ScopedEnv home("HOME", "/home/tester");
+    EXPECT_EQ(app::DefaultDataDir(), "/home/tester/.local/share/strikepoint");
+    EXPECT_EQ(app::DefaultCacheDir(), "/home/tester/.cache/strikepoint");
+  }
+  ScopedEnv data("XDG_DATA_HOME", "/xdg/data");
+  EXPECT_EQ(Parsed({"--data-dir", "/mine"}).dataDir, "/mine") << "the option wins over the default";
+}
+
+} // namespace
+} // namespace apptest
