@@ -69,4 +69,9 @@ private:
   bool quit_ = false;
 };
 
+// Add the UI commands (press, text, fill) to every console made from now on.
+void AddUiCommands(Console& console);
+// Add the audio command (audio.last) to every console made from now on.
+void AddAudioCommands(Console& console);
+
 } // namespace app

@@ -320,6 +320,8 @@ void Console::RegisterBuiltins() {
     c.quit_ = true;
     return Answer::Ok();
   };
+  AddUiCommands(*this);
+  AddAudioCommands(*this);
 }
 
 } // namespace app

@@ -2,8 +2,14 @@
 
 #include <chrono>
 
+#include "anim/AnimationSystem.hpp"
+#include "audio/AudioSystem.hpp"
 #include "content/Scenes.hpp"
 #include "core/DebugLog.hpp"
+#include "input/InputSystem.hpp"
+#include "nav/NavigationSystem.hpp"
+#include "physics/PhysicsWorld.hpp"
+#include "ui/UiSystem.hpp"
 
 namespace app {
 
@@ -21,6 +27,12 @@ Game::Game(const Options& options) {
   config.seed = options.seed.value_or(
       options.headless ? kHeadlessSeed : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   engine_ = std::make_unique<sp::Engine>(config);
+  engine_->AddSystem(std::make_unique<sp::PhysicsWorld>());
+  engine_->AddSystem(std::make_unique<sp::NavigationSystem>());
+  engine_->AddSystem(std::make_unique<sp::InputSystem>(config.dataDir));
+  engine_->AddSystem(std::make_unique<sp::ui::UiSystem>());
+  engine_->AddSystem(std::make_unique<sp::AnimationSystem>(SP_CONTENT_DIR));
+  engine_->AddSystem(std::make_unique<sp::AudioSystem>(*engine_));
   content::RegisterScenes(*engine_);
   sp::Log("strikepoint: data {}, cache {}, seed {}", config.dataDir.string(), config.cacheDir.string(), config.seed);
 }

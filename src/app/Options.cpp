@@ -27,6 +27,9 @@ std::string Usage() {
   return "usage: strikepoint [options]\n"
          "  --headless            run without a window\n"
          "  --frames N            headless: run N frames, then stop\n"
+         "  --scene I             start on scene I (0 the menu, 1 the gameplay scene)\n"
+         "  --screenshot FILE     render --frames N frames (default 1) on the virtual clock in a\n"
+         "                        window, write the last one to FILE as PNG, then stop\n"
          "  --console             read automation commands from standard input\n"
          "  --script FILE         read automation commands from FILE\n"
          "  --data-dir DIR        settings, progress and log (default: XDG data folder)\n"
@@ -39,6 +42,7 @@ std::string Usage() {
 
 std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args) {
   Options o;
+  bool askedHeadless = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) -> bool {
@@ -47,18 +51,25 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       return true;
     };
     std::string v;
-    if (a == "--headless") o.headless = true;
-    else if (a == "--console") o.console = o.headless = true;
+    if (a == "--headless") o.headless = askedHeadless = true;
+    else if (a == "--console") o.console = o.headless = askedHeadless = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--script") {
       if (!value(o.script)) return "--script needs a file";
-      o.console = o.headless = true;
+      o.console = o.headless = askedHeadless = true;
     } else if (a == "--frames") {
       int n = 0;
       if (!value(v) || !ParseNumber(v, n) || n < 0) return "--frames needs a whole number of frames (0 or more)";
       o.frames = n;
       o.headless = true;
+    } else if (a == "--scene") {
+      int n = 0;
+      if (!value(v) || !ParseNumber(v, n) || n < 0) return "--scene needs a scene number (0 or more)";
+      o.scene = n;
+    } else if (a == "--screenshot") {
+      if (!value(v) || v.empty()) return "--screenshot needs a file";
+      o.screenshot = v;
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return "--data-dir needs a folder";
       o.dataDir = v;
@@ -76,6 +87,14 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     } else {
       return "unknown option " + a + " (try --help)";
     }
+  }
+  if (!o.screenshot.empty()) {
+    // A picture needs a window, so --frames here counts frames to render, not a headless run.
+    if (askedHeadless) return "--screenshot renders in a window; it cannot be combined with --headless, --console or --script";
+    if (o.frames == 0) return "--screenshot needs --frames 1 or more";
+    o.headless = false;
+    if (!o.frames) o.frames = 1;
+    if (!o.seed) o.seed = kScreenshotSeed;
   }
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   if (o.cacheDir.empty()) o.cacheDir = DefaultCacheDir();

@@ -10,11 +10,16 @@
 
 namespace app {
 
+// A screenshot without --seed uses this one, so the same command gives the same picture.
+inline constexpr std::uint64_t kScreenshotSeed = 20261222;
+
 struct Options {
   bool headless = false;        // no window
   bool console = false;         // automation commands from standard input (or --script)
   std::string script;           // a file of console commands instead of standard input
-  std::optional<int> frames;    // headless: run this many frames, then stop
+  std::optional<int> frames;    // headless: run this many frames, then stop; screenshot: frames before the picture
+  std::filesystem::path screenshot;  // render into a window and write the last frame to this PNG, then stop
+  int scene = 0;                // the scene the run starts on (0 the menu, 1 the gameplay scene)
   std::filesystem::path dataDir;
   std::filesystem::path cacheDir;
   std::optional<std::uint64_t> seed;

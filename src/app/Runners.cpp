@@ -5,19 +5,22 @@
 #include <fmt/format.h>
 
 #include "app/Console.hpp"
-#include "content/Scenes.hpp"
 #include "core/DebugLog.hpp"
 #include "core/Scene.hpp"
+#include "input/InputSystem.hpp"
 
 namespace app {
 
-int RunHeadless(Game& game, int frames, std::ostream& out) {
+int RunHeadless(Game& game, int frames, std::ostream& out, int scene) {
   sp::Engine& engine = game.engine();
-  engine.LoadSceneNow(content::kMenuScene);
+  if (!engine.HasScene(scene) || !engine.LoadSceneNow(scene)) {
+    out << fmt::format("headless run: there is no scene {}\n", scene);
+    return 1;
+  }
   for (int i = 0; i < frames; ++i) engine.Step(kVirtualFrame);
-  const sp::Scene& scene = engine.scene();
+  const sp::Scene& current = engine.scene();
   out << fmt::format("headless run: scene {} ({}), {} frames, {:.2f} s of game time, {} objects, seed {}\n",
-                     scene.index(), scene.name(), frames, engine.time().unscaledTime(), scene.Objects().size(),
+                     current.index(), current.name(), frames, engine.time().unscaledTime(), current.Objects().size(),
                      engine.random().seed());
   return 0;
 }
@@ -26,6 +29,11 @@ int RunConsole(Game& game, std::istream& in, std::ostream& out) {
   Console console(game.engine());
   console.Run(in, out);
   return 0;
+}
+
+sp::InputSystem& GameInput(sp::Engine& engine) {
+  if (auto* input = engine.System<sp::InputSystem>()) return *input;
+  return static_cast<sp::InputSystem&>(engine.AddSystem(std::make_unique<sp::InputSystem>(engine.config().dataDir)));
 }
 
 } // namespace app

@@ -2,18 +2,33 @@
 // The ways a run proceeds once the game is set up.
 
 #include <iosfwd>
+#include <memory>
 
 #include "app/Game.hpp"
+#include "app/GlWindow.hpp"
 #include "app/Options.hpp"
+
+namespace sp {
+class InputSystem;
+}
 
 namespace app {
 
-// Headless frames of the virtual clock on the menu scene; writes what it did to `out`.
-int RunHeadless(Game& game, int frames, std::ostream& out);
+// Headless frames of the virtual clock on `scene`; writes what it did to `out`. Answers 1
+// when the scene does not exist.
+int RunHeadless(Game& game, int frames, std::ostream& out, int scene = 0);
 // Console commands from `in` until end of input or quit.
 int RunConsole(Game& game, std::istream& in, std::ostream& out);
 // A window driven by the real clock until it is closed. Answers -1 when no display can be
-// opened, so the caller can fall back to a headless run.
-int RunWindow(Game& game, const Options& options);
+// opened, so the caller can fall back to a headless run. `window` receives the window so
+// that it outlives the game (see GlWindow).
+int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& window);
+// Render options.frames frames of the virtual clock in a window on options.scene and write
+// the last one to options.screenshot as PNG. Answers 0, or 1 with the reason on `err` when
+// there is no display, no GL ES 3.0, no such scene or the file cannot be written.
+int RunScreenshot(Game& game, const Options& options, std::unique_ptr<GlWindow>& window, std::ostream& out,
+                  std::ostream& err);
+// The game's input system, added to the engine when the game has none yet.
+sp::InputSystem& GameInput(sp::Engine& engine);
 
 } // namespace app

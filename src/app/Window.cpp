@@ -1,11 +1,16 @@
+// The playable window: SDL events to the input system, the real clock (clamped) to the
+// engine, the drawable size to the renderer, the UI and input on every resize.
+
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 
+#include "app/RenderLink.hpp"
 #include "app/Runners.hpp"
+#include "audio/AudioSystem.hpp"
 #include "content/Scenes.hpp"
 #include "core/DebugLog.hpp"
+#include "input/InputSystem.hpp"
 
 namespace app {
 
@@ -13,69 +18,96 @@ namespace {
 // The longest frame the real clock may report; a stall (debugger, drag) is not replayed.
 constexpr double kMaxFrame = 0.1;
 
-struct SdlSession {
-  SDL_Window* window = nullptr;
-  SDL_GLContext gl = nullptr;
-  ~SdlSession() {
-    if (gl) SDL_GL_DeleteContext(gl);
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-};
+bool IsFullscreenToggle(const SDL_Event& e) {
+  if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+  const SDL_Keycode k = e.key.keysym.sym;
+  return k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT));
+}
+
+void SyncSize(const GlWindow& window, RenderLink& link) {
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  window.WindowSize(ww, wh);
+  window.DrawableSize(dw, dh);
+  link.Resize(ww, wh, dw, dh);
+}
+
+// The mouse looks around while a level is being played, and is a pointer otherwise (menus,
+// a paused level, another window in front).
+bool WantsMouseCapture(sp::Engine& engine, bool focused) {
+  return focused && engine.scene().index() == content::kGameplayScene && engine.time().timeScale() > 0.0f;
+}
 } // namespace
 
-int RunWindow(Game& game, const Options& options) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    sp::Log("no display: {}", SDL_GetError());
+int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& window) {
+  GlWindow::Settings settings;
+  settings.width = options.width;
+  settings.height = options.height;
+  settings.fullscreen = options.fullscreen;
+  auto opened = GlWindow::Open(settings);
+  if (auto* error = std::get_if<std::string>(&opened)) {
+    sp::Log("{}", *error);
     return -1;
   }
-  SdlSession sdl;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  sdl.window = SDL_CreateWindow("Strikepoint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, flags);
-  if (!sdl.window) {
-    sp::Log("cannot open a window: {}", SDL_GetError());
-    return -1;
-  }
-  sdl.gl = SDL_GL_CreateContext(sdl.window);
-  if (!sdl.gl) {
-    sp::LogError("cannot create an OpenGL ES 3.0 context: {}", SDL_GetError());
-    return -1;
-  }
-  SDL_GL_SetSwapInterval(1);
-  sp::Log("window {}x{}, {}", options.width, options.height, reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  window = std::move(std::get<std::unique_ptr<GlWindow>>(opened));
+  sp::Log("window {}x{}, {}", options.width, options.height, window->GlVersion());
 
   sp::Engine& engine = game.engine();
-  engine.LoadSceneNow(content::kMenuScene);
+  if (!engine.HasScene(options.scene) || !engine.LoadSceneNow(options.scene)) {
+    sp::LogError("there is no scene {}", options.scene);
+    return 1;
+  }
+  sp::InputSystem& input = GameInput(engine);
+  RenderLink link(engine, input);
+  SyncSize(*window, link);
+
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   bool running = true;
-  bool fullscreen = options.fullscreen;
+  bool focused = true;
   while (running) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      // Escape is the game's pause key; only closing the window quits.
       if (e.type == SDL_QUIT) running = false;
-      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
-        fullscreen = !fullscreen;
-        SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      if (IsFullscreenToggle(e)) {
+        window->ToggleFullscreen();
+        continue;
       }
+      if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          SyncSize(*window, link);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused = false;
+          // Key and button releases now go to another window; let go of everything here.
+          input.ReleaseAll();
+          // integration: audio mute -- a game in the background is silent; nothing else pauses.
+          if (auto* audio = engine.System<sp::AudioSystem>()) audio->Mute(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused = true;
+          // integration: audio mute
+          if (auto* audio = engine.System<sp::AudioSystem>()) audio->Mute(false);
+          break;
+        default:
+          break;
+        }
+      }
+      input.HandleEvent(e);
     }
+    input.SetMouseCaptured(WantsMouseCapture(engine, focused));
+
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = std::min(kMaxFrame, static_cast<double>(now - last) / freq);
     last = now;
     engine.Step(dt);
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(sdl.window, &w, &h);
-    glViewport(0, 0, w, h);
-    glClearColor(0.16f, 0.18f, 0.14f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SDL_GL_SwapWindow(sdl.window);
+    link.DrawFallback();
+    window->Swap();
+    if (engine.time().frameCount() == 1) sp::Log("renderer: {}", link.HasRenderer() ? "on" : "off");
   }
+  input.SetMouseCaptured(false);
+  input.CloseGamepads();
   return 0;
 }
 

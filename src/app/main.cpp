@@ -1,9 +1,12 @@
-// strikepoint: parse options, set the game up, run it (console, headless or window), shut down.
+// strikepoint: parse options, set the game up, run it (console, screenshot, window or
+// headless), shut down.
 
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "app/Game.hpp"
+#include "app/GlWindow.hpp"
 #include "app/Options.hpp"
 #include "app/Runners.hpp"
 
@@ -24,6 +27,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Declared before the game so it is destroyed after it: the game's renderer frees its GL
+  // objects on the way out and needs the window's context for that.
+  std::unique_ptr<app::GlWindow> window;
   app::Game game(options);
 
   if (options.console) {
@@ -35,10 +41,11 @@ int main(int argc, char** argv) {
     }
     return app::RunConsole(game, script, std::cout);
   }
+  if (!options.screenshot.empty()) return app::RunScreenshot(game, options, window, std::cout, std::cerr);
   if (!options.headless) {
-    const int code = app::RunWindow(game, options);
+    const int code = app::RunWindow(game, options, window);
     if (code >= 0) return code;
     std::cout << "no display found; running headless instead\n";
   }
-  return app::RunHeadless(game, options.frames.value_or(kDefaultHeadlessFrames), std::cout);
+  return app::RunHeadless(game, options.frames.value_or(kDefaultHeadlessFrames), std::cout, options.scene);
 }

@@ -1,0 +1,165 @@
+// CPU cost of preparing a frame for the GPU: gathering, culling, sorting and batching the
+// mesh renderers, building particle quads and packing a full-screen UI list. Target: under
+// 2 ms per frame for 2000 drawn objects plus ~300 UI quads.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/DebugLog.hpp"
+#include "core/Engine.hpp"
+#include "core/Scene.hpp"
+#include "core/SceneBuilder.hpp"
+#include "core/Transform.hpp"
+#include "render/Camera.hpp"
+#include "render/MeshFactory.hpp"
+#include "render/MeshRenderer.hpp"
+#include "render/ParticleEmitter.hpp"
+#include "render/ParticlePresets.hpp"
+#include "render/Renderer.hpp"
+#include "render/TextureFactory.hpp"
+
+namespace {
+
+constexpr int kMeshes = 6;
+constexpr int kLooks = 12;
+constexpr int kUiQuads = 300;
+
+class Builder final : public sp::SceneBuilder {
+public:
+  Builder(int drawn, int hidden, int emitters) : drawn_(drawn), hidden_(hidden), emitters_(emitters) {}
+  void Build(sp::Scene& s) override {
+    s.CreateObject("Camera").AddComponent<sp::Camera>().farClipPlane = 1000.0f;
+    const sp::MeshPtr meshes[kMeshes] = {sp::MeshFactory::Cube(), sp::MeshFactory::Sphere(), sp::MeshFactory::Capsule(),
+                                         sp::MeshFactory::Cylinder(), sp::MeshFactory::Cone(), sp::MeshFactory::Cube({2, 1, 4})};
+    std::vector<sp::Material> looks;
+    const sp::ImagePtr white = sp::TextureFactory::White();
+    for (int i = 0; i < kLooks; ++i)
+      looks.emplace_back(glm::vec4(static_cast<float>(i) / kLooks, 1.0f, 1.0f, 1.0f), i % 2 == 0 ? white : nullptr);
+    // Drawn objects fill a block in front of the camera; hidden ones sit behind it.
+    for (int i = 0; i < drawn_ + hidden_; ++i) {
+      sp::GameObject& o = s.CreateObject("Thing");
+      const float x = static_cast<float>(i % 40) - 20.0f, y = static_cast<float>((i / 40) % 10) - 5.0f;
+      const float z = 30.0f + static_cast<float>(i / 400) * 3.0f;
+      o.transform().SetPosition({x * 1.5f, y * 1.5f, i < drawn_ ? z : -z});
+      o.AddComponent<sp::MeshRenderer>(meshes[i % kMeshes], std::vector<sp::Material>{looks[(i / kMeshes) % kLooks]});
+    }
+    for (int i = 0; i < emitters_; ++i) {
+      sp::GameObject& o = s.CreateObject("Smoke");
+      o.transform().SetPosition({static_cast<float>(i) * 2.0f - 10.0f, 0.0f, 20.0f});
+      o.AddComponent<sp::ParticleEmitter>(sp::ParticlePresets::Smoke());
+    }
+  }
+
+private:
+  int drawn_, hidden_, emitters_;
+};
+
+sp::ui::UiDrawList FullScreenUi() {
+  sp::ui::UiDrawList list;
+  list.width = 1280;
+  list.height = 720;
+  const auto atlas = std::make_shared<sp::Image>(512, 512);
+  for (int q = 0; q < kUiQuads; ++q) {
+    const float x = static_cast<float>(q % 20) * 64.0f, y = static_cast<float>(q / 20) * 48.0f;
+    const auto base = static_cast<std::uint32_t>(list.vertices.size());
+    list.vertices.push_back({x, y, 0, 0});
+    list.vertices.push_back({x + 60, y, 1, 0});
+    list.vertices.push_back({x + 60, y + 44, 1, 1});
+    list.vertices.push_back({x, y + 44, 0, 1});
+    const auto first = static_cast<std::uint32_t>(list.indices.size());
+    list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    // Text and panels alternate in runs, as a HUD does.
+    list.batches.push_back({(q / 5) % 2 == 0 ? atlas : nullptr, first, 6});
+  }
+  return list;
+}
+
+struct World {
+  World(int drawn, int hidden, int emitters) {
+    static std::atomic<int> counter{0};
+    dir = std::filesystem::temp_directory_path() / ("sp-bench-render-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    sp::DebugLog::Get().SetStderr(false);
+    sp::EngineConfig config;
+    config.dataDir = dir / "data";
+    config.cacheDir = dir / "cache";
+    config.logToFile = false;
+    engine = std::make_unique<sp::Engine>(config);
+    renderer = &static_cast<sp::Renderer&>(engine->AddSystem(std::make_unique<sp::Renderer>(*engine)));
+    renderer->SetViewport(1280, 720);
+    ui = FullScreenUi();
+    renderer->SetUiSource([this] { return &ui; });
+    engine->RegisterScene(0, "Bench", [=] { return std::make_unique<Builder>(drawn, hidden, emitters); });
+    engine->LoadSceneNow(0);
+    for (int i = 0; i < 120; ++i) engine->Step(1.0 / 60.0);   // let the smoke fill up
+  }
+  ~World() {
+    engine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::filesystem::path dir;
+  std::unique_ptr<sp::Engine> engine;
+  sp::Renderer* renderer = nullptr;
+  sp::ui::UiDrawList ui;
+};
+
+// The whole CPU half of a frame: every camera's queue, particle quads and the UI.
+void BM_PrepareFrame(benchmark::State& state) {
+  const int drawn = static_cast<int>(state.range(0));
+  World w(drawn, drawn / 4, 10);
+  for (auto _ : state) {
+    w.renderer->PrepareFrame();
+    benchmark::DoNotOptimize(w.renderer->Passes().data());
+  }
+  const auto& pass = w.renderer->Passes()[0];
+  state.counters["drawn"] = static_cast<double>(pass.meshes.Stats().drawn);
+  state.counters["culled"] = static_cast<double>(pass.meshes.Stats().culled);
+  state.counters["batches"] = static_cast<double>(pass.meshes.Batches().size());
+  state.counters["particles"] = static_cast<double>(pass.particles.QuadCount());
+  state.counters["uiBatches"] = static_cast<double>(w.renderer->Ui().Batches().size());
+}
+BENCHMARK(BM_PrepareFrame)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+
+// The mesh queue alone, for 2000 drawn objects.
+void BM_RenderQueueBuild(benchmark::State& state) {
+  World w(2000, 500, 0);
+  w.renderer->PrepareFrame();
+  std::vector<sp::MeshRenderer*> all = w.engine->scene().FindObjectsOfType<sp::MeshRenderer>();
+  const sp::CameraView view = w.renderer->Passes()[0].view;
+  sp::RenderQueue queue;
+  for (auto _ : state) {
+    queue.Build(view, all);
+    benchmark::DoNotOptimize(queue.Batches().data());
+  }
+  state.counters["batches"] = static_cast<double>(queue.Batches().size());
+}
+BENCHMARK(BM_RenderQueueBuild)->Unit(benchmark::kMicrosecond);
+
+// Packing the UI list alone.
+void BM_UiPack(benchmark::State& state) {
+  const sp::ui::UiDrawList list = FullScreenUi();
+  sp::UiPacker packer;
+  for (auto _ : state) {
+    packer.Pack(list);
+    benchmark::DoNotOptimize(packer.Indices().data());
+  }
+  state.counters["batches"] = static_cast<double>(packer.Batches().size());
+}
+BENCHMARK(BM_UiPack)->Unit(benchmark::kMicrosecond);
+
+// Simulating particles (the Animate step) for 10 busy smoke columns.
+void BM_ParticleSimulate(benchmark::State& state) {
+  World w(0, 0, 10);
+  for (auto _ : state) w.renderer->Animate(1.0 / 60.0);
+}
+BENCHMARK(BM_ParticleSimulate)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

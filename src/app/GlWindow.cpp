@@ -1,0 +1,56 @@
+#include "app/GlWindow.hpp"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace app {
+
+std::variant<std::unique_ptr<GlWindow>, std::string> GlWindow::Open(const Settings& settings) {
+  std::unique_ptr<GlWindow> w(new GlWindow());
+  const Uint32 wanted = SDL_INIT_VIDEO | (settings.controllers ? SDL_INIT_GAMECONTROLLER : 0u);
+  if (SDL_InitSubSystem(wanted) != 0) return std::string("no display: ") + SDL_GetError();
+  w->subsystems_ = wanted;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->fullscreen_ = settings.fullscreen;
+  w->window_ = SDL_CreateWindow("Strikepoint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                                settings.height, flags);
+  if (!w->window_) return std::string("cannot open a window: ") + SDL_GetError();
+  w->gl_ = SDL_GL_CreateContext(w->window_);
+  if (!w->gl_) return std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
+  // Vsync is a wish: some drivers refuse it, and the clamped real clock copes either way.
+  SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  return w;
+}
+
+GlWindow::~GlWindow() {
+  if (gl_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_));
+  if (window_) SDL_DestroyWindow(window_);
+  if (subsystems_) SDL_QuitSubSystem(subsystems_);
+  // The last one out shuts SDL down, which also closes its session-bus connection.
+  if (SDL_WasInit(0) == 0) SDL_Quit();
+}
+
+void GlWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+
+void GlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+
+void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+
+void GlWindow::ToggleFullscreen() {
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+std::string GlWindow::GlVersion() const {
+  const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return v ? v : "unknown";
+}
+
+} // namespace app

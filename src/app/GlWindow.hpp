@@ -1,0 +1,53 @@
+#pragma once
+// The SDL window with its OpenGL ES 3.0 context. It must outlive the game's engine: the
+// renderer frees its GL objects when the engine goes, and that needs the context still alive.
+
+#include <memory>
+#include <string>
+#include <variant>
+
+struct SDL_Window;
+
+namespace app {
+
+class GlWindow {
+public:
+  // How the window opens.
+  struct Settings {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool resizable = true;
+    bool vsync = true;
+    bool controllers = true;  // also start SDL's game-controller support
+  };
+
+  // Open the window and make its context current; answers why not when no display or no
+  // GL ES 3.0 context can be had.
+  [[nodiscard]] static std::variant<std::unique_ptr<GlWindow>, std::string> Open(const Settings& settings);
+  ~GlWindow();
+  GlWindow(const GlWindow&) = delete;
+  GlWindow& operator=(const GlWindow&) = delete;
+
+  [[nodiscard]] SDL_Window* window() const { return window_; }
+  // The window's size in screen points.
+  void WindowSize(int& width, int& height) const;
+  // The drawable's size in pixels (larger than the window on high-DPI screens).
+  void DrawableSize(int& width, int& height) const;
+  // Show the frame just drawn.
+  void Swap();
+  // Between a window and desktop fullscreen.
+  void ToggleFullscreen();
+  // The GL_VERSION text of the context.
+  [[nodiscard]] std::string GlVersion() const;
+
+private:
+  GlWindow() = default;
+
+  SDL_Window* window_ = nullptr;
+  void* gl_ = nullptr;  // SDL_GLContext
+  unsigned subsystems_ = 0;
+  bool fullscreen_ = false;
+};
+
+} // namespace app

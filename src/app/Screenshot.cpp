@@ -1,0 +1,74 @@
+// --screenshot: a fixed number of virtual-clock frames rendered in a window, the last one
+// written as PNG. Under Xvfb this works without a screen (see README).
+
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <ostream>
+
+#include <fmt/format.h>
+
+#include "app/RenderLink.hpp"
+#include "app/Runners.hpp"
+#include "core/DebugLog.hpp"
+#include "core/Scene.hpp"
+#include "input/InputSystem.hpp"
+
+namespace app {
+
+int RunScreenshot(Game& game, const Options& options, std::unique_ptr<GlWindow>& window, std::ostream& out,
+                  std::ostream& err) {
+  GlWindow::Settings settings;
+  settings.width = options.width;
+  settings.height = options.height;
+  settings.resizable = false;
+  settings.vsync = false;  // virtual clock: no reason to wait for the screen
+  settings.controllers = false;
+  auto opened = GlWindow::Open(settings);
+  if (auto* error = std::get_if<std::string>(&opened)) {
+    err << "strikepoint: cannot take a screenshot: " << *error
+        << " (without a screen, run under xvfb-run -a -s \"-screen 0 1280x720x24\")\n";
+    return 1;
+  }
+  window = std::move(std::get<std::unique_ptr<GlWindow>>(opened));
+
+  sp::Engine& engine = game.engine();
+  if (!engine.HasScene(options.scene) || !engine.LoadSceneNow(options.scene)) {
+    err << "strikepoint: cannot take a screenshot: there is no scene " << options.scene << '\n';
+    return 1;
+  }
+  sp::InputSystem& input = GameInput(engine);
+  RenderLink link(engine, input);
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  window->WindowSize(ww, wh);
+  window->DrawableSize(dw, dh);
+  link.Resize(ww, wh, dw, dh);
+
+  const int frames = options.frames.value_or(1);
+  sp::Image picture;
+  for (int i = 0; i < frames; ++i) {
+    // Keep the window responsive; what the events say does not steer a screenshot.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    engine.Step(kVirtualFrame);
+    link.DrawFallback();
+    if (i + 1 == frames) break;
+    window->Swap();
+  }
+  // Known only once a frame has been drawn: the renderer makes its GL objects on first use.
+  out << "renderer: " << (link.HasRenderer() ? "on" : "off") << " (" << link.DrawnSummary() << ")\n";
+  if (!link.ReadPixels(picture)) {
+    err << "strikepoint: cannot take a screenshot: the frame could not be read back\n";
+    return 1;
+  }
+  const std::string file = options.screenshot.string();
+  if (stbi_write_png(file.c_str(), picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4) == 0) {
+    err << "strikepoint: cannot write the screenshot " << file << '\n';
+    return 1;
+  }
+  out << fmt::format("screenshot: {} ({}x{}), scene {} ({}), {} frames\n", file, picture.width, picture.height,
+                     engine.scene().index(), engine.scene().name(), frames);
+  return 0;
+}
+
+} // namespace app

@@ -1,0 +1,72 @@
+#pragma once
+// The GL half of the renderer: turns prepared passes and the packed UI into draw calls.
+// Exists only while a GL ES 3 context is current on this thread.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "core/Image.hpp"
+#include "render/GpuMeshCache.hpp"
+#include "render/RenderPass.hpp"
+#include "render/RenderSettings.hpp"
+#include "render/ShaderProgram.hpp"
+#include "render/TextureCache.hpp"
+#include "render/UiPacker.hpp"
+
+namespace sp {
+
+// Counts of the last frame's GL work.
+struct DeviceStats {
+  std::size_t drawCalls = 0;
+  std::size_t textureBinds = 0;
+};
+
+class RenderDevice {
+public:
+  RenderDevice() = default;
+  ~RenderDevice();
+  RenderDevice(const RenderDevice&) = delete;
+  RenderDevice& operator=(const RenderDevice&) = delete;
+
+  // Build the programs and buffers; on failure answers false with the reason.
+  bool Init(std::string& error);
+  // Start a frame of this drawable size: clear everything to the colour.
+  void BeginFrame(int width, int height, glm::vec3 clearColor);
+  // Draw one camera's pass.
+  void DrawPass(const RenderPass& pass, const RenderSettings& settings, const FrameLight& light);
+  // Draw the UI over everything, in one orthographic pass with alpha blending.
+  void DrawUi(const UiPacker& ui, int width, int height);
+  // Let go of GPU copies that nobody holds any more.
+  void EndFrame();
+  // Read the back buffer into the picture, rows top to bottom.
+  bool ReadPixels(int width, int height, Image& out) const;
+  // Free every GL object now (the context is about to go).
+  void Release();
+  // Forget every GL object without GL calls (the context is already gone).
+  void Abandon();
+  [[nodiscard]] const DeviceStats& Stats() const { return stats_; }
+  [[nodiscard]] TextureCache& textures() { return textures_; }
+
+private:
+  void DrawSky(const CameraView& view, const RenderSettings& settings);
+  void DrawMeshes(const RenderPass& pass, const RenderSettings& settings, const FrameLight& light);
+  void DrawParticles(const RenderPass& pass);
+  void EnsureQuadIndices(std::size_t quads);
+
+  ShaderProgram lit_, sky_, particle_, ui_;
+  GpuMeshCache meshes_;
+  TextureCache textures_;
+  GLuint instanceBuffer_ = 0;
+  GLuint skyVao_ = 0;
+  GLuint particleVao_ = 0, particleBuffer_ = 0, quadIndexBuffer_ = 0;
+  std::size_t quadIndexCapacity_ = 0;
+  GLuint uiVao_ = 0, uiVertexBuffer_ = 0, uiIndexBuffer_ = 0;
+  ImagePtr softDot_, spark_, smoke_;
+  DeviceStats stats_;
+  std::uint64_t frames_ = 0;
+};
+
+} // namespace sp

@@ -1,0 +1,54 @@
+#pragma once
+// Pictures on the GPU: uploaded with mipmaps on first use, again when the picture's version
+// changes, freed once nobody holds the picture. Wrapping is chosen per draw with two sampler
+// objects (repeat for the world, clamp for the UI), so one upload serves both. Needs a
+// current GL context.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+
+#include "core/Image.hpp"
+
+namespace sp {
+
+class TextureCache {
+public:
+  TextureCache() = default;
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // Make the samplers and the white fallback; call once the context is current.
+  void Init();
+  // The texture of the picture (the white one for null or empty pictures).
+  GLuint Get(const ImagePtr& image);
+  // Bind the picture to unit 0 with the world's (repeat) or the UI's (clamp) sampler.
+  void Bind(const ImagePtr& image, bool repeat);
+  // Free textures of pictures nobody holds any more.
+  void Sweep();
+  // Free everything (the context is about to go).
+  void Release();
+  // Forget everything without GL calls (the context is already gone).
+  void Abandon();
+  // Uploads so far (tests check re-uploads on version changes).
+  [[nodiscard]] std::uint64_t Uploads() const { return uploads_; }
+
+private:
+  struct Entry {
+    GLuint texture = 0;
+    std::uint64_t version = 0;
+    std::weak_ptr<const Image> owner;
+  };
+  void Upload(Entry& e, const Image& image);
+
+  std::unordered_map<const Image*, Entry> textures_;
+  GLuint white_ = 0;
+  GLuint repeatSampler_ = 0, clampSampler_ = 0;
+  GLuint boundTexture_ = 0, boundSampler_ = 0;
+  std::uint64_t uploads_ = 0;
+};
+
+} // namespace sp

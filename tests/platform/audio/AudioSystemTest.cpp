@@ -1,0 +1,148 @@
+// The mixer and its record: only sounds that can be heard are recorded (listener on, system
+// not muted, source not muted, volume above 0); the mix follows the listener; one listener
+// at a time; placed sounds fall off with distance and pan to their side.
+
+#include <cmath>
+#include <functional>
+
+#include "audio/AudioMixer.hpp"
+#include "platform/audio/AudioTestSupport.hpp"
+
+namespace {
+using audiotest::AudioFixture;
+
+class AudioSystemTest : public AudioFixture {};
+
+struct HearingCase {
+  const char* what;
+  std::function<void()> setup;
+  bool recorded;
+};
+
+TEST_F(AudioSystemTest, OnlyAudibleStartsAreRecordedAndSilenceMixesToZero) {
+  const std::vector<HearingCase> cases = {
+      {"listener on", [] {}, true},
+      {"listener switched off", [this] { ears->SetEnabled(false); }, false},
+      {"listener's object inactive", [this] { ears->gameObject().SetActive(false); }, false},
+      {"listener destroyed", [this] { scene().Destroy(ears->gameObject()); Frames(1); }, false},
+      {"source muted", [this] { source->mute = true; }, false},
+      {"volume 0", [this] { source->volume = 0; }, false},
+      {"system muted (focus lost)", [this] { audio->Mute(true); }, false},
+      {"listener off and on again", [this] { ears->SetEnabled(false); ears->SetEnabled(true); }, true},
+  };
+  for (const HearingCase& c : cases) {
+    LoadBasic();
+    audio->Mute(false);
+    const auto before = audio->StartedCount();
+    c.setup();
+    source->Play();
+    Frames(1);
+    EXPECT_TRUE(source->isPlaying()) << c.what;   // unheard sounds still play on
+    EXPECT_EQ(audio->StartedCount() - before, c.recorded ? 1u : 0u) << c.what;
+    EXPECT_NEAR(audio->lastPeak(), c.recorded ? 0.5f : 0.0f, 1e-6) << c.what;
+    Frames(29);
+    EXPECT_FALSE(source->isPlaying()) << c.what;
+  }
+}
+
+TEST_F(AudioSystemTest, TheRecordKeepsTheLastStartsOldestFirst) {
+  LoadBasic();
+  source->PlayOneShot("half", 1);
+  Frames(1);
+  source->PlayOneShot("quarter", 1);
+  source->PlayOneShot("second", 1);
+  Frames(1);
+  EXPECT_EQ(audio->LastStarted(2), (std::vector<std::string>{"quarter", "second"}));
+  EXPECT_EQ(audio->LastStarted(10), (std::vector<std::string>{"half", "quarter", "second"}));
+  EXPECT_TRUE(audio->LastStarted(0).empty());
+  for (std::size_t i = 0; i < sp::AudioSystem::kHistoryLength + 10; ++i) {
+    source->PlayOneShot(i % 2 ? "half" : "quarter", 1);
+    Frames(1);
+  }
+  EXPECT_EQ(audio->LastStarted(100000).size(), sp::AudioSystem::kHistoryLength);
+  EXPECT_EQ(audio->StartedCount(), 3 + sp::AudioSystem::kHistoryLength + 10);
+}
+
+TEST_F(AudioSystemTest, TheMostRecentlyEnabledListenerIsHeardAndTwoOnAreLoggedOnce) {
+  LoadBasic();
+  sp::AudioListener* second = &scene().CreateObject("Camera2").AddComponent<sp::AudioListener>();
+  EXPECT_EQ(audio->ActiveListener(), second);
+  EXPECT_EQ(audio->ActiveListener(), second);
+  EXPECT_EQ(LogCount("2 listeners are on; only the one on \"Camera2\" is heard"), 1u);
+  second->SetEnabled(false);
+  EXPECT_EQ(audio->ActiveListener(), ears);
+  ears->SetEnabled(false);
+  EXPECT_EQ(audio->ActiveListener(), nullptr);
+}
+
+struct PlacedCase {
+  glm::vec3 where;     // the listener sits at the origin facing -z, its right is +x
+  float blend;
+  float left, right;   // expected peak per side for a 0.5 level clip
+};
+
+TEST_F(AudioSystemTest, PlacedSoundsFallOffWithDistanceAndPanToTheirSide) {
+  const std::vector<PlacedCase> cases = {
+      {{0, 0, -0.5f}, 1, 0.5f, 0.5f},          // inside minDistance, straight ahead
+      {{0, 0, -10}, 1, 0.05f, 0.05f},          // 1/10 of the level at 10 m
+      {{0, 0, -10}, 0, 0.5f, 0.5f},            // not placed: distance does not matter
+      {{0, 0, -10}, 0.5f, 0.275f, 0.275f},     // half placed
+      {{4, 0, 0}, 1, 0.0f, 0.125f},            // hard right at 4 m
+      {{-4, 0, 0}, 1, 0.125f, 0.0f},           // hard left
+      {{0, 0, -600}, 1, 0.0f, 0.0f},           // past maxDistance
+  };
+  for (const PlacedCase& c : cases) {
+    LoadBasic();
+    source->transform().SetPosition(c.where);
+    source->spatialBlend = c.blend;
+    source->Play();
+    Frames(1);
+    float left = 0, right = 0;
+    const std::vector<float>& buffer = audio->lastMix();
+    ASSERT_EQ(buffer.size(), 2u * 735);
+    for (std::size_t i = 0; i + 1 < buffer.size(); i += 2) {
+      left = std::max(left, std::fabs(buffer[i]));
+      right = std::max(right, std::fabs(buffer[i + 1]));
+    }
+    EXPECT_NEAR(left, c.left, 1e-4) << c.where.x << "," << c.where.z << " blend " << c.blend;
+    EXPECT_NEAR(right, c.right, 1e-4) << c.where.x << "," << c.where.z << " blend " << c.blend;
+  }
+}
+
+TEST(AudioMixerTest, MixesWithInterpolationLoopsAndClipsToFullScale) {
+  sp::AudioMixer mixer;
+  const sp::AudioClip ramp("ramp", {0.0f, 1.0f, 0.0f, -1.0f});
+  double pos = 0;
+  mixer.Begin(4);
+  EXPECT_TRUE(mixer.Add(ramp, pos, 0.5, true, 1.0f, 0.5f));   // half speed: in-between samples
+  EXPECT_DOUBLE_EQ(pos, 2.0);
+  mixer.Finish(false);
+  const std::vector<float> want = {0.0f, 0.0f, 0.5f, 0.25f, 1.0f, 0.5f, 0.5f, 0.25f};
+  EXPECT_EQ(mixer.buffer(), want);
+
+  pos = 3;
+  mixer.Begin(2);
+  EXPECT_TRUE(mixer.Add(ramp, pos, 1.0, true, 1, 1));   // wraps to the start
+  EXPECT_DOUBLE_EQ(pos, 1.0);
+  pos = 3;
+  mixer.Begin(2);
+  EXPECT_FALSE(mixer.Add(ramp, pos, 1.0, false, 1, 1));   // ends instead
+
+  const sp::AudioClip loud("loud", std::vector<float>(8, 0.8f));
+  double a = 0, b = 0;
+  mixer.Begin(4);
+  mixer.Add(loud, a, 1, false, 1, 1);
+  mixer.Add(loud, b, 1, false, 1, 1);
+  EXPECT_FLOAT_EQ(mixer.Finish(false), 1.0f);
+  EXPECT_EQ(mixer.buffer()[0], 1.0f);
+  EXPECT_EQ(mixer.Finish(true), 0.0f);
+
+  // Silent voices and a held pitch only move (or keep) their place.
+  double silent = 0, held = 2;
+  mixer.Begin(6);
+  EXPECT_FALSE(mixer.Add(loud, silent, 2, false, 0, 0));
+  EXPECT_TRUE(mixer.Add(loud, held, 0, false, 1, 1));
+  EXPECT_DOUBLE_EQ(held, 2);
+}
+
+} // namespace

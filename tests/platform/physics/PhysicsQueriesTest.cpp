@@ -1,0 +1,184 @@
+// Ray casts and sphere overlaps: layer masks, nearest and all hits, triggers, shapes resized
+// at run time, mesh colliders, and layers outside the table.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/DebugLog.hpp"
+#include "physics/CapsuleCollider.hpp"
+#include "physics/MeshCollider.hpp"
+#include "platform/physics/PhysicsFixture.hpp"
+
+namespace {
+
+class PhysicsQueriesTest : public sptest::PhysicsFixture {
+protected:
+  // Three unit boxes along +x at 2, 4 and 6 on layers 0, 3 and 5.
+  void Row() {
+    StaticBox("Near", {2, 0, 0}, {1, 1, 1}, 0);
+    StaticBox("Middle", {4, 0, 0}, {1, 1, 1}, 3);
+    StaticBox("Far", {6, 0, 0}, {1, 1, 1}, 5);
+  }
+};
+
+TEST_F(PhysicsQueriesTest, ARayFindsTheNearestColliderOnTheMaskedLayers) {
+  Row();
+  struct Case {
+    std::uint32_t mask;
+    const char* expected;   // null: no hit
+    float distance;
+  };
+  const Case cases[] = {
+      {sp::PhysicsWorld::kAllLayers, "Near", 1.5f},
+      {~1u, "Middle", 3.5f},
+      {1u << 5, "Far", 5.5f},
+      {(1u << 3) | (1u << 5), "Middle", 3.5f},
+      {1u << 7, nullptr, 0.0f},
+      {0u, nullptr, 0.0f},
+  };
+  for (const Case& c : cases) {
+    auto hit = world().Raycast({0, 0, 0}, {1, 0, 0}, 100.0f, c.mask);
+    if (!c.expected) {
+      EXPECT_FALSE(hit) << "mask " << c.mask;
+      continue;
+    }
+    ASSERT_TRUE(hit) << "mask " << c.mask;
+    EXPECT_EQ(hit->gameObject->name(), c.expected);
+    EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+    EXPECT_NEAR(hit->point.x, c.distance, 1e-3f);
+    EXPECT_NEAR(hit->normal.x, -1.0f, 1e-3f);
+    EXPECT_EQ(hit->rigidbody.Get(), nullptr);
+  }
+  EXPECT_FALSE(world().Raycast({0, 0, 0}, {1, 0, 0}, 1.4f)) << "stops at its length";
+  EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 0})) << "no direction, no hit";
+  EXPECT_FALSE(world().Raycast({0, 0, 0}, {-1, 0, 0}));
+}
+
+TEST_F(PhysicsQueriesTest, RaycastAllReportsEachColliderOnceNearestFirst) {
+  Row();
+  std::vector<std::string> names;
+  std::vector<float> distances;
+  for (const sp::RaycastHit& h : world().RaycastAll({10, 0, 0}, {-1, 0, 0})) {
+    names.push_back(h.gameObject->name());
+    distances.push_back(h.distance);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Far", "Middle", "Near"}));
+  EXPECT_TRUE(std::is_sorted(distances.begin(), distances.end()));
+  EXPECT_EQ(world().RaycastAll({10, 0, 0}, {-1, 0, 0}, 100.0f, 1u << 3).size(), 1u);
+}
+
+TEST_F(PhysicsQueriesTest, TriggersAreSkippedByRaysUnlessAsked) {
+  StaticBox("Volume", {2, 0, 0}, {1, 1, 1}).GetComponent<sp::BoxCollider>()->SetTrigger(true);
+  StaticBox("Wall", {4, 0, 0}, {1, 1, 1});
+  EXPECT_EQ(world().Raycast({0, 0, 0}, {1, 0, 0})->gameObject->name(), "Wall");
+  EXPECT_EQ(world().Raycast({0, 0, 0}, {1, 0, 0}, 100.0f, sp::PhysicsWorld::kAllLayers, true)->gameObject->name(), "Volume");
+  EXPECT_EQ(world().RaycastAll({0, 0, 0}, {1, 0, 0}).size(), 1u);
+}
+
+TEST_F(PhysicsQueriesTest, ResizingAColliderAtRunTimeChangesWhatARayHits) {
+  sp::GameObject& soldier = StaticBox("Enemy", {5, 0, 0}, {0.6f, 1.4f, 0.6f});
+  auto& box = *soldier.GetComponent<sp::BoxCollider>();
+  box.SetCenter({0, 0.8f, 0});   // standing: from 0.1 up to 1.5
+  auto headHeight = [this] { return world().Raycast({0, 1.3f, 0}, {1, 0, 0}); };
+  ASSERT_TRUE(headHeight());
+  EXPECT_NEAR(headHeight()->distance, 4.7f, 1e-3f);
+
+  box.SetCenterAndSize({0, 0.5f, 0}, {0.6f, 1.05f, 0.6f});   // crouching: up to 1.025
+  EXPECT_FALSE(headHeight()) << "the setter applies at once";
+
+  box.size = {0.6f, 1.4f, 0.6f};   // field writes apply at the next step
+  box.center = {0, 0.8f, 0};
+  EXPECT_FALSE(headHeight());
+  Steps(1);
+  EXPECT_TRUE(headHeight());
+
+  soldier.transform().SetLocalScale({1, 0.5f, 1});   // the object's scale scales the shape
+  Steps(1);
+  EXPECT_FALSE(headHeight());
+  EXPECT_TRUE(world().Raycast({0, 0.6f, 0}, {1, 0, 0}));
+}
+
+TEST_F(PhysicsQueriesTest, OverlapSphereFindsTheCollidersItTouches) {
+  Row();
+  auto names = [this](glm::vec3 c, float r, std::uint32_t mask = sp::PhysicsWorld::kAllLayers) {
+    std::vector<std::string> out;
+    for (sp::Collider* col : world().OverlapSphere(c, r, mask)) out.push_back(col->gameObject().name());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(names({4, 0, 0}, 0.4f), std::vector<std::string>{"Middle"});
+  EXPECT_EQ(names({4, 0, 0}, 1.6f), (std::vector<std::string>{"Far", "Middle", "Near"}));
+  EXPECT_EQ(names({4, 0, 0}, 1.6f, 1u << 5), std::vector<std::string>{"Far"});
+  EXPECT_TRUE(names({4, 3, 0}, 1.0f).empty());
+  EXPECT_TRUE(names({4, 0, 0}, 0.0f).empty());
+
+  // A body's colliders answer one by one, each with its body.
+  sp::GameObject& tank = scene().CreateObject("Tank");
+  tank.transform().SetPosition({0, 10, 0});
+  auto& body = tank.AddComponent<sp::Rigidbody>();
+  body.SetKinematic(true);
+  tank.AddComponent<sp::BoxCollider>();
+  sp::GameObject& gun = scene().CreateObject("Gun", &tank.transform());
+  gun.transform().SetLocalPosition({2, 0, 0});
+  gun.AddComponent<sp::SphereCollider>();
+  EXPECT_EQ(names({1, 10, 0}, 1.2f), (std::vector<std::string>{"Gun", "Tank"}));
+  for (sp::Collider* c : world().OverlapSphere({2, 10, 0}, 0.2f)) EXPECT_EQ(c->attachedRigidbody(), &body);
+}
+
+TEST_F(PhysicsQueriesTest, CapsulesStandAlongTheirAxis) {
+  sp::GameObject& post = scene().CreateObject("Post");
+  auto& capsule = post.AddComponent<sp::CapsuleCollider>();
+  capsule.SetRadius(0.25f);
+  capsule.SetHeight(3.0f);
+  EXPECT_NEAR(world().Raycast({0, 10, 0}, {0, -1, 0})->distance, 8.5f, 1e-3f);
+  EXPECT_NEAR(world().Raycast({5, 1.2f, 0}, {-1, 0, 0})->distance, 4.75f, 1e-3f);
+  capsule.direction = 0;   // lying along X
+  Steps(1);
+  EXPECT_NEAR(world().Raycast({0, 10, 0}, {0, -1, 0})->distance, 9.75f, 1e-3f);
+  EXPECT_NEAR(world().Raycast({5, 0, 0}, {-1, 0, 0})->distance, 3.5f, 1e-3f);
+}
+
+TEST_F(PhysicsQueriesTest, MeshCollidersDropBadTrianglesAndStayOutWhenEmpty) {
+  sp::ScopedLogMute mute;
+  sp::DebugLog::Get().ClearHistory();
+  sp::GameObject& floor = scene().CreateObject("Floor");
+  auto& mesh = floor.AddComponent<sp::MeshCollider>();
+  // A 10 x 10 quad at y = 0, one triangle that names a missing vertex, and a stray index.
+  mesh.SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 1, 2, 0, 2, 3, 0, 1, 99, 2});
+  EXPECT_EQ(sp::DebugLog::Get().CountContaining("dropped 2 triangle(s)"), 1u);
+  ASSERT_EQ(mesh.mesh()->indices.size(), 6u);
+  EXPECT_TRUE(mesh.IsInWorld());
+  auto hit = world().Raycast({1, 5, 1}, {0, -1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 5.0f, 1e-3f);
+  EXPECT_EQ(world().RaycastAll({1, 5, 1}, {0, -1, 0}).size(), 1u);
+
+  // Things land on it.
+  sp::GameObject& ball = Ball("Ball", {2, 1, 2});
+  Steps(60);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+
+  mesh.SetMesh({{0, 0, 0}}, {0, 0});
+  EXPECT_FALSE(mesh.IsInWorld());
+  EXPECT_EQ(sp::DebugLog::Get().CountContaining("has no triangles"), 1u);
+  Steps(3);
+  EXPECT_EQ(sp::DebugLog::Get().CountContaining("has no triangles"), 1u) << "said once, not every step";
+  EXPECT_FALSE(world().Raycast({1, 5, 1}, {0, -1, 0}, 5.5f));
+}
+
+TEST_F(PhysicsQueriesTest, LayersOutsideTheTableActAsLayerZero) {
+  sp::ScopedLogMute mute;
+  sp::DebugLog::Get().ClearHistory();
+  StaticBox("Odd", {2, 0, 0}, {1, 1, 1}, 40);
+  EXPECT_EQ(sp::DebugLog::Get().CountContaining("outside 0..31"), 1u);
+  EXPECT_TRUE(world().Raycast({0, 0, 0}, {1, 0, 0}, 10.0f, 1u));
+  EXPECT_FALSE(world().Raycast({0, 0, 0}, {1, 0, 0}, 10.0f, ~1u));
+  world().SetLayerCollision(40, 1, false);
+  world().SetLayerCollision(-1, 1, false);
+  EXPECT_EQ(sp::DebugLog::Get().CountContaining("layers are 0..31"), 2u);
+  EXPECT_FALSE(world().LayersCollide(40, 1));
+  EXPECT_TRUE(world().LayersCollide(0, 1));
+}
+
+} // namespace
