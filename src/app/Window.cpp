@@ -102,6 +102,7 @@ int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& win
     const double dt = std::min(kMaxFrame, static_cast<double>(now - last) / freq);
     last = now;
     engine.Step(dt);
+    if (engine.QuitRequested()) running = false;
     link.DrawFallback();
     window->Swap();
     if (engine.time().frameCount() == 1) sp::Log("renderer: {}", link.HasRenderer() ? "on" : "off");

@@ -82,6 +82,9 @@ public:
   // The application goes to the background (true) or comes back (false).
   void SetApplicationPaused(bool paused);
   [[nodiscard]] bool ApplicationPaused() const { return paused_; }
+  // Ask the application to close after this frame (the window loop honours it).
+  void RequestQuit() { quitRequested_ = true; }
+  [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
 
 private:
   struct Pending {
@@ -110,6 +113,7 @@ private:
   Pending pending_;
   bool paused_ = false;
   bool inFrame_ = false;
+  bool quitRequested_ = false;
 };
 
 } // namespace sp

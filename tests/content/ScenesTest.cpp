@@ -1,0 +1,89 @@
+// Both scenes build headless with every system of the game, and their buttons and the
+// viewer work through the same paths a player uses.
+
+#include <gtest/gtest.h>
+
+#include "app/Console.hpp"
+#include "app/Game.hpp"
+#include "core/DebugLog.hpp"
+#include "input/InputSystem.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace {
+
+class ScenesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    app::Options options;
+    options.headless = true;
+    options.dataDir = dir_.path() / "data";
+    options.cacheDir = dir_.path() / "cache";
+    game_ = std::make_unique<app::Game>(options);
+    console_ = std::make_unique<app::Console>(game_->engine());
+  }
+  std::string Ask(const std::string& line) { return console_->Execute(line).value_or(""); }
+
+  sp::ScopedLogMute mute_;
+  sptest::TempDir dir_;
+  std::unique_ptr<app::Game> game_;
+  std::unique_ptr<app::Console> console_;
+};
+
+TEST_F(ScenesTest, MenuPlayLeadsIntoTheLevelAndPauseHomeLeadsBack) {
+  const std::vector<std::pair<std::string, std::string>> road = {
+      {"scene 0", "ok"},
+      {"active /Canvas/Play", "ok true"},
+      {"text /Canvas/Play/Text", "ok \"PLAY\""},
+      {"press /Canvas/Play", "ok"},
+      {"frames 1", "ok"},
+      {"count.name \"Main Camera\"", "ok 1"},
+      {"active /HUD/PausePanel", "ok false"},
+      {"press /HUD/Pause", "ok"},
+      {"timescale", "ok 0"},
+      {"active /HUD/PausePanel", "ok true"},
+      {"press /HUD/PausePanel/Resume", "ok"},
+      {"timescale", "ok 1"},
+      {"active /HUD/PausePanel", "ok false"},
+      {"press /HUD/PausePanel/Home", "error"},   // hidden with its panel
+      {"call PauseOverlay.Pause_Btn", "ok"},
+      {"press /HUD/PausePanel/Home", "ok"},
+      {"frames 1", "ok"},
+      {"timescale", "ok 1"},
+      {"active /Canvas/Play", "ok true"},
+  };
+  for (const auto& [command, answer] : road) {
+    const std::string got = Ask(command);
+    if (answer == "error") EXPECT_EQ(got.rfind("error", 0), 0u) << command << " -> " << got;
+    else EXPECT_EQ(got, answer) << command;
+  }
+  EXPECT_EQ(game_->engine().scene().index(), 0);
+}
+
+TEST_F(ScenesTest, ExitAsksTheApplicationToClose) {
+  ASSERT_EQ(Ask("scene 0"), "ok");
+  EXPECT_FALSE(game_->engine().QuitRequested());
+  ASSERT_EQ(Ask("press /Canvas/Exit"), "ok");
+  EXPECT_TRUE(game_->engine().QuitRequested());
+}
+
+TEST_F(ScenesTest, TheViewerWalksWithTheMoveAxisAndHoldsStillWhilePaused) {
+  ASSERT_EQ(Ask("scene 1"), "ok");
+  auto* input = game_->engine().System<sp::InputSystem>();
+  ASSERT_NE(input, nullptr);
+  const std::string start = Ask("pos \"/Main Camera\"");
+  input->SetVirtualAxis("MoveY", 1.0f);
+  ASSERT_EQ(Ask("advance 1"), "ok");
+  const std::string walked = Ask("pos \"/Main Camera\"");
+  EXPECT_NE(walked, start);
+  // About four units forward along +Z in one second, at eye height.
+  float x = 0, y = 0, z0 = 0, z1 = 0;
+  ASSERT_EQ(std::sscanf(start.c_str(), "ok [%f,%f,%f]", &x, &y, &z0), 3);
+  ASSERT_EQ(std::sscanf(walked.c_str(), "ok [%f,%f,%f]", &x, &y, &z1), 3);
+  EXPECT_NEAR(z1 - z0, 4.0f, 0.2f);
+  EXPECT_NEAR(y, 1.7f, 1e-4);
+  ASSERT_EQ(Ask("call PauseOverlay.Pause_Btn"), "ok");
+  ASSERT_EQ(Ask("advance 1"), "ok");
+  EXPECT_EQ(Ask("pos \"/Main Camera\""), walked);
+}
+
+} // namespace
