@@ -3,9 +3,25 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+
 namespace app {
 
+namespace {
+// A desktop session names its display. Without one SDL would fall back to drivers that
+// draw nowhere a person can see (offscreen, the console's framebuffer); an explicit
+// SDL_VIDEODRIVER still chooses one on purpose.
+bool HasDisplay() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+} // namespace
+
 std::variant<std::unique_ptr<GlWindow>, std::string> GlWindow::Open(const Settings& settings) {
+  if (!HasDisplay()) return std::string("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
   std::unique_ptr<GlWindow> w(new GlWindow());
   const Uint32 wanted = SDL_INIT_VIDEO | (settings.controllers ? SDL_INIT_GAMECONTROLLER : 0u);
   if (SDL_InitSubSystem(wanted) != 0) return std::string("no display: ") + SDL_GetError();
