@@ -46,7 +46,10 @@ int RunScreenshot(Game& game, const Options& options, std::unique_ptr<GlWindow>&
 
   const int frames = options.frames.value_or(1);
   sp::Image picture;
+  // Frame rate over every frame but the first, which uploads the scene's meshes and textures.
+  Uint64 warm = 0;
   for (int i = 0; i < frames; ++i) {
+    if (i == 1) warm = SDL_GetPerformanceCounter();
     // Keep the window responsive; what the events say does not steer a screenshot.
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -54,6 +57,11 @@ int RunScreenshot(Game& game, const Options& options, std::unique_ptr<GlWindow>&
     link.DrawFallback();
     if (i + 1 == frames) break;
     window->Swap();
+  }
+  if (frames > 1) {
+    const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - warm) / static_cast<double>(SDL_GetPerformanceFrequency());
+    sp::Log("screenshot: {} frames in {:.3f} s, {:.1f} frames per second", frames - 1, seconds,
+            seconds > 0 ? (frames - 1) / seconds : 0.0);
   }
   // Known only once a frame has been drawn: the renderer makes its GL objects on first use.
   out << "renderer: " << (link.HasRenderer() ? "on" : "off") << " (" << link.DrawnSummary() << ")\n";

@@ -6,6 +6,9 @@
 #include "content/UiFactory.hpp"
 #include "core/Engine.hpp"
 #include "core/Scene.hpp"
+#include "audio/AudioListener.hpp"
+#include "audio/AudioSource.hpp"
+#include "audio/Synth.hpp"
 #include "render/Camera.hpp"
 #include "render/Light.hpp"
 #include "render/MeshFactory.hpp"
@@ -20,6 +23,11 @@ void BuildBackdrop(sp::Scene& scene) {
   camera.transform().SetPosition({-2.5f, 1.9f, -8.0f});
   camera.transform().LookAt({1.0f, 1.1f, 2.0f});
   camera.AddComponent<sp::Camera>().fieldOfView = 50.0f;
+  camera.AddComponent<sp::AudioListener>();
+  auto& music = scene.CreateObject("Music").AddComponent<sp::AudioSource>();
+  music.clip = sp::Synth::kMenuTheme;
+  music.loop = true;
+  music.volume = 0.5f;
 
   sp::GameObject& sun = scene.CreateObject("Sun");
   sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});

@@ -8,7 +8,8 @@ namespace content {
 
 void RegisterScenes(sp::Engine& engine) {
   engine.RegisterScene(kMenuScene, "Menu", [] { return std::make_unique<MenuSceneBuilder>(); });
-  engine.RegisterScene(kGameplayScene, "Gameplay", [] { return std::make_unique<GameplaySceneBuilder>(); });
+  engine.RegisterScene(kGameplayScene, "Gameplay",
+                       [cache = engine.config().cacheDir] { return std::make_unique<GameplaySceneBuilder>(cache); });
 }
 
 } // namespace content

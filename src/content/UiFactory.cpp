@@ -1,5 +1,7 @@
 #include "content/UiFactory.hpp"
 
+#include "audio/AudioSource.hpp"
+#include "audio/Synth.hpp"
 #include "core/Scene.hpp"
 #include "ui/Button.hpp"
 #include "ui/Canvas.hpp"
@@ -57,6 +59,11 @@ sp::GameObject& UiFactory::Button(sp::Scene& scene, std::string name, sp::GameOb
   auto& button = o.AddComponent<sp::ui::Button>();
   button.targetGraphic = o.GetComponent<sp::ui::Image>();
   button.AddHandler(target, std::move(operation));
+  auto& click = o.AddComponent<sp::AudioSource>();
+  click.playOnAwake = false;
+  button.AddListener([source = sp::Handle<sp::AudioSource>(&click)] {
+    if (source) source->PlayOneShot(sp::Synth::kUiClick, 1.0f);
+  });
   auto& label = o.GetComponent<sp::ui::RectTransform>()->gameObject();
   sp::GameObject& text = scene.CreateObject("Text", &label.transform());
   text.AddComponent<sp::ui::RectTransform>().StretchToParent();

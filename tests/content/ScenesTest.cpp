@@ -7,6 +7,8 @@
 #include "app/Game.hpp"
 #include "core/DebugLog.hpp"
 #include "input/InputSystem.hpp"
+#include "nav/NavMeshAgent.hpp"
+#include "nav/NavigationSystem.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -24,6 +26,7 @@ protected:
   std::string Ask(const std::string& line) { return console_->Execute(line).value_or(""); }
 
   sp::ScopedLogMute mute_;
+  bool cleared_ = (sp::DebugLog::Get().ClearHistory(), true);
   sptest::TempDir dir_;
   std::unique_ptr<app::Game> game_;
   std::unique_ptr<app::Console> console_;
@@ -84,6 +87,44 @@ TEST_F(ScenesTest, TheViewerWalksWithTheMoveAxisAndHoldsStillWhilePaused) {
   ASSERT_EQ(Ask("call PauseOverlay.Pause_Btn"), "ok");
   ASSERT_EQ(Ask("advance 1"), "ok");
   EXPECT_EQ(Ask("pos \"/Main Camera\""), walked);
+}
+
+} // namespace
+
+namespace {
+
+class GameplayNavTest : public ScenesTest {};
+
+TEST_F(GameplayNavTest, TheLevelGetsANavigationMeshThatAgentsCrossAndTheCacheServesTheNextLoad) {
+  ASSERT_EQ(Ask("scene 1"), "ok");
+  sp::Engine& engine = game_->engine();
+  auto* nav = engine.System<sp::NavigationSystem>();
+  ASSERT_NE(nav, nullptr);
+  ASSERT_TRUE(nav->HasNavMesh());
+  EXPECT_EQ(sp::DebugLog::Get().CountContaining("navmesh: baked"), 1u);
+
+  sp::GameObject& walker = engine.scene().CreateObject("Walker");
+  walker.transform().SetPosition({0, 0, -10});
+  auto& agent = walker.AddComponent<sp::NavMeshAgent>();
+  agent.speed = 6.0f;
+  const glm::vec3 goal{0, 0, 90};
+  ASSERT_TRUE(agent.SetDestination(goal));
+  EXPECT_GE(agent.remainingDistance(), 99.0f) << "at least the straight line, the walls only add to it";
+  for (int i = 0; i < 60 * 40 && agent.remainingDistance() > agent.stoppingDistance + 0.5f; ++i) engine.Step(1.0 / 60.0);
+  EXPECT_LT(glm::distance(walker.transform().position(), goal), 1.5f);
+
+  ASSERT_EQ(Ask("scene 1"), "ok");
+  EXPECT_EQ(sp::DebugLog::Get().CountContaining("navmesh: baked"), 1u) << "the second load reads the cache";
+  EXPECT_TRUE(engine.System<sp::NavigationSystem>()->HasNavMesh());
+}
+
+TEST_F(GameplayNavTest, EachSceneStartsItsMusic) {
+  ASSERT_EQ(Ask("scene 0"), "ok");
+  ASSERT_EQ(Ask("frames 1"), "ok");
+  EXPECT_EQ(Ask("audio.last 1"), "ok [\"menu_theme\"]");
+  ASSERT_EQ(Ask("scene 1"), "ok");
+  ASSERT_EQ(Ask("frames 1"), "ok");
+  EXPECT_EQ(Ask("audio.last 1"), "ok [\"level_theme\"]");
 }
 
 } // namespace
