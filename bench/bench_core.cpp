@@ -4,15 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "core/DebugLog.hpp"
+#include "BenchWorld.hpp"
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
@@ -52,48 +49,7 @@ public:
   long resumes = 0;
 };
 
-class LambdaBuilder final : public sp::SceneBuilder {
-public:
-  explicit LambdaBuilder(std::function<void(sp::Scene&)> build) : build_(std::move(build)) {}
-  void Build(sp::Scene& scene) override { build_(scene); }
-
-private:
-  std::function<void(sp::Scene&)> build_;
-};
-
-// A headless engine in a scratch folder with one scene built by the function.
-class BenchWorld {
-public:
-  explicit BenchWorld(std::function<void(sp::Scene&)> build) {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sp-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    sp::DebugLog::Get().SetStderr(false);
-    sp::EngineConfig config;
-    config.dataDir = dir_ / "data";
-    config.cacheDir = dir_ / "cache";
-    config.logToFile = false;
-    engine_ = std::make_unique<sp::Engine>(config);
-    engine_->RegisterScene(0, "Bench", [build] { return std::make_unique<LambdaBuilder>(build); });
-    engine_->LoadSceneNow(0);
-    engine_->Step(kFrame);   // pending starts run once, outside the timed loop
-  }
-  ~BenchWorld() {
-    engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    sp::DebugLog::Get().ClearHistory();
-  }
-  BenchWorld(const BenchWorld&) = delete;
-  BenchWorld& operator=(const BenchWorld&) = delete;
-
-  sp::Engine& engine() { return *engine_; }
-  sp::Scene& scene() { return engine_->scene(); }
-
-private:
-  std::filesystem::path dir_;
-  std::unique_ptr<sp::Engine> engine_;
-};
+using sp::bench::BenchWorld;
 
 // Benchmark functions run several times while the library sizes the loop; the world of the
 // last (benchmark, size) pair is kept so each large scene is built and torn down only once.
@@ -109,6 +65,7 @@ BenchWorld& World(const std::string& key, const std::function<void(sp::Scene&)>&
   if (!CachedWorld() || CachedKey() != key) {
     CachedWorld().reset();   // one engine at a time
     CachedWorld() = std::make_unique<BenchWorld>(build);
+    CachedWorld()->engine().Step(kFrame);   // pending starts run once, outside the timed loop
     CachedKey() = key;
   }
   return *CachedWorld();

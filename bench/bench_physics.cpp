@@ -5,20 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
 #include <memory>
 #include <random>
-#include <string>
 #include <vector>
 
-#include "core/DebugLog.hpp"
+#include "BenchWorld.hpp"
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
-#include "core/SceneBuilder.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/CapsuleCollider.hpp"
 #include "physics/PhysicsWorld.hpp"
@@ -30,37 +24,13 @@ namespace {
 constexpr double kStep = 0.02;
 constexpr float kField = 100.0f;   // the level spans -50..50 on x and z
 
-class EmptyBuilder final : public sp::SceneBuilder {
-public:
-  void Build(sp::Scene&) override {}
-};
-
 // A headless engine with a physics world and an empty scene to fill.
 class PhysicsBench {
 public:
-  PhysicsBench() {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() / ("sp-bench-physics-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    sp::DebugLog::Get().SetStderr(false);
-    sp::EngineConfig config;
-    config.dataDir = dir_ / "data";
-    config.cacheDir = dir_ / "cache";
-    config.logToFile = false;
-    engine_ = std::make_unique<sp::Engine>(config);
-    world_ = static_cast<sp::PhysicsWorld*>(&engine_->AddSystem(std::make_unique<sp::PhysicsWorld>()));
-    engine_->RegisterScene(0, "Bench", [] { return std::make_unique<EmptyBuilder>(); });
-    engine_->LoadSceneNow(0);
-  }
-  ~PhysicsBench() {
-    engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    sp::DebugLog::Get().ClearHistory();
-  }
-  PhysicsBench(const PhysicsBench&) = delete;
-  PhysicsBench& operator=(const PhysicsBench&) = delete;
+  PhysicsBench()
+      : bench_({}, [this](sp::Engine& e) { world_ = static_cast<sp::PhysicsWorld*>(&e.AddSystem(std::make_unique<sp::PhysicsWorld>())); }) {}
 
-  sp::Scene& scene() { return engine_->scene(); }
+  sp::Scene& scene() { return bench_.scene(); }
   sp::PhysicsWorld& world() { return *world_; }
   std::mt19937& rng() { return rng_; }
   float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
@@ -99,10 +69,10 @@ public:
   }
 
 private:
-  std::filesystem::path dir_;
-  std::unique_ptr<sp::Engine> engine_;
   sp::PhysicsWorld* world_ = nullptr;
   std::mt19937 rng_{12345};
+  // Declared last: its constructor sets world_, which must hold its default by then.
+  sp::bench::BenchWorld bench_;
 };
 
 // One step with every body awake (woken each step, so resting ones cost what moving ones do).

@@ -4,17 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
 #include <memory>
-#include <string>
+#include <vector>
 
-#include "core/DebugLog.hpp"
+#include "BenchWorld.hpp"
 #include "core/Engine.hpp"
 #include "core/Scene.hpp"
-#include "core/SceneBuilder.hpp"
 #include "core/Transform.hpp"
 #include "render/Camera.hpp"
 #include "render/MeshFactory.hpp"
@@ -30,35 +25,28 @@ constexpr int kMeshes = 6;
 constexpr int kLooks = 12;
 constexpr int kUiQuads = 300;
 
-class Builder final : public sp::SceneBuilder {
-public:
-  Builder(int drawn, int hidden, int emitters) : drawn_(drawn), hidden_(hidden), emitters_(emitters) {}
-  void Build(sp::Scene& s) override {
-    s.CreateObject("Camera").AddComponent<sp::Camera>().farClipPlane = 1000.0f;
-    const sp::MeshPtr meshes[kMeshes] = {sp::MeshFactory::Cube(), sp::MeshFactory::Sphere(), sp::MeshFactory::Capsule(),
-                                         sp::MeshFactory::Cylinder(), sp::MeshFactory::Cone(), sp::MeshFactory::Cube({2, 1, 4})};
-    std::vector<sp::Material> looks;
-    const sp::ImagePtr white = sp::TextureFactory::White();
-    for (int i = 0; i < kLooks; ++i)
-      looks.emplace_back(glm::vec4(static_cast<float>(i) / kLooks, 1.0f, 1.0f, 1.0f), i % 2 == 0 ? white : nullptr);
-    // Drawn objects fill a block in front of the camera; hidden ones sit behind it.
-    for (int i = 0; i < drawn_ + hidden_; ++i) {
-      sp::GameObject& o = s.CreateObject("Thing");
-      const float x = static_cast<float>(i % 40) - 20.0f, y = static_cast<float>((i / 40) % 10) - 5.0f;
-      const float z = 30.0f + static_cast<float>(i / 400) * 3.0f;
-      o.transform().SetPosition({x * 1.5f, y * 1.5f, i < drawn_ ? z : -z});
-      o.AddComponent<sp::MeshRenderer>(meshes[i % kMeshes], std::vector<sp::Material>{looks[(i / kMeshes) % kLooks]});
-    }
-    for (int i = 0; i < emitters_; ++i) {
-      sp::GameObject& o = s.CreateObject("Smoke");
-      o.transform().SetPosition({static_cast<float>(i) * 2.0f - 10.0f, 0.0f, 20.0f});
-      o.AddComponent<sp::ParticleEmitter>(sp::ParticlePresets::Smoke());
-    }
+void BuildScene(sp::Scene& s, int drawn, int hidden, int emitters) {
+  s.CreateObject("Camera").AddComponent<sp::Camera>().farClipPlane = 1000.0f;
+  const sp::MeshPtr meshes[kMeshes] = {sp::MeshFactory::Cube(), sp::MeshFactory::Sphere(), sp::MeshFactory::Capsule(),
+                                       sp::MeshFactory::Cylinder(), sp::MeshFactory::Cone(), sp::MeshFactory::Cube({2, 1, 4})};
+  std::vector<sp::Material> looks;
+  const sp::ImagePtr white = sp::TextureFactory::White();
+  for (int i = 0; i < kLooks; ++i)
+    looks.emplace_back(glm::vec4(static_cast<float>(i) / kLooks, 1.0f, 1.0f, 1.0f), i % 2 == 0 ? white : nullptr);
+  // Drawn objects fill a block in front of the camera; hidden ones sit behind it.
+  for (int i = 0; i < drawn + hidden; ++i) {
+    sp::GameObject& o = s.CreateObject("Thing");
+    const float x = static_cast<float>(i % 40) - 20.0f, y = static_cast<float>((i / 40) % 10) - 5.0f;
+    const float z = 30.0f + static_cast<float>(i / 400) * 3.0f;
+    o.transform().SetPosition({x * 1.5f, y * 1.5f, i < drawn ? z : -z});
+    o.AddComponent<sp::MeshRenderer>(meshes[i % kMeshes], std::vector<sp::Material>{looks[(i / kMeshes) % kLooks]});
   }
-
-private:
-  int drawn_, hidden_, emitters_;
-};
+  for (int i = 0; i < emitters; ++i) {
+    sp::GameObject& o = s.CreateObject("Smoke");
+    o.transform().SetPosition({static_cast<float>(i) * 2.0f - 10.0f, 0.0f, 20.0f});
+    o.AddComponent<sp::ParticleEmitter>(sp::ParticlePresets::Smoke());
+  }
+}
 
 sp::ui::UiDrawList FullScreenUi() {
   sp::ui::UiDrawList list;
@@ -81,32 +69,21 @@ sp::ui::UiDrawList FullScreenUi() {
 }
 
 struct World {
-  World(int drawn, int hidden, int emitters) {
-    static std::atomic<int> counter{0};
-    dir = std::filesystem::temp_directory_path() / ("sp-bench-render-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    sp::DebugLog::Get().SetStderr(false);
-    sp::EngineConfig config;
-    config.dataDir = dir / "data";
-    config.cacheDir = dir / "cache";
-    config.logToFile = false;
-    engine = std::make_unique<sp::Engine>(config);
-    renderer = &static_cast<sp::Renderer&>(engine->AddSystem(std::make_unique<sp::Renderer>(*engine)));
-    renderer->SetViewport(1280, 720);
-    ui = FullScreenUi();
-    renderer->SetUiSource([this] { return &ui; });
-    engine->RegisterScene(0, "Bench", [=] { return std::make_unique<Builder>(drawn, hidden, emitters); });
-    engine->LoadSceneNow(0);
-    for (int i = 0; i < 120; ++i) engine->Step(1.0 / 60.0);   // let the smoke fill up
+  World(int drawn, int hidden, int emitters)
+      : ui(FullScreenUi()),
+        bench([=](sp::Scene& s) { BuildScene(s, drawn, hidden, emitters); },
+              [this](sp::Engine& e) {
+                renderer = &static_cast<sp::Renderer&>(e.AddSystem(std::make_unique<sp::Renderer>(e)));
+                renderer->SetViewport(1280, 720);
+                renderer->SetUiSource([this] { return &ui; });
+              }) {
+    for (int i = 0; i < 120; ++i) bench.engine().Step(1.0 / 60.0);   // let the smoke fill up
   }
-  ~World() {
-    engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  std::filesystem::path dir;
-  std::unique_ptr<sp::Engine> engine;
-  sp::Renderer* renderer = nullptr;
   sp::ui::UiDrawList ui;
+  sp::Renderer* renderer = nullptr;
+  // Declared last: its constructor sets renderer, which must hold its default by then, and the
+  // renderer reads ui until the engine goes.
+  sp::bench::BenchWorld bench;
 };
 
 // The whole CPU half of a frame: every camera's queue, particle quads and the UI.
@@ -130,7 +107,7 @@ BENCHMARK(BM_PrepareFrame)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMic
 void BM_RenderQueueBuild(benchmark::State& state) {
   World w(2000, 500, 0);
   w.renderer->PrepareFrame();
-  std::vector<sp::MeshRenderer*> all = w.engine->scene().FindObjectsOfType<sp::MeshRenderer>();
+  std::vector<sp::MeshRenderer*> all = w.bench.scene().FindObjectsOfType<sp::MeshRenderer>();
   const sp::CameraView view = w.renderer->Passes()[0].view;
   sp::RenderQueue queue;
   for (auto _ : state) {

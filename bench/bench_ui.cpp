@@ -4,19 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
-#include "core/DebugLog.hpp"
+#include "BenchWorld.hpp"
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
-#include "core/SceneBuilder.hpp"
 #include "ui/Button.hpp"
 #include "ui/Canvas.hpp"
 #include "ui/CanvasGroup.hpp"
@@ -31,15 +25,6 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kPanels = 10;
 constexpr int kButtonsPerPanel = 4;   // each with a label: 40 texts
 constexpr int kIconsPerPanel = 24;
-
-class LambdaBuilder final : public sp::SceneBuilder {
-public:
-  explicit LambdaBuilder(std::function<void(sp::Scene&)> build) : build_(std::move(build)) {}
-  void Build(sp::Scene& scene) override { build_(scene); }
-
-private:
-  std::function<void(sp::Scene&)> build_;
-};
 
 sp::GameObject& Rect(sp::Scene& s, const std::string& name, sp::GameObject& parent, float x, float y, float w, float h) {
   sp::GameObject& o = s.CreateObject(name, &parent.transform());
@@ -87,37 +72,21 @@ void BuildMenu(sp::Scene& s, int& elements) {
 
 class UiWorld {
 public:
-  UiWorld() {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() / ("sp-bench-ui-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    sp::DebugLog::Get().SetStderr(false);
-    sp::EngineConfig config;
-    config.dataDir = dir_ / "data";
-    config.cacheDir = dir_ / "cache";
-    config.logToFile = false;
-    engine_ = std::make_unique<sp::Engine>(config);
-    ui_ = &static_cast<sp::ui::UiSystem&>(engine_->AddSystem(std::make_unique<sp::ui::UiSystem>()));
-    engine_->RegisterScene(0, "Bench", [this] { return std::make_unique<LambdaBuilder>([this](sp::Scene& s) { BuildMenu(s, elements_); }); });
-    engine_->LoadSceneNow(0);
-    engine_->Step(kFrame);
+  UiWorld()
+      : bench_([this](sp::Scene& s) { BuildMenu(s, elements_); },
+               [this](sp::Engine& e) { ui_ = &static_cast<sp::ui::UiSystem&>(e.AddSystem(std::make_unique<sp::ui::UiSystem>())); }) {
+    bench_.engine().Step(kFrame);
   }
-  ~UiWorld() {
-    engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  UiWorld(const UiWorld&) = delete;
-  UiWorld& operator=(const UiWorld&) = delete;
 
   sp::ui::UiSystem& ui() { return *ui_; }
-  sp::Scene& scene() { return engine_->scene(); }
+  sp::Scene& scene() { return bench_.scene(); }
   [[nodiscard]] int elements() const { return elements_; }
 
 private:
-  std::filesystem::path dir_;
-  std::unique_ptr<sp::Engine> engine_;
   sp::ui::UiSystem* ui_ = nullptr;
   int elements_ = 0;
+  // Declared last: its constructor sets the members above, which must hold their defaults by then.
+  sp::bench::BenchWorld bench_;
 };
 
 void BM_UiDrawList(benchmark::State& state) {
