@@ -6,6 +6,7 @@
 #include "content/PauseOverlay.hpp"
 #include "content/TextureLibrary.hpp"
 #include "content/UiFactory.hpp"
+#include "content/ZoneLooks.hpp"
 #include "content/ViewerCamera.hpp"
 #include "core/Engine.hpp"
 #include "core/Random.hpp"
@@ -19,7 +20,6 @@
 #include "render/Light.hpp"
 #include "render/MeshFactory.hpp"
 #include "render/MeshRenderer.hpp"
-#include "render/Renderer.hpp"
 
 namespace content {
 
@@ -144,14 +144,7 @@ void GameplaySceneBuilder::Prepare(const std::function<void(float)>& progress) {
 }
 
 void GameplaySceneBuilder::Build(sp::Scene& scene) {
-  if (auto* renderer = scene.engine().System<sp::Renderer>()) {
-    sp::RenderSettings& look = renderer->settings();
-    look.skyColor = {0.4f, 0.58f, 0.85f};
-    look.fogColor = {0.85f, 0.79f, 0.66f};
-    look.ambientColor = {0.42f, 0.4f, 0.36f};
-    look.fogStart = 40.0f;
-    look.fogEnd = 260.0f;
-  }
+  ZoneLooks::Apply(scene.engine(), ZoneLooks::DesertDen());
   if (auto* nav = scene.engine().System<sp::NavigationSystem>(); nav && !navMesh_.empty()) nav->SetNavMesh(navMesh_);
   BuildWorld(scene, props_);
   BuildViewer(scene);

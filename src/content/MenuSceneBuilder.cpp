@@ -4,6 +4,7 @@
 #include "content/StartScreen.hpp"
 #include "content/TextureLibrary.hpp"
 #include "content/UiFactory.hpp"
+#include "content/ZoneLooks.hpp"
 #include "core/Engine.hpp"
 #include "core/Scene.hpp"
 #include "audio/AudioListener.hpp"
@@ -13,7 +14,6 @@
 #include "render/Light.hpp"
 #include "render/MeshFactory.hpp"
 #include "render/MeshRenderer.hpp"
-#include "render/Renderer.hpp"
 
 namespace content {
 
@@ -61,14 +61,7 @@ void BuildScreens(sp::Scene& scene) {
 } // namespace
 
 void MenuSceneBuilder::Build(sp::Scene& scene) {
-  if (auto* renderer = scene.engine().System<sp::Renderer>()) {
-    sp::RenderSettings& look = renderer->settings();
-    look.skyColor = {0.42f, 0.6f, 0.86f};
-    look.fogColor = {0.86f, 0.8f, 0.68f};
-    look.ambientColor = {0.42f, 0.4f, 0.36f};
-    look.fogStart = 30.0f;
-    look.fogEnd = 220.0f;
-  }
+  ZoneLooks::Apply(scene.engine(), ZoneLooks::DesertDen());
   BuildBackdrop(scene);
   BuildScreens(scene);
 }
