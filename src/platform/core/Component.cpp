@@ -33,7 +33,7 @@ void Component::CancelInvoke() { engine().scheduler().CancelInvoke(*this); }
 bool Component::IsInvoking(std::string_view op) const { return engine().scheduler().IsInvoking(*this, op); }
 
 RoutineId Component::StartRoutine(Routine routine) {
-  // Like the engine it stands for, a routine cannot start on an inactive object.
+  // An inactive object runs nothing, so a routine started on one would never resume.
   if (!object_ || !object_->activeInHierarchy()) {
     LogWarning("{} on inactive object \"{}\" cannot start a routine", Type().name, object_ ? object_->name() : "");
     return {};
