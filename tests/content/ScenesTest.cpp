@@ -62,6 +62,29 @@ TEST_F(ScenesTest, MenuPlayLeadsIntoTheLevelAndPauseHomeLeadsBack) {
   EXPECT_EQ(game_->engine().scene().index(), 0);
 }
 
+TEST_F(ScenesTest, ColoursLayoutAndMaterialsAreReachableAsVectors) {
+  const std::vector<std::pair<std::string, std::string>> table = {
+      {"scene 0", "ok"},
+      {"get /Canvas/Title:Text.color", "ok [0.97,0.93,0.78,1]"},
+      {"set /Canvas/Title:Text.color [1, 0, 0, 0.5]", "ok"},
+      {"get /Canvas/Title:Text.color", "ok [1,0,0,0.5]"},
+      {"set /Canvas/Title:Text.color [1, 0, 0]", "error"},
+      {"get /Canvas/Play:RectTransform.sizeDelta", "ok [320,84]"},
+      {"set /Canvas/Play:RectTransform.anchoredPosition [0, 250]", "ok"},
+      {"get /Canvas/Play:RectTransform.anchoredPosition", "ok [0,250]"},
+      {"set /Canvas/Play:RectTransform.pivot \"middle\"", "error"},
+      {"get /Ground:MeshRenderer.materials[0].color", "ok [1,1,1,1]"},
+      {"set /Ground:MeshRenderer.materials[0].color [0.5, 0.5, 0.5, 1]", "ok"},
+      {"get /Ground:MeshRenderer.materials[0].color", "ok [0.5,0.5,0.5,1]"},
+      {"get /Ground:MeshRenderer.materials[1].color", "error"},
+  };
+  for (const auto& [command, answer] : table) {
+    const std::string got = Ask(command);
+    if (answer == "error") EXPECT_EQ(got.rfind("error", 0), 0u) << command << " -> " << got;
+    else EXPECT_EQ(got, answer) << command;
+  }
+}
+
 TEST_F(ScenesTest, ExitAsksTheApplicationToClose) {
   ASSERT_EQ(Ask("scene 0"), "ok");
   EXPECT_FALSE(game_->engine().QuitRequested());

@@ -60,6 +60,20 @@ std::string To(const Value& v, glm::vec3& out) {
   }
   return Expected("vector [x,y,z]", v);
 }
+
+namespace {
+template <class V>
+std::string ToVector(const Value& v, V& out, const char* what) {
+  if (!v.IsList() || v.AsList().size() != static_cast<std::size_t>(V::length()) ||
+      !std::all_of(v.AsList().begin(), v.AsList().end(), [](const Value& e) { return e.IsNumber(); }))
+    return Expected(what, v);
+  for (int i = 0; i < V::length(); ++i) out[i] = static_cast<float>(v.AsList()[static_cast<std::size_t>(i)].AsReal());
+  return {};
+}
+} // namespace
+
+std::string To(const Value& v, glm::vec2& out) { return ToVector(v, out, "vector [x,y]"); }
+std::string To(const Value& v, glm::vec4& out) { return ToVector(v, out, "vector [x,y,z,w]"); }
 } // namespace convert
 
 const FieldInfo* TypeDesc::FindField(std::string_view n) const {

@@ -17,7 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "core/Handle.hpp"
 #include "core/Routine.hpp"
@@ -77,6 +79,8 @@ std::string To(const Value& v, double& out);
 std::string To(const Value& v, bool& out);
 std::string To(const Value& v, std::string& out);
 std::string To(const Value& v, glm::vec3& out);
+std::string To(const Value& v, glm::vec2& out);
+std::string To(const Value& v, glm::vec4& out);
 } // namespace convert
 
 // Helpers implemented beside GameObject so this header needs no complete scene types.
@@ -120,6 +124,25 @@ TypeDesc MakeScalar(const char* name) {
       if (v.IsReal()) return std::string("expected a whole number, got a real number");
     std::string err;
     ConvertInto<T>(p, v, err);
+    return err;
+  };
+  return d;
+}
+
+// 2- and 4-component vectors read as lists of numbers ([x,y], [r,g,b,a]).
+template <class V>
+TypeDesc MakeVector(const char* name) {
+  TypeDesc d;
+  d.name = name;
+  d.get = [](const void* p) {
+    const V& v = *static_cast<const V*>(p);
+    ValueList list;
+    for (int i = 0; i < V::length(); ++i) list.emplace_back(v[i]);
+    return Value(std::move(list));
+  };
+  d.set = [](void* p, const Value& v) {
+    std::string err;
+    ConvertInto<V>(p, v, err);
     return err;
   };
   return d;
@@ -222,6 +245,8 @@ const TypeDesc& TypeOf() {
     else if constexpr (std::is_same_v<T, double>) return detail::MakeScalar<double>("double");
     else if constexpr (std::is_same_v<T, std::string>) return detail::MakeScalar<std::string>("string");
     else if constexpr (std::is_same_v<T, glm::vec3>) return detail::MakeScalar<glm::vec3>("vector");
+    else if constexpr (std::is_same_v<T, glm::vec2>) return detail::MakeVector<glm::vec2>("vector2");
+    else if constexpr (std::is_same_v<T, glm::vec4>) return detail::MakeVector<glm::vec4>("vector4");
     else if constexpr (std::is_enum_v<T>) return detail::MakeEnum<T>();
     else if constexpr (detail::IsHandle<T>::value) return detail::MakeHandle<typename detail::IsHandle<T>::Target>();
     else if constexpr (detail::IsVector<T>::value) return detail::MakeList<typename detail::IsVector<T>::Elem, T>("list", true);

@@ -6,6 +6,8 @@
 
 #include <glm/vec4.hpp>
 
+#include "core/Reflection.hpp"
+
 #include "core/Image.hpp"
 
 namespace sp {
@@ -14,6 +16,8 @@ class Material {
 public:
   static constexpr std::string_view kColor = "_Color";
   static constexpr std::string_view kMainTex = "_MainTex";
+  // The colour is reachable by name; textures are pictures, not values.
+  static void Reflect(RecordBuilder<Material>& r) { r.Field("color", &Material::color); }
 
   Material() = default;
   explicit Material(glm::vec4 colour, ImagePtr texture = nullptr) : color(colour), mainTexture(std::move(texture)) {}

@@ -13,7 +13,7 @@ const Material kDefaultMaterial{};
 
 // Meshes and materials are built by code, not typed in; the console reaches the renderer
 // through its enabled flag.
-void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>&) {}
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) { t.Field("materials", &MeshRenderer::materials); }
 
 const Material& MeshRenderer::MaterialFor(std::size_t submesh) const {
   if (materials.empty()) return kDefaultMaterial;

@@ -12,6 +12,7 @@ namespace sp::ui {
 void Image::Reflect(TypeBuilder<Image>& t) {
   t.Field("type", &Image::type)
       .Field("fillAmount", &Image::fillAmount_)
+      .Field("color", &Image::color)
       .Field("raycastTarget", &Image::raycastTarget)
       .Op("SetNativeSize", &Image::SetNativeSize);
 }

@@ -7,7 +7,13 @@
 
 namespace sp::ui {
 
-void RectTransform::Reflect(TypeBuilder<RectTransform>&) {}
+void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
+  t.Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta);
+}
 
 void RectTransform::StretchToParent() {
   anchorMin = {0, 0};

@@ -12,6 +12,7 @@ void Text::Reflect(TypeBuilder<Text>& t) {
       .Field("alignment", &Text::alignment)
       .Field("lineSpacing", &Text::lineSpacing)
       .Field("wrap", &Text::wrap)
+      .Field("color", &Text::color)
       .Field("raycastTarget", &Text::raycastTarget);
 }
 
