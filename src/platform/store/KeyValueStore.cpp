@@ -111,9 +111,15 @@ void KeyValueStore::Open() {
     // Closing normally would checkpoint or reset the -wal; it belongs to the damaged copy.
     if (db_ != nullptr) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Close();
+    // Progress is worth keeping: what can still be read goes into the fresh store.
+    std::map<std::string, Value, std::less<>> rescued = Rescue();
     if (MoveAside(reason)) {
       reason.clear();
       result = TryOpen(reason);
+      if (result == OpenResult::Ok && !rescued.empty()) {
+        for (auto& [key, value] : rescued) Set(key, std::move(value));
+        Log("store {}: {} value(s) rescued from the damaged file", file_.string(), rescued.size());
+      }
     }
   }
   if (result != OpenResult::Ok) {
@@ -187,11 +193,10 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& reason) {
   return OpenResult::Ok;
 }
 
-int KeyValueStore::LoadRows() {
-  values_.clear();
+int KeyValueStore::ReadRows(sqlite3* db, std::map<std::string, Value, std::less<>>& out,
+                            std::vector<std::string>& skipped) {
   sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db_, kSelectSql, -1, &stmt, nullptr);
-  std::vector<std::string> skipped;
+  int rc = sqlite3_prepare_v2(db, kSelectSql, -1, &stmt, nullptr);
   while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     rc = SQLITE_OK;
     const auto* keyChars = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
@@ -201,29 +206,48 @@ int KeyValueStore::LoadRows() {
     if (type == kTypeInt && storage == SQLITE_INTEGER) {
       const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
       if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-        values_.emplace(std::move(key), static_cast<int>(v));
+        out.emplace(std::move(key), static_cast<int>(v));
         continue;
       }
     } else if (type == kTypeFloat && storage == SQLITE_FLOAT) {
-      values_.emplace(std::move(key), static_cast<float>(sqlite3_column_double(stmt, 2)));
+      out.emplace(std::move(key), static_cast<float>(sqlite3_column_double(stmt, 2)));
       continue;
     } else if (type == kTypeFloat && storage == SQLITE_NULL) {
       // SQLite stores a NaN as NULL.
-      values_.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
+      out.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
       continue;
     } else if (type == kTypeString && storage == SQLITE_TEXT) {
       const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-      values_.emplace(std::move(key), std::string(chars, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2))));
+      out.emplace(std::move(key), std::string(chars, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2))));
       continue;
     }
     skipped.push_back(std::move(key));
   }
   sqlite3_finalize(stmt);
-  if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int KeyValueStore::LoadRows() {
+  values_.clear();
+  std::vector<std::string> skipped;
+  const int rc = ReadRows(db_, values_, skipped);
   if (rc == SQLITE_OK && !skipped.empty())
     LogWarning("store {}: ignored {} row(s) with an unreadable value: {}", file_.string(), skipped.size(),
                fmt::join(skipped, ", "));
   return rc;
+}
+
+std::map<std::string, KeyValueStore::Value, std::less<>> KeyValueStore::Rescue() const {
+  // Immutable: SQLite neither writes nor locks the file, so the copy moved aside stays as found.
+  std::map<std::string, Value, std::less<>> rescued;
+  const std::string uri = "file:" + file_.string() + "?immutable=1";
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+    std::vector<std::string> skipped;
+    (void)ReadRows(db, rescued, skipped);   // whatever came before the first bad page
+  }
+  sqlite3_close_v2(db);
+  return rescued;
 }
 
 void KeyValueStore::Close() {

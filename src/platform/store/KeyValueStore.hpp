@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -67,6 +68,10 @@ private:
   OpenResult TryOpen(std::string& reason);
   // Reads every row into values_; an error code on failure, rows of unknown shape skipped.
   int LoadRows();
+  // Reads rows of `db` into `out` until the first unreadable page; answers the error code.
+  static int ReadRows(sqlite3* db, std::map<std::string, Value, std::less<>>& out, std::vector<std::string>& skipped);
+  // The values still readable in the damaged file, read without touching it.
+  [[nodiscard]] std::map<std::string, Value, std::less<>> Rescue() const;
   // Finalises statements and closes the connection (safe when nothing is open).
   void Close();
   // Renames the damaged file and its -wal/-shm companions; false when the rename failed.

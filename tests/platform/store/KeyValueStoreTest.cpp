@@ -312,7 +312,18 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndAFreshStoreWorks) {
 
     {
       KeyValueStore store(file_);
-      EXPECT_FALSE(store.HasKey("key0"));
+      // Rows still readable are carried over, and only with their true values.
+      for (int i = 0; i < 200; ++i) {
+        const std::string key = fmt::format("key{}", i);
+        if (store.HasKey(key)) {
+          EXPECT_EQ(store.GetString(key), std::string(50, 'v')) << key;
+        }
+      }
+      if (std::string_view(c.name) == "free page garbled") {
+        EXPECT_EQ(store.GetString("key0"), std::string(50, 'v')) << "every row of this file still reads";
+        EXPECT_EQ(store.GetString("key1"), std::string(50, 'v'));
+        EXPECT_EQ(DebugLog::Get().CountContaining("rescued from the damaged file"), 1u);
+      }
       store.SetInt("TotalCoins", 650);
       EXPECT_EQ(store.GetInt("TotalCoins", 500), 650);
     }
