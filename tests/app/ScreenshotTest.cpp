@@ -42,12 +42,18 @@ GameRun RunGame(const sptest::TempDir& dir, const std::string& prefix, const std
   // that only full (slow) stacks could attribute; leaks are checked by the in-process tests,
   // so the child runs without the leak check.
   const std::string lsan = "ASAN_OPTIONS=detect_leaks=0 ";
-  const std::string cmd = lsan + prefix + "'" SP_GAME_BINARY "' " + args + " --data-dir '" + (dir.path() / "data").string() +
-                          "' --cache-dir '" + (dir.path() / "cache").string() + "' >'" + out.string() + "' 2>'" +
-                          err.string() + "' </dev/null";
+  // The game's own exit code goes to a file: xvfb-run may report a problem of its own while
+  // cleaning up after many parallel runs, which says nothing about the game.
+  const auto script = dir.path() / "run.sh";
+  const auto codeFile = dir.path() / "code.txt";
+  std::ofstream(script) << "'" SP_GAME_BINARY "' " << args << " --data-dir '" << (dir.path() / "data").string()
+                        << "' --cache-dir '" << (dir.path() / "cache").string() << "' >'" << out.string() << "' 2>'"
+                        << err.string() << "' </dev/null\necho $? >'" << codeFile.string() << "'\n";
+  const std::string cmd = lsan + prefix + "sh '" + script.string() + "' </dev/null";
   const int status = std::system(cmd.c_str());
   GameRun r;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const std::string code = ReadAll(codeFile);
+  r.code = !code.empty() ? std::stoi(code) : WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.out = ReadAll(out);
   r.err = ReadAll(err);
   return r;
