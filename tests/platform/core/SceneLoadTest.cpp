@@ -131,11 +131,14 @@ public:
   static constexpr const char* kTypeName = "SceneLoadLoadingScreen";
   static void Reflect(sp::TypeBuilder<LoadingScreen>&) {}
   std::vector<float>* seen = nullptr;
+  bool* sawDone = nullptr;
   sp::Routine Watch(std::shared_ptr<sp::AsyncLoad> load) {
     while (!load->IsDone()) {
       seen->push_back(load->progress());
       co_await sp::NextFrame{};
     }
+    *sawDone = true;
+    seen->push_back(load->progress());
   }
 };
 
@@ -150,7 +153,15 @@ TEST_F(SceneLoadTest, BackgroundLoadOfAnUnknownSceneFailsAtOnceAndKeepsTheScene)
 
 TEST_F(SceneLoadTest, ARoutineCanWatchTheLoadUntilItIsDone) {
   std::vector<float> seen;
-  Load([&](sp::Scene& s) { s.CreateObject("Loading").AddComponent<LoadingScreen>().seen = &seen; });
+  bool sawDone = false;
+  Load([&](sp::Scene& s) {
+    // The screen outlives the menu, as a loading screen kept across the switch does.
+    sp::GameObject& loading = s.CreateObject("Loading");
+    auto& screen = loading.AddComponent<LoadingScreen>();
+    screen.seen = &seen;
+    screen.sawDone = &sawDone;
+    s.DontDestroyOnLoad(loading);
+  });
   engine().RegisterScene(1, "Level", [] {
     return std::make_unique<sptest::LambdaBuilder>([](sp::Scene& s) { s.CreateObject("Level"); },
                                                    [](const std::function<void(float)>& p) { p(0.3f); });
@@ -165,6 +176,9 @@ TEST_F(SceneLoadTest, ARoutineCanWatchTheLoadUntilItIsDone) {
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "progress only grows";
   EXPECT_GE(seen.front(), 0.0f);
   EXPECT_LE(seen.back(), 1.0f);
+  Frames(1);
+  EXPECT_TRUE(sawDone) << "the routine resumes once the load is done";
+  EXPECT_FLOAT_EQ(seen.back(), 1.0f);
 }
 
 } // namespace
