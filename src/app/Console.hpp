@@ -73,5 +73,6 @@ private:
 void AddUiCommands(Console& console);
 // Add the audio command (audio.last) to every console made from now on.
 void AddAudioCommands(Console& console);
+void AddServiceCommands(Console& console);
 
 } // namespace app

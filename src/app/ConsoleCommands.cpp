@@ -322,6 +322,7 @@ void Console::RegisterBuiltins() {
   };
   AddUiCommands(*this);
   AddAudioCommands(*this);
+  AddServiceCommands(*this);
 }
 
 } // namespace app

@@ -2,11 +2,15 @@
 
 #include <chrono>
 
+#include "ads/AdMediation.hpp"
+#include "ads/MobileAnalytics.hpp"
 #include "anim/AnimationSystem.hpp"
 #include "audio/AudioSystem.hpp"
 #include "content/Scenes.hpp"
 #include "core/DebugLog.hpp"
 #include "input/InputSystem.hpp"
+#include "native/AnalyticsChannel.hpp"
+#include "native/DeviceServices.hpp"
 #include "nav/NavigationSystem.hpp"
 #include "physics/PhysicsWorld.hpp"
 #include "ui/UiSystem.hpp"
@@ -22,6 +26,7 @@ Game::Game(const Options& options) {
   sp::EngineConfig config;
   config.dataDir = options.dataDir;
   config.cacheDir = options.cacheDir;
+  config.contentDir = SP_CONTENT_DIR;
   config.headless = options.headless;
   config.waitForLoads = options.headless;
   config.seed = options.seed.value_or(
@@ -33,6 +38,10 @@ Game::Game(const Options& options) {
   engine_->AddSystem(std::make_unique<sp::ui::UiSystem>());
   engine_->AddSystem(std::make_unique<sp::AnimationSystem>(SP_CONTENT_DIR));
   engine_->AddSystem(std::make_unique<sp::AudioSystem>(*engine_));
+  engine_->AddSystem(std::make_unique<sp::ads::AdMediation>(options.headless, SP_CONTENT_DIR));
+  engine_->AddSystem(std::make_unique<sp::ads::MobileAnalytics>());
+  engine_->AddSystem(std::make_unique<sp::native::AnalyticsChannel>());
+  engine_->AddSystem(std::make_unique<sp::native::DeviceServices>(options.headless));
   content::RegisterScenes(*engine_);
   sp::Log("strikepoint: data {}, cache {}, seed {}", config.dataDir.string(), config.cacheDir.string(), config.seed);
 }

@@ -1,154 +1,233 @@
 #include "content/GameplaySceneBuilder.hpp"
 
-#include <cmath>
+#include <fmt/format.h>
 
-#include "content/Models.hpp"
-#include "content/PauseOverlay.hpp"
-#include "content/TextureLibrary.hpp"
-#include "content/UiFactory.hpp"
-#include "content/ZoneLooks.hpp"
-#include "content/ViewerCamera.hpp"
-#include "core/Engine.hpp"
-#include "core/Random.hpp"
-#include "core/Scene.hpp"
-#include "nav/NavGeometry.hpp"
-#include "nav/NavigationSystem.hpp"
 #include "audio/AudioListener.hpp"
 #include "audio/AudioSource.hpp"
 #include "audio/Synth.hpp"
+#include "content/FollowTarget.hpp"
+#include "content/GameplayScreens.hpp"
+#include "content/Models.hpp"
+#include "content/ServiceObjects.hpp"
+#include "content/TextureLibrary.hpp"
+#include "content/ViewerCamera.hpp"
+#include "content/ZoneLooks.hpp"
+#include "core/DebugLog.hpp"
+#include "core/Engine.hpp"
+#include "core/GameObject.hpp"
+#include "core/Scene.hpp"
+#include "core/Transform.hpp"
+#include "level/CheckPoint.hpp"
+#include "level/GameManager.hpp"
+#include "level/GameManager1.hpp"
+#include "level/Game_Manager.hpp"
+#include "level/TriggerCollision.hpp"
+#include "level/UI_Manager.hpp"
+#include "nav/NavGeometry.hpp"
+#include "nav/NavigationSystem.hpp"
+#include "physics/BoxCollider.hpp"
+#include "physics/CapsuleCollider.hpp"
 #include "render/Camera.hpp"
 #include "render/Light.hpp"
 #include "render/MeshFactory.hpp"
-#include "render/MeshRenderer.hpp"
 
 namespace content {
 
 namespace {
-constexpr float kGroundSize = 400.0f;
-const glm::vec3 kWallSize{6.0f, 2.2f, 0.5f};
-const glm::vec3 kCrateSize{1.3f, 1.3f, 1.3f};
+using level::kLevelCount;
+constexpr int kOffset = level::Game_Manager::kSceneArrayOffset;
 
-// The axis-aligned box around a turned box, for the navigation mesh.
-void Bounds(const GameplaySceneBuilder::Prop& p, glm::vec3 size, glm::vec3& min, glm::vec3& max) {
-  const float yaw = glm::radians(p.yawDegrees);
-  const float c = std::abs(std::cos(yaw)), s = std::abs(std::sin(yaw));
-  const glm::vec3 half{(size.x * c + size.z * s) * 0.5f, size.y * 0.5f, (size.x * s + size.z * c) * 0.5f};
-  min = p.position - half;
-  max = p.position + half;
+int ZoneOf(int levelIndex) { return levelIndex / level::kLevelsPerMission; }
+
+// Everything a zone's props must keep clear of: where players start and walk through, and
+// where enemies stand.
+std::vector<glm::vec3> KeepClear(const LevelLayouts& layouts, int zone) {
+  std::vector<glm::vec3> points;
+  const glm::vec3 origin = ZoneOrigin(zone);
+  auto group = [&](const EnemyGroup& g) {
+    for (const auto& e : g.enemies) {
+      points.push_back(origin + e.at);
+      if (e.hasCombat) points.push_back(origin + e.combat);
+    }
+    for (const auto& d : g.drums) points.push_back(origin + d);
+  };
+  for (int n = zone * level::kLevelsPerMission; n < (zone + 1) * level::kLevelsPerMission; ++n) {
+    const LevelLayout& l = layouts.levels[static_cast<std::size_t>(n)];
+    points.push_back(origin + l.start);
+    points.push_back(origin + l.distanceTarget);
+    group(l.firstGroup);
+    for (const auto& w : l.waves) group(w);
+    for (const auto& t : l.triggers) {
+      points.push_back(origin + t.center);
+      group(t.area);
+    }
+    for (const auto& c : l.checkpoints) points.push_back(origin + c.center);
+  }
+  return points;
 }
 
-// The desert den: open sand, crates and concrete walls for cover, rocks, a parked tank.
-void BuildWorld(sp::Scene& scene, const std::vector<GameplaySceneBuilder::Prop>& props) {
-  using Kind = GameplaySceneBuilder::Prop::Kind;
+// An inactive group object; the enemies of the group arrive as its children.
+sp::GameObject& Group(sp::Scene& scene, std::string name, sp::Transform& parent, const EnemyGroup& content) {
+  sp::GameObject& g = scene.CreateObject(std::move(name), &parent);
+  (void)content;   // enemy and drum templates fill the group once those kinds exist
+  g.SetActive(false);
+  return g;
+}
+
+// A stand-in for the player until the first-person player arrives: walks and looks with the
+// viewer controls and carries the named points other objects aim at.
+sp::GameObject& BuildPlayer(sp::Scene& scene) {
+  sp::GameObject& player = scene.CreateObject("Player");
+  auto& capsule = player.AddComponent<sp::CapsuleCollider>();
+  capsule.SetRadius(0.4f);
+  capsule.SetHeight(1.8f);
+  capsule.SetCenter({0, 0.9f, 0});
+  auto& viewer = player.AddComponent<ViewerCamera>();
+  viewer.EyeHeight = 0;
+  sp::GameObject& body = scene.CreateObject("PlayerBody", &player.transform());
+  auto& bodyCapsule = body.AddComponent<sp::CapsuleCollider>();
+  bodyCapsule.SetRadius(0.35f);
+  bodyCapsule.SetHeight(1.7f);
+  bodyCapsule.SetCenter({0, 0.85f, 0});
+  scene.CreateObject("PlayerPlayerBody", &player.transform()).transform().SetLocalPosition({0, 1.3f, 0});
+  scene.CreateObject("PlayerBody_High", &player.transform()).transform().SetLocalPosition({0, 2.0f, 0});
+  // The camera rides the eye but is not part of the player: it keeps looking (and listening)
+  // after the player's objects are switched off.
+  sp::GameObject& eye = scene.CreateObject("PlayerEye", &player.transform());
+  eye.transform().SetLocalPosition({0, 1.7f, 0});
+  sp::GameObject& camera = scene.CreateObject("Main Camera");
+  camera.AddComponent<sp::Camera>().fieldOfView = 60.0f;
+  camera.AddComponent<sp::AudioListener>();
+  camera.AddComponent<FollowTarget>().Target = &eye.transform();
+  return player;
+}
+
+void BuildSkins(level::GameManager& catalogue, int zone) {
+  catalogue.Head = {TextureLibrary::Skin(1), TextureLibrary::Skin(2)};
+  // One uniform per soldier type, in the zone's camouflage.
+  static constexpr sp::CamoPalette kPalettes[] = {sp::CamoPalette::Desert, sp::CamoPalette::Woodland,
+                                                  sp::CamoPalette::Snow,   sp::CamoPalette::Woodland,
+                                                  sp::CamoPalette::Desert, sp::CamoPalette::Urban};
+  catalogue.Body.clear();
+  for (std::uint32_t type = 0; type < 5; ++type)
+    catalogue.Body.push_back(TextureLibrary::Camouflage(kPalettes[zone], type % Models::kLookVariants));
+}
+
+sp::GameObject& Volume(sp::Scene& scene, std::string name, sp::Transform& parent, glm::vec3 at, glm::vec3 size) {
+  sp::GameObject& o = scene.CreateObject(std::move(name), &parent);
+  o.transform().SetPosition(at);
+  auto& box = o.AddComponent<sp::BoxCollider>();
+  box.SetSize(size);
+  box.SetTrigger(true);
+  return o;
+}
+} // namespace
+
+GameplaySceneBuilder::GameplaySceneBuilder(std::filesystem::path cacheDir, std::filesystem::path contentDir)
+    : cacheDir_(std::move(cacheDir)), contentDir_(std::move(contentDir)) {}
+
+void GameplaySceneBuilder::Prepare(const std::function<void(float)>& progress) {
+  layouts_ = LoadLevelLayouts(contentDir_ / kLayoutFile);
+  sp::NavGeometry geometry;
+  for (int zone = 0; zone < ZoneWorld::kZoneCount; ++zone) {
+    props_[static_cast<std::size_t>(zone)] = ZoneWorld::Props(zone, KeepClear(layouts_, zone));
+    ZoneWorld::AddToNavigation(geometry, zone, props_[static_cast<std::size_t>(zone)]);
+  }
+  navMesh_ = sp::NavigationSystem::PrepareNavMesh(geometry, sp::NavBuildSettings{}, cacheDir_, progress);
+  prepared_ = true;
+}
+
+void GameplaySceneBuilder::Build(sp::Scene& scene) {
+  if (!prepared_) Prepare({});
+  for (const auto& e : layouts_.errors) sp::LogError("{}", e);
+  for (const auto& w : layouts_.warnings) sp::LogWarning("{}", w);
+  const int current = level::CurrentLevel("GameplayScene");
+  const int currentZone = ZoneOf(current);
+  ZoneLooks::Apply(scene.engine(), ZoneWorld::Look(currentZone));
+  if (auto* nav = scene.engine().System<sp::NavigationSystem>(); nav && !navMesh_.empty()) nav->SetNavMesh(navMesh_);
+  PlaceServices(scene);
+
   sp::GameObject& world = scene.CreateObject("World");
-  sp::Transform* root = &world.transform();
-  Models::Place(scene, "Ground", sp::MeshFactory::Plane(kGroundSize, kGroundSize, 40, 40, 60),
-                {sp::Material({1, 1, 1, 1}, TextureLibrary::Sand(3))}, {0, 0, 0}, 0, root);
-
-  const auto wall = sp::MeshFactory::Cube(kWallSize);
-  const auto crate = sp::MeshFactory::Cube(kCrateSize);
-  const auto rock = sp::MeshFactory::Sphere(1.0f, 14, 8);
-  const sp::Material concrete({0.9f, 0.88f, 0.84f, 1}, TextureLibrary::Concrete(8));
-  const sp::Material wood({0.8f, 0.68f, 0.48f, 1}, TextureLibrary::Concrete(21));
-  const sp::Material stone({0.75f, 0.68f, 0.6f, 1}, TextureLibrary::Rock(4));
-  for (const auto& p : props) {
-    const bool isWall = p.kind == Kind::Wall, isCrate = p.kind == Kind::Crate;
-    sp::GameObject& o = Models::Place(scene, isWall ? "Wall" : isCrate ? "Crate" : "Rock",
-                                      isWall ? wall : isCrate ? crate : rock,
-                                      {isWall ? concrete : isCrate ? wood : stone}, p.position, p.yawDegrees, root);
-    o.transform().SetLocalScale(p.scale);
-  }
-
-  sp::Random looks(2);
-  for (int i = 0; i < 6; ++i) {
-    const glm::vec3 p{looks.Range(-18.0f, 18.0f), 0, looks.Range(18.0f, 55.0f)};
-    Models::Place(scene, "Soldier", Models::Soldier(),
-                  Models::SoldierMaterials(i % 2 ? sp::CamoPalette::Desert : sp::CamoPalette::Woodland,
-                                           static_cast<std::uint32_t>(30 + i)),
-                  p, 180.0f + looks.Range(-40.0f, 40.0f), root);
-  }
-  Models::Place(scene, "T-90", Models::Tank(), Models::TankMaterials(sp::CamoPalette::Desert, 9), {14, 0, 62}, 200,
-                root);
-}
-
-void BuildViewer(sp::Scene& scene) {
+  for (int zone = 0; zone < ZoneWorld::kZoneCount; ++zone)
+    ZoneWorld::Build(scene, zone, props_[static_cast<std::size_t>(zone)], &world.transform());
   sp::GameObject& sun = scene.CreateObject("Sun");
   sun.transform().SetEulerAngles({55.0f, 35.0f, 0.0f});
   sun.AddComponent<sp::Light>().intensity = 1.15f;
 
-  sp::GameObject& camera = scene.CreateObject("Main Camera");
-  camera.transform().SetPosition({0, 1.7f, -8.0f});
-  camera.transform().LookAt({0, 1.4f, 30.0f});
-  camera.AddComponent<sp::Camera>().fieldOfView = 60.0f;
-  camera.AddComponent<ViewerCamera>();
-  camera.AddComponent<sp::AudioListener>();
-  auto& music = scene.CreateObject("Music").AddComponent<sp::AudioSource>();
+  sp::GameObject& player = BuildPlayer(scene);
+
+  // The catalogue, the objective manager and the wave manager.
+  sp::GameObject& catalogueObject = scene.CreateObject("GameManager");
+  BuildSkins(catalogueObject.AddComponent<level::GameManager>(), currentZone);
+  sp::GameObject& target = Models::Place(scene, "Distance_Target", sp::MeshFactory::Cylinder(0.15f, 3.0f),
+                                         {sp::Material({0.9f, 0.2f, 0.15f, 1})},
+                                         ZoneOrigin(currentZone) + layouts_.levels[static_cast<std::size_t>(current)].distanceTarget);
+  auto& objective = scene.CreateObject("GameManager1").AddComponent<level::GameManager1>();
+  objective.Player = &player;
+  objective.Distance_Target = &target.transform();
+
+  sp::GameObject& managerObject = scene.CreateObject("Game_Manager");
+  auto& manager = managerObject.AddComponent<level::Game_Manager>();
+  auto& music = managerObject.AddComponent<sp::AudioSource>();
   music.clip = sp::Synth::kLevelTheme;
   music.loop = true;
   music.volume = 0.35f;
-}
+  manager.Spawn_Points.assign(level::Game_Manager::kSceneArraySize, nullptr);
+  manager.Start_Enemies.assign(level::Game_Manager::kSceneArraySize, nullptr);
+  manager.EnemiesWaves.assign(level::Game_Manager::kSceneArraySize, {});
 
-void BuildScreens(sp::Scene& scene) {
-  sp::GameObject& hud = UiFactory::Canvas(scene, "HUD");
-  auto& pause = hud.AddComponent<PauseOverlay>();
-  UiFactory::Panel(scene, "Crosshair", hud, {0.5f, 0.5f}, {4, 22}, {0, 0}, {1, 1, 1, 0.85f});
-  UiFactory::Panel(scene, "CrosshairH", hud, {0.5f, 0.5f}, {22, 4}, {0, 0}, {1, 1, 1, 0.85f});
-  UiFactory::Label(scene, "Hint", hud, "Move: W A S D    Look: mouse    Run: Shift    Pause: Esc", 22, {0.5f, 0.0f},
-                   {1000, 40}, {0, 36}, sp::ui::TextAnchor::MiddleCenter, {1, 1, 1, 0.8f});
-  UiFactory::Button(scene, "Pause", hud, "II", hud, "Pause_Btn", {1.0f, 1.0f}, {70, 70}, {-60, -60});
+  sp::GameObject& spawns = scene.CreateObject("Spawn_Points");
+  sp::GameObject& enemies = scene.CreateObject("Enemies");
+  sp::GameObject& enemies2 = scene.CreateObject("Enemies2");
+  sp::GameObject& triggers = scene.CreateObject("Triggers");
+  for (int n = 0; n < kLevelCount; ++n) {
+    const LevelLayout& l = layouts_.levels[static_cast<std::size_t>(n)];
+    const glm::vec3 origin = ZoneOrigin(ZoneOf(n));
+    const std::string name = fmt::format("Level_{:02}", n);
+    const std::size_t slot = static_cast<std::size_t>(n + kOffset);
 
-  sp::GameObject& panel = UiFactory::Cover(scene, "PausePanel", hud, {0.02f, 0.03f, 0.02f, 0.6f});
-  UiFactory::Label(scene, "Paused", panel, "PAUSED", 72, {0.5f, 0.5f}, {600, 100}, {0, 150},
-                   sp::ui::TextAnchor::MiddleCenter, {0.97f, 0.93f, 0.78f, 1}, true);
-  UiFactory::Button(scene, "Resume", panel, "RESUME", hud, "Resume_Btn", {0.5f, 0.5f}, {320, 80}, {0, 20});
-  UiFactory::Button(scene, "Home", panel, "HOME", hud, "Home_Btn", {0.5f, 0.5f}, {320, 80}, {0, -80});
-  panel.SetActive(false);
-  pause.Panel = &panel;
-}
-} // namespace
+    sp::GameObject& spawn = scene.CreateObject(name, &spawns.transform());
+    spawn.transform().SetPosition(origin + l.start);
+    spawn.transform().SetEulerAngles({0, l.startYaw, 0});
+    manager.Spawn_Points[slot] = &spawn;
 
-GameplaySceneBuilder::GameplaySceneBuilder(std::filesystem::path cacheDir) : cacheDir_(std::move(cacheDir)) {
-  using Kind = Prop::Kind;
-  sp::Random layout(1);   // the same den every time, whatever the run's seed
-  for (int i = 0; i < 10; ++i)
-    props_.push_back({Kind::Wall, {layout.Range(-30.0f, 30.0f), kWallSize.y * 0.5f, layout.Range(5.0f, 70.0f)},
-                      layout.Range(0.0f, 180.0f), glm::vec3(1.0f)});
-  for (int i = 0; i < 24; ++i)
-    props_.push_back({Kind::Crate, {layout.Range(-35.0f, 35.0f), kCrateSize.y * 0.5f, layout.Range(-5.0f, 80.0f)},
-                      layout.Range(0.0f, 90.0f), glm::vec3(1.0f)});
-  for (int i = 0; i < 14; ++i) {
-    const glm::vec3 p{layout.Range(-60.0f, 60.0f), 0.2f, layout.Range(-20.0f, 110.0f)};
-    const float s = layout.Range(0.6f, 2.2f);
-    props_.push_back({Kind::Rock, p, 0, {s * 1.4f, s * 0.7f, s}});
-  }
-}
+    sp::GameObject& levelEnemies = scene.CreateObject(name, &enemies.transform());
+    levelEnemies.transform().SetPosition(origin);
+    sp::GameObject& first = Group(scene, "Start", levelEnemies.transform(), l.firstGroup);
+    manager.Start_Enemies[slot] = &first;
 
-void GameplaySceneBuilder::Prepare(const std::function<void(float)>& progress) {
-  sp::NavGeometry geometry;
-  const float half = kGroundSize * 0.5f;
-  geometry.AddFloor({-half, 0, -half}, {half, 0, half});
-  // Bake only the fought-over part of the sand; the rest is scenery.
-  geometry.boundsMin = {-80, -1, -40};
-  geometry.boundsMax = {80, 4, 130};
-  for (const auto& p : props_) {
-    glm::vec3 min, max;
-    if (p.kind == Prop::Kind::Rock) {
-      min = p.position - p.scale;
-      max = p.position + p.scale;
-    } else {
-      Bounds(p, p.kind == Prop::Kind::Wall ? kWallSize : kCrateSize, min, max);
+    sp::GameObject& levelWaves = scene.CreateObject(name, &enemies2.transform());
+    levelWaves.transform().SetPosition(origin);
+    auto& waves = manager.EnemiesWaves[slot].EnemiesForWave;
+    waves.emplace_back(&first);   // entry 0, never released by the manager: the first group
+    for (std::size_t w = 0; w < l.waves.size(); ++w)
+      waves.emplace_back(&Group(scene, fmt::format("Wave_{}", w + 1), levelWaves.transform(), l.waves[w]));
+
+    // Only the level being played listens at its triggers: levels of one zone share ground.
+    sp::GameObject& levelTriggers = scene.CreateObject(name, &triggers.transform());
+    for (std::size_t k = 0; k < l.triggers.size(); ++k) {
+      const TriggerVolume& t = l.triggers[k];
+      sp::GameObject& area = Group(scene, fmt::format("Area_{}", k + 1), levelEnemies.transform(), t.area);
+      sp::GameObject& v = Volume(scene, fmt::format("Trigger_{}", k + 1), levelTriggers.transform(), origin + t.center, t.size);
+      v.AddComponent<level::TriggerCollision>().EnemyArea = &area;
     }
-    geometry.AddObstacle(min, max);
+    for (std::size_t k = 0; k < l.checkpoints.size(); ++k) {
+      const CheckpointVolume& c = l.checkpoints[k];
+      Volume(scene, fmt::format("CheckPoint_{}", k + 1), levelTriggers.transform(), origin + c.center, c.size)
+          .AddComponent<level::CheckPoint>();
+    }
+    levelTriggers.SetActive(n == current);
   }
-  navMesh_ = sp::NavigationSystem::PrepareNavMesh(geometry, sp::NavBuildSettings{}, cacheDir_, progress);
-}
 
-void GameplaySceneBuilder::Build(sp::Scene& scene) {
-  ZoneLooks::Apply(scene.engine(), ZoneLooks::DesertDen());
-  if (auto* nav = scene.engine().System<sp::NavigationSystem>(); nav && !navMesh_.empty()) nav->SetNavMesh(navMesh_);
-  BuildWorld(scene, props_);
-  BuildViewer(scene);
-  BuildScreens(scene);
+  sp::GameObject& screensObject = scene.CreateObject("UI_Manager");
+  auto& screens = screensObject.AddComponent<level::UI_Manager>();
+  screensObject.AddComponent<sp::AudioSource>().playOnAwake = false;
+  screens.GameOver_Sound = sp::Synth::kGameOver;
+  screens.GameComplete_Sound = sp::Synth::kLevelComplete;
+  GameplayScreens::Build(scene, screens, screensObject, current);
+  // The on-screen controls go dead with the player; the player's own objects (and the ears
+  // that hear the game-over sound) stay.
+  manager.Player_Controller = screens.InGameGUI;
 }
 
 } // namespace content

@@ -1,37 +1,37 @@
 #pragma once
-// Builds the gameplay scene (scene 1), where every level is played. The layout is data made
-// up front, so the navigation mesh can be baked from it on the loading thread (or read from
-// the cache) before any object exists.
+// Builds the gameplay scene (scene 1), where every level is played: six zones, one per
+// mission; every level's start point, enemy groups, waves, triggers and checkpoints from the
+// level layout file; the managers, the player and the in-level screens. The world is data
+// made up front, so the navigation mesh can be baked on the loading thread (or read from the
+// cache) before any object exists.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
+#include "content/LevelLayout.hpp"
+#include "content/ZoneWorld.hpp"
 #include "core/SceneBuilder.hpp"
 
 namespace content {
 
 class GameplaySceneBuilder final : public sp::SceneBuilder {
 public:
-  // One piece of cover or scenery of the level.
-  struct Prop {
-    enum class Kind { Wall, Crate, Rock } kind = Kind::Crate;
-    glm::vec3 position{0.0f};
-    float yawDegrees = 0;
-    glm::vec3 scale{1.0f};
-  };
-
-  explicit GameplaySceneBuilder(std::filesystem::path cacheDir);
+  GameplaySceneBuilder(std::filesystem::path cacheDir, std::filesystem::path contentDir);
   void Prepare(const std::function<void(float)>& progress) override;
   void Build(sp::Scene& scene) override;
-  [[nodiscard]] const std::vector<Prop>& Props() const { return props_; }
+
+  // The layout file's path under the content folder.
+  static constexpr const char* kLayoutFile = "levels.json";
 
 private:
   std::filesystem::path cacheDir_;
-  std::vector<Prop> props_;
+  std::filesystem::path contentDir_;
+  LevelLayouts layouts_;
+  std::array<std::vector<ZoneProp>, ZoneWorld::kZoneCount> props_;
   std::vector<std::uint8_t> navMesh_;
+  bool prepared_ = false;
 };
 
 } // namespace content

@@ -9,7 +9,9 @@ namespace content {
 void RegisterScenes(sp::Engine& engine) {
   engine.RegisterScene(kMenuScene, "Menu", [] { return std::make_unique<MenuSceneBuilder>(); });
   engine.RegisterScene(kGameplayScene, "Gameplay",
-                       [cache = engine.config().cacheDir] { return std::make_unique<GameplaySceneBuilder>(cache); });
+                       [cache = engine.config().cacheDir, content = engine.config().contentDir] {
+                         return std::make_unique<GameplaySceneBuilder>(cache, content);
+                       });
 }
 
 } // namespace content

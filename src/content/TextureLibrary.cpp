@@ -38,5 +38,14 @@ sp::ImagePtr TextureLibrary::Concrete(std::uint32_t seed) {
 sp::ImagePtr TextureLibrary::Rock(std::uint32_t seed) {
   return Cached("rock/" + std::to_string(seed), [&] { return sp::TextureFactory::Rock(seed); });
 }
+sp::ImagePtr TextureLibrary::Snow(std::uint32_t seed) {
+  return Cached("snow/" + std::to_string(seed), [&] { return sp::TextureFactory::Snow(seed); });
+}
+sp::ImagePtr TextureLibrary::Grass(std::uint32_t seed) {
+  return Cached("grass/" + std::to_string(seed), [&] { return sp::TextureFactory::Grass(seed); });
+}
+sp::ImagePtr TextureLibrary::Dirt(std::uint32_t seed) {
+  return Cached("dirt/" + std::to_string(seed), [&] { return sp::TextureFactory::Dirt(seed); });
+}
 
 } // namespace content

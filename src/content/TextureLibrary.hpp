@@ -19,6 +19,9 @@ public:
   [[nodiscard]] static sp::ImagePtr Sand(std::uint32_t seed);
   [[nodiscard]] static sp::ImagePtr Concrete(std::uint32_t seed);
   [[nodiscard]] static sp::ImagePtr Rock(std::uint32_t seed);
+  [[nodiscard]] static sp::ImagePtr Snow(std::uint32_t seed);
+  [[nodiscard]] static sp::ImagePtr Grass(std::uint32_t seed);
+  [[nodiscard]] static sp::ImagePtr Dirt(std::uint32_t seed);
 
 private:
   template <class Make>

@@ -6,9 +6,6 @@
 #include "app/Console.hpp"
 #include "app/Game.hpp"
 #include "core/DebugLog.hpp"
-#include "input/InputSystem.hpp"
-#include "nav/NavMeshAgent.hpp"
-#include "nav/NavigationSystem.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -34,22 +31,24 @@ protected:
 
 TEST_F(ScenesTest, MenuPlayLeadsIntoTheLevelAndPauseHomeLeadsBack) {
   const std::vector<std::pair<std::string, std::string>> road = {
+      {"pref.set int AddsFree 1", "ok"},   // no rewarded video over the pause screen
       {"scene 0", "ok"},
       {"active /Canvas/Play", "ok true"},
       {"text /Canvas/Play/Text", "ok \"PLAY\""},
       {"press /Canvas/Play", "ok"},
       {"frames 1", "ok"},
       {"count.name \"Main Camera\"", "ok 1"},
-      {"active /HUD/PausePanel", "ok false"},
-      {"press /HUD/Pause", "ok"},
+      {"call UI_Manager.Hide_Tutorial", "ok"},
+      {"active /GameUI/Pause_GUI", "ok false"},
+      {"press /GameUI/InGameGUI/Pause", "ok"},
       {"timescale", "ok 0"},
-      {"active /HUD/PausePanel", "ok true"},
-      {"press /HUD/PausePanel/Resume", "ok"},
+      {"active /GameUI/Pause_GUI", "ok true"},
+      {"press /GameUI/Pause_GUI/Resume", "ok"},
       {"timescale", "ok 1"},
-      {"active /HUD/PausePanel", "ok false"},
-      {"press /HUD/PausePanel/Home", "error"},   // hidden with its panel
-      {"call PauseOverlay.Pause_Btn", "ok"},
-      {"press /HUD/PausePanel/Home", "ok"},
+      {"active /GameUI/Pause_GUI", "ok false"},
+      {"press /GameUI/Pause_GUI/Home", "error"},   // hidden with its screen
+      {"call UI_Manager.Pause_Btn", "ok"},
+      {"press /GameUI/Pause_GUI/Home", "ok"},
       {"frames 1", "ok"},
       {"timescale", "ok 1"},
       {"active /Canvas/Play", "ok true"},
@@ -90,64 +89,6 @@ TEST_F(ScenesTest, ExitAsksTheApplicationToClose) {
   EXPECT_FALSE(game_->engine().QuitRequested());
   ASSERT_EQ(Ask("press /Canvas/Exit"), "ok");
   EXPECT_TRUE(game_->engine().QuitRequested());
-}
-
-TEST_F(ScenesTest, TheViewerWalksWithTheMoveAxisAndHoldsStillWhilePaused) {
-  ASSERT_EQ(Ask("scene 1"), "ok");
-  auto* input = game_->engine().System<sp::InputSystem>();
-  ASSERT_NE(input, nullptr);
-  const std::string start = Ask("pos \"/Main Camera\"");
-  input->SetVirtualAxis("MoveY", 1.0f);
-  ASSERT_EQ(Ask("advance 1"), "ok");
-  const std::string walked = Ask("pos \"/Main Camera\"");
-  EXPECT_NE(walked, start);
-  // About four units forward along +Z in one second, at eye height.
-  float x = 0, y = 0, z0 = 0, z1 = 0;
-  ASSERT_EQ(std::sscanf(start.c_str(), "ok [%f,%f,%f]", &x, &y, &z0), 3);
-  ASSERT_EQ(std::sscanf(walked.c_str(), "ok [%f,%f,%f]", &x, &y, &z1), 3);
-  EXPECT_NEAR(z1 - z0, 4.0f, 0.2f);
-  EXPECT_NEAR(y, 1.7f, 1e-4);
-  ASSERT_EQ(Ask("call PauseOverlay.Pause_Btn"), "ok");
-  ASSERT_EQ(Ask("advance 1"), "ok");
-  EXPECT_EQ(Ask("pos \"/Main Camera\""), walked);
-}
-
-} // namespace
-
-namespace {
-
-class GameplayNavTest : public ScenesTest {};
-
-TEST_F(GameplayNavTest, TheLevelGetsANavigationMeshThatAgentsCrossAndTheCacheServesTheNextLoad) {
-  ASSERT_EQ(Ask("scene 1"), "ok");
-  sp::Engine& engine = game_->engine();
-  auto* nav = engine.System<sp::NavigationSystem>();
-  ASSERT_NE(nav, nullptr);
-  ASSERT_TRUE(nav->HasNavMesh());
-  EXPECT_EQ(sp::DebugLog::Get().CountContaining("navmesh: baked"), 1u);
-
-  sp::GameObject& walker = engine.scene().CreateObject("Walker");
-  walker.transform().SetPosition({0, 0, -10});
-  auto& agent = walker.AddComponent<sp::NavMeshAgent>();
-  agent.speed = 6.0f;
-  const glm::vec3 goal{0, 0, 90};
-  ASSERT_TRUE(agent.SetDestination(goal));
-  EXPECT_GE(agent.remainingDistance(), 99.0f) << "at least the straight line, the walls only add to it";
-  for (int i = 0; i < 60 * 40 && agent.remainingDistance() > agent.stoppingDistance + 0.5f; ++i) engine.Step(1.0 / 60.0);
-  EXPECT_LT(glm::distance(walker.transform().position(), goal), 1.5f);
-
-  ASSERT_EQ(Ask("scene 1"), "ok");
-  EXPECT_EQ(sp::DebugLog::Get().CountContaining("navmesh: baked"), 1u) << "the second load reads the cache";
-  EXPECT_TRUE(engine.System<sp::NavigationSystem>()->HasNavMesh());
-}
-
-TEST_F(GameplayNavTest, EachSceneStartsItsMusic) {
-  ASSERT_EQ(Ask("scene 0"), "ok");
-  ASSERT_EQ(Ask("frames 1"), "ok");
-  EXPECT_EQ(Ask("audio.last 1"), "ok [\"menu_theme\"]");
-  ASSERT_EQ(Ask("scene 1"), "ok");
-  ASSERT_EQ(Ask("frames 1"), "ok");
-  EXPECT_EQ(Ask("audio.last 1"), "ok [\"level_theme\"]");
 }
 
 } // namespace

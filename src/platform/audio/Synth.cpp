@@ -223,6 +223,26 @@ std::vector<float> Pickup(std::size_t n) {
   return out;
 }
 
+// Notes played one after another, each with a soft attack and a ringing decay.
+std::vector<float> Jingle(std::size_t n, std::initializer_list<int> notes, double step, double ring) {
+  std::vector<float> out(n);
+  int k = 0;
+  for (int note : notes) {
+    Oscillator tone, octave;
+    const double start = step * k++;
+    for (std::size_t i = Frames(start); i < n; ++i) {
+      const double t = At(i) - start;
+      out[i] += (tone.Triangle(NoteHz(note)) * 0.45f + octave.Sine(NoteHz(note + 12)) * 0.4f) * AttackDecay(t, 0.01, ring);
+    }
+  }
+  return out;
+}
+
+// A rising major fanfare: C, E, G and the high C held.
+std::vector<float> LevelComplete(std::size_t n) { return Jingle(n, {72, 76, 79, 84}, 0.16, 0.35); }
+// A falling minor line: G, E flat, C, low G.
+std::vector<float> GameOver(std::size_t n) { return Jingle(n, {67, 63, 60, 55}, 0.28, 0.45); }
+
 std::vector<float> DeathGrunt(std::size_t n) {
   std::vector<float> out(n);
   Noise noise(121);
@@ -306,6 +326,8 @@ const std::vector<Entry>& Table() {
       {{Synth::kDeathGrunt, 0.7, false}, DeathGrunt, 0.8f},
       {{Synth::kHelicopterRotor, 1.0, true}, Helicopter, 0.7f},
       {{Synth::kTankEngine, 1.0, true}, Tank, 0.7f},
+      {{Synth::kLevelComplete, 1.6, false}, LevelComplete, 0.7f},
+      {{Synth::kGameOver, 2.0, false}, GameOver, 0.7f},
       {{Synth::kMenuTheme, kMenuLength, true}, MenuMusic, 0.6f},
       {{Synth::kLevelTheme, kLevelLength, true}, LevelMusic, 0.6f},
   };

@@ -38,6 +38,8 @@ public:
   static constexpr const char* kDeathGrunt = "death_grunt";
   static constexpr const char* kHelicopterRotor = "helicopter_rotor";
   static constexpr const char* kTankEngine = "tank_engine";
+  static constexpr const char* kLevelComplete = "level_complete";
+  static constexpr const char* kGameOver = "game_over";
   static constexpr const char* kMenuTheme = "menu_theme";
   static constexpr const char* kLevelTheme = "level_theme";
 

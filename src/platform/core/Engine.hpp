@@ -27,6 +27,7 @@ class KeyValueStore;
 struct EngineConfig {
   std::filesystem::path dataDir;    // settings, progress and the log file
   std::filesystem::path cacheDir;   // caches that can be rebuilt (navigation meshes, downloads)
+  std::filesystem::path contentDir; // the game's shipped data files (levels, animator graphs, settings)
   std::uint64_t seed = 1;
   bool headless = true;
   bool logToFile = true;

@@ -1,0 +1,25 @@
+#include "level/CheckPoint.hpp"
+
+#include "core/GameObject.hpp"
+#include "core/Scene.hpp"
+#include "level/GameManager.hpp"
+#include "physics/BoxCollider.hpp"
+
+namespace level {
+
+void CheckPoint::Reflect(sp::TypeBuilder<CheckPoint>& t) { t.Field("GameManager", &CheckPoint::GameManager); }
+
+void CheckPoint::Start() { GameManager = scene().Find("GameManager"); }
+
+void CheckPoint::OnTriggerEnter(sp::Collider& other) {
+  if (other.gameObject().name() != "PlayerBody") return;
+  if (auto* box = gameObject().GetComponent<sp::BoxCollider>()) box->SetEnabled(false);
+  if (!GameManager) return;
+  if (auto* catalogue = GameManager->GetComponent<level::GameManager>()) {
+    // The catalogue offers no routine of that name, so this asks for nothing (one log line).
+    catalogue->StartRoutine(std::string_view("Call_Enemy"));
+    catalogue->No_EnemyCall = 1;
+  }
+}
+
+} // namespace level

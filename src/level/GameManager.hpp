@@ -1,0 +1,65 @@
+#pragma once
+// The level catalogue of the gameplay scene: the general table of every level, the current
+// level's row, the soldiers' skins, kill scoring and the slow-motion finish.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Component.hpp"
+#include "core/Handle.hpp"
+#include "level/LevelTables.hpp"
+
+namespace sp {
+class Image;
+}
+
+namespace level {
+
+class GameManager final : public sp::ComponentOf<GameManager> {
+public:
+  static constexpr const char* kTypeName = "GameManager";
+  static void Reflect(sp::TypeBuilder<GameManager>& t);
+
+  // The shared instance: the first live copy.
+  static inline sp::Handle<GameManager> Instance;
+
+  // The general catalogue, one entry per level.
+  std::array<int, kLevelCount> LevelTime{}, TotalEnemies{}, TargetDistance{};
+  std::array<int, kLevelCount> ET1{}, ET2{}, ET3{}, ET4{}, ET5{}, Reward{};
+  std::array<std::string, kLevelCount> Levelmode{};
+
+  // The current level's row.
+  int Level_No = 0;
+  int No_OfEnemies = 0;
+  int EnemyCount = 0;
+  int L_Time = 0;
+  int EnemyType1 = 0, EnemyType2 = 0, EnemyType3 = 0, EnemyType4 = 0, EnemyType5 = 0;
+  // Kill score and kill coins of this level; never stored.
+  int Score = 0;
+  int Coins = 0;
+  // Set to 1 by a checkpoint; read by nobody.
+  int No_EnemyCall = 0;
+
+  // Soldier skins: at least two heads, one body per enemy type the scene's soldiers carry.
+  std::vector<std::shared_ptr<sp::Image>> Head;
+  std::vector<std::shared_ptr<sp::Image>> Body;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // Add the score and coins of a killed enemy of type 0..4; other types count nothing.
+  void EnemyKilled_Score(int TypeOfEnemy);
+  // One pass of the slow-motion finish: 0.1 s, time scale down by 0.05, again until 0.4.
+  sp::Routine LevelFinished();
+  // Button hooks without effect (the first three only look at whether ads were removed).
+  void Call_Video_Int();
+  void Call_Ads_Int();
+  void Call_Ads_Banner();
+  void Call_Ads_HideBanner();
+  void Proceed();
+};
+
+} // namespace level

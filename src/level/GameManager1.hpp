@@ -1,0 +1,51 @@
+#pragma once
+// The objective of the level from its own table: distance levels get their target moved out
+// along +x; every frame it tracks the distance to the target and the enemy nearest the player.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/Component.hpp"
+#include "core/Handle.hpp"
+#include "level/LevelTables.hpp"
+
+namespace sp {
+class GameObject;
+class Transform;
+} // namespace sp
+
+namespace level {
+
+class GameManager1 final : public sp::ComponentOf<GameManager1> {
+public:
+  static constexpr const char* kTypeName = "GameManager1";
+  static void Reflect(sp::TypeBuilder<GameManager1>& t);
+
+  std::array<int, kLevelCount> LevelTime{}, TotalEnemies{}, TargetDistance{};
+  std::array<int, kLevelCount> ET1{}, ET2{}, ET3{}, ET4{}, ET5{}, Reward{};
+  std::array<std::string, kLevelCount> Levelmode{};
+  int Level_No = 0;
+  sp::Handle<sp::GameObject> Player;
+  sp::Handle<sp::Transform> Distance_Target;
+  float Distance = 0;
+  std::vector<sp::Handle<sp::GameObject>> Enemies;   // the objects tagged "Enemy", this frame
+  sp::Handle<sp::GameObject> CloseEnemy;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // Dispatch on the mode letter of the current row.
+  void Call_LevelDesign(int LT, int TE, int TD, int E1, int E2, int E3, int E4, int E5, std::string LM, int R);
+  // A distance level: move the target out by the row's distance.
+  void Call_DistanceBasedLevel(int Total_E, int Total_D, int E_1, int E_2, int E_3, int E_4, int E_5, int L_R);
+  // Survival and kill-count levels get no set-up.
+  void Call_SurvivalBasedLevel(int Level_T, int Total_E, int E_1, int E_2, int E_3, int E_4, int E_5, int L_R);
+  void Call_KillCountBasedLevel(int Total_E, int E_1, int E_2, int E_3, int E_4, int E_5, int L_R);
+  void DistanceCovered();
+  // The per-frame tracking of distance and nearest enemy.
+  void Closest_Enemy();
+};
+
+} // namespace level

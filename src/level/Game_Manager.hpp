@@ -1,0 +1,70 @@
+#pragma once
+// Runs a level: puts the player at the level's start, releases its first group and then one
+// wave each time the field is clear, counts kills, and reports the outcome two seconds after
+// the deciding event.
+
+#include <array>
+#include <vector>
+
+#include "core/Component.hpp"
+#include "core/Handle.hpp"
+#include "level/EnemiesSpawner.hpp"
+#include "level/LevelTables.hpp"
+
+namespace sp {
+class GameObject;
+}
+
+namespace level {
+
+class Game_Manager final : public sp::ComponentOf<Game_Manager> {
+public:
+  static constexpr const char* kTypeName = "Game_Manager";
+  static void Reflect(sp::TypeBuilder<Game_Manager>& t);
+
+  // The per-level scene arrays are indexed by level index + this.
+  static constexpr int kSceneArrayOffset = 10;
+  static constexpr int kSceneArraySize = kLevelCount + kSceneArrayOffset;
+
+  // The shared instance: the first live copy.
+  static inline sp::Handle<Game_Manager> Instance;
+
+  int EnemyKilled = 0;   // kills in this level
+  int i = 0;             // the last wave released
+  std::array<int, kLevelCount> TotalEnemies{};   // kill target per level
+  std::array<int, kLevelCount> TotalWaves{};
+  sp::Handle<sp::GameObject> Player;
+  sp::Handle<sp::GameObject> Player_Controller;   // switched off when the player dies
+  std::vector<sp::Handle<sp::GameObject>> Spawn_Points;
+  std::vector<sp::Handle<sp::GameObject>> Start_Enemies;
+  std::vector<EnemiesSpawner> EnemiesWaves;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // One enemy has died.
+  void Level_Complete();
+  // Release the next wave, if the level has one left.
+  void Call_Next_Wave();
+  // The player has died.
+  void GameOver();
+  // Delayed reports of the outcome.
+  void CallGameFinished();
+  void CallGameOver();
+  // Ad hooks for buttons.
+  void Call_Video_Int();
+  void Call_Ads_Int();
+  void Call_Ads_Banner();
+  void Call_Ads_HideBanner();
+  void SetTrigersObjects();
+
+  // Whether the outcome of this level has been decided (won or lost).
+  [[nodiscard]] bool Decided() const { return outcome_ != Outcome::Playing; }
+
+private:
+  enum class Outcome { Playing, Won, Lost };
+  Outcome outcome_ = Outcome::Playing;
+};
+
+} // namespace level

@@ -1,0 +1,24 @@
+#include "level/TriggerCollision.hpp"
+
+#include "core/GameObject.hpp"
+#include "core/Scene.hpp"
+#include "physics/Collider.hpp"
+
+namespace level {
+
+void TriggerCollision::Reflect(sp::TypeBuilder<TriggerCollision>& t) {
+  t.Field("Player", &TriggerCollision::Player)
+      .Field("EnemyArea", &TriggerCollision::EnemyArea)
+      .Field("NextTrigger", &TriggerCollision::NextTrigger)
+      .Field("Measure_Distance", &TriggerCollision::Measure_Distance);
+}
+
+void TriggerCollision::Start() { Player = scene().Find("Player"); }
+
+void TriggerCollision::OnTriggerEnter(sp::Collider& other) {
+  if (other.gameObject().name() != "Player") return;
+  if (EnemyArea) EnemyArea->SetActive(true);
+  Measure_Distance = true;
+}
+
+} // namespace level

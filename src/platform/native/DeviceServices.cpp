@@ -1,0 +1,97 @@
+#include "native/DeviceServices.hpp"
+
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "core/DebugLog.hpp"
+
+extern char** environ;
+
+namespace sp::native {
+
+namespace {
+// Longest address handed to the opener; anything longer is refused rather than cut.
+constexpr std::size_t kMaxAddressLength = 2048;
+
+bool StartsWithNoCase(const std::string& s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  return true;
+}
+
+// Whether the character may appear in a link at all (unreserved, reserved or a %-escape).
+bool LinkCharacter(char ch) {
+  const auto u = static_cast<unsigned char>(ch);
+  if (std::isalnum(u)) return true;
+  static constexpr std::string_view kOthers = "-._~:/?#[]@!$&'()*+,;=%";
+  return kOthers.find(ch) != std::string_view::npos;
+}
+} // namespace
+
+DeviceServices::DeviceServices(bool headless, std::string opener) : headless_(headless), opener_(std::move(opener)) {}
+
+DeviceServices::~DeviceServices() { Reap(false); }
+
+bool DeviceServices::Acceptable(const std::string& address) {
+  if (address.empty() || address.size() > kMaxAddressLength) return false;
+  // Spaces, quotes and control characters have no place in a link and could split it in a
+  // handler further down the line.
+  if (!std::all_of(address.begin(), address.end(), LinkCharacter)) return false;
+  static constexpr std::array<std::string_view, 3> kSchemes = {"http://", "https://", "market://"};
+  return std::any_of(kSchemes.begin(), kSchemes.end(),
+                     [&](std::string_view s) { return StartsWithNoCase(address, s) && address.size() > s.size(); });
+}
+
+bool DeviceServices::OpenUrl(const std::string& address) {
+  if (!Acceptable(address)) {
+    sp::LogWarning("open address: refused '{}' (only http, https and market links are opened)", address);
+    return false;
+  }
+  if (headless_) {
+    opened_.push_back(address);
+    sp::Log("open address: {} (headless, not opened)", address);
+    return true;
+  }
+  if (!Launch(address)) return false;
+  opened_.push_back(address);
+  return true;
+}
+
+bool DeviceServices::Launch(const std::string& address) {
+  std::string program = opener_;
+  std::string arg = address;
+  std::array<char*, 3> argv = {program.data(), arg.data(), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (rc != 0) {
+    sp::LogWarning("open address: could not start {} for {} (error {})", program, address, rc);
+    return false;
+  }
+  children_.push_back(pid);
+  sp::Log("open address: {}", address);
+  return true;
+}
+
+void DeviceServices::SetKeepScreenOn(bool on) {
+  if (keepScreenOn_ == on) return;
+  keepScreenOn_ = on;
+  sp::Log("device: keep screen on {}", on ? "on" : "off");
+}
+
+void DeviceServices::Render() { Reap(false); }
+
+void DeviceServices::Reap(bool wait) {
+  std::erase_if(children_, [wait](int pid) {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, wait ? 0 : WNOHANG);
+    return done == pid || done < 0;
+  });
+}
+
+} // namespace sp::native

@@ -1,0 +1,105 @@
+// The level layout file: the shipped file is whole, and a broken level is reported by file,
+// level and field while the other levels are kept.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/LevelLayout.hpp"
+#include "level/LevelTables.hpp"
+
+namespace {
+
+// A file with every level present and empty, with one level's text replaced.
+std::string FileWith(int level, const std::string& levelText) {
+  std::string out = "{\"levels\": [";
+  for (int n = 0; n < level::kLevelCount; ++n) {
+    if (n) out += ",";
+    out += n == level ? levelText : "{\"index\": " + std::to_string(n) + ", \"start\": [0, 0, 0]}";
+  }
+  return out + "]}";
+}
+
+TEST(LevelLayoutTest, TheShippedFileHasEveryLevelWithoutErrorsAndItsWavesFitTheLevels) {
+  const content::LevelLayouts layouts = content::LoadLevelLayouts(SP_TEST_CONTENT_DIR "/levels.json");
+  EXPECT_TRUE(layouts.errors.empty()) << layouts.errors.front();
+  EXPECT_TRUE(layouts.warnings.empty()) << layouts.warnings.front();
+  for (int n = 0; n < level::kLevelCount; ++n) {
+    const content::LevelLayout& l = layouts.levels[static_cast<std::size_t>(n)];
+    EXPECT_EQ(static_cast<int>(l.waves.size()), level::PlayTable()[static_cast<std::size_t>(n)].waves - 1) << n;
+    EXPECT_FALSE(l.triggers.empty()) << n;
+  }
+}
+
+TEST(LevelLayoutTest, ABrokenLevelIsNamedWithItsFieldAndLeftEmpty) {
+  const std::string good = R"({"index": 4, "start": [10, 0, -20], "startYaw": 90,
+      "firstGroup": {"enemies": [{"type": 2, "at": [5, 0, 5], "destination": 1, "combat": [6, 0, 8], "patrol": true}],
+                     "drums": [[1, 0, 1]]},
+      "waves": [{"enemies": [{"at": [0, 0, 30]}]}],
+      "triggers": [{"center": [0, 1, 10], "size": [8, 4, 2], "area": {"enemies": [{"type": 4, "at": [0, 0, 40]}]}}],
+      "checkpoints": [{"center": [0, 1, 0]}]})";
+  const content::LevelLayouts ok = content::ParseLevelLayouts(FileWith(4, good), "levels.json");
+  ASSERT_TRUE(ok.errors.empty()) << ok.errors.front();
+  const content::LevelLayout& l = ok.levels[4];
+  EXPECT_EQ(l.start, glm::vec3(10, 0, -20));
+  EXPECT_EQ(l.distanceTarget, l.start) << "the target defaults to the start";
+  ASSERT_EQ(l.firstGroup.enemies.size(), 1u);
+  EXPECT_EQ(l.firstGroup.enemies[0].type, 2);
+  EXPECT_TRUE(l.firstGroup.enemies[0].hasCombat && l.firstGroup.enemies[0].patrol);
+  EXPECT_EQ(l.firstGroup.drums.size(), 1u);
+  ASSERT_EQ(l.triggers.size(), 1u);
+  EXPECT_EQ(l.triggers[0].area.enemies[0].type, 4);
+  EXPECT_EQ(l.checkpoints[0].size, glm::vec3(4.0f));
+
+  struct Case {
+    std::string levelText;
+    std::string message;
+  };
+  const Case cases[] = {
+      {R"({"index": 4})", "levels.json: level 4: start: missing"},
+      {R"({"index": 4, "start": [0, 0]})", "levels.json: level 4: start: expected [x, y, z]"},
+      {R"({"index": 4, "start": [0, 0, 500]})", "levels.json: level 4: start: outside the zone"},
+      {R"({"index": 4, "start": [0, 0, 0], "firstGroup": {"enemies": [{"at": [0, 0, 0], "type": 7}]}})",
+       "levels.json: level 4: firstGroup.enemies[0].type: 7 is outside 0..4"},
+      {R"({"index": 4, "start": [0, 0, 0], "waves": [{}, {"enemies": [{"at": [0, 0, 0], "destination": 1.5}]}]})",
+       "levels.json: level 4: waves[1].enemies[0].destination: expected a whole number"},
+      {R"({"index": 4, "start": [0, 0, 0], "triggers": [{"center": [0, 0, 0], "size": [0, 1, 1]}]})",
+       "levels.json: level 4: triggers[0].size: every side must be above 0"},
+      {R"({"index": 4, "start": [0, 0, 0], "checkpoints": [{"centre": [0, 0, 0]}]})",
+       "levels.json: level 4: checkpoints[0].centre: unknown field"},
+      {R"({"index": 4, "start": [0, 0, 0], "firstGroup": {"enemies": [{"kind": "dragon", "at": [0, 0, 0]}]}})",
+       "levels.json: level 4: firstGroup.enemies[0].kind: expected \"soldier\""},
+  };
+  for (const Case& c : cases) {
+    const content::LevelLayouts bad = content::ParseLevelLayouts(FileWith(4, c.levelText), "levels.json");
+    ASSERT_EQ(bad.errors.size(), 1u) << c.levelText;
+    EXPECT_EQ(bad.errors[0].rfind(c.message, 0), 0u) << bad.errors[0];
+    EXPECT_TRUE(bad.levels[4].firstGroup.enemies.empty() && bad.levels[4].triggers.empty()) << "left empty";
+    EXPECT_EQ(bad.levels[5].start, glm::vec3(0.0f)) << "the other levels are kept";
+  }
+}
+
+TEST(LevelLayoutTest, FileLevelErrorsLeaveEveryLevelEmpty) {
+  EXPECT_EQ(content::ParseLevelLayouts("{\"levels\": [", "levels.json").errors[0].rfind("levels.json: not valid JSON", 0), 0u);
+  EXPECT_EQ(content::ParseLevelLayouts("{}", "levels.json").errors[0], "levels.json: levels: expected a list of levels");
+  const auto missing = content::LoadLevelLayouts("/nonexistent/levels.json");
+  ASSERT_EQ(missing.errors.size(), 1u);
+  EXPECT_NE(missing.errors[0].find("cannot be read"), std::string::npos);
+  // A level left out and a level given twice.
+  std::string text = FileWith(3, R"({"index": 2, "start": [1, 0, 1]})");
+  const auto twice = content::ParseLevelLayouts(text, "levels.json");
+  ASSERT_EQ(twice.errors.size(), 2u);
+  EXPECT_EQ(twice.errors[0], "levels.json: level 2: index: given twice; the second is ignored");
+  EXPECT_EQ(twice.errors[1], "levels.json: level 3: missing");
+}
+
+TEST(LevelLayoutTest, MoreWavesThanTheLevelReleasesIsAWarning) {
+  // Level 0 releases one wave after its first group.
+  const auto extra = content::ParseLevelLayouts(
+      FileWith(0, R"({"index": 0, "start": [0, 0, 0], "waves": [{}, {}]})"), "levels.json");
+  EXPECT_TRUE(extra.errors.empty());
+  ASSERT_EQ(extra.warnings.size(), 1u);
+  EXPECT_EQ(extra.warnings[0], "levels.json: level 0: waves: 2 given but the level releases only 1");
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#include "support/GameFixture.hpp"
+
+#include <cstdlib>
+
+namespace sptest {
+
+void GameFixture::SetUp() {
+  mute_ = std::make_unique<sp::ScopedLogMute>();
+  sp::DebugLog::Get().ClearHistory();
+  dir_ = std::make_unique<TempDir>();
+  app::Options options;
+  options.headless = true;
+  options.dataDir = dir_->path() / "data";
+  options.cacheDir = dir_->path() / "cache";
+  game_ = std::make_unique<app::Game>(options);
+  console_ = std::make_unique<app::Console>(game_->engine());
+}
+
+void GameFixture::TearDown() {
+  console_.reset();
+  game_.reset();
+  dir_.reset();
+  mute_.reset();
+}
+
+std::string GameFixture::Ask(const std::string& line) { return console_->Execute(line).value_or(""); }
+
+void GameFixture::Expect(const std::vector<std::pair<std::string, std::string>>& table) {
+  for (const auto& [command, answer] : table) {
+    const std::string got = Ask(command);
+    if (answer == "error") EXPECT_EQ(got.rfind("error", 0), 0u) << command << " -> " << got;
+    else EXPECT_EQ(got, answer) << command;
+  }
+}
+
+void GameFixture::PlayLevel(int level) {
+  ASSERT_EQ(Ask("pref.set int LevelNo " + std::to_string(level)), "ok");
+  ASSERT_EQ(Ask("scene 1"), "ok");
+}
+
+long GameFixture::GetInt(const std::string& field) {
+  const std::string got = Ask("get " + field);
+  EXPECT_EQ(got.rfind("ok ", 0), 0u) << field << " -> " << got;
+  return got.size() > 3 ? std::strtol(got.c_str() + 3, nullptr, 10) : -1;
+}
+
+} // namespace sptest
