@@ -1,21 +1,84 @@
 #include "content/MenuSceneBuilder.hpp"
 
+#include "audio/AudioListener.hpp"
+#include "audio/AudioSource.hpp"
+#include "audio/Synth.hpp"
+#include "content/MenuSceneParts.hpp"
 #include "content/Models.hpp"
-#include "content/StartScreen.hpp"
+#include "content/ServiceObjects.hpp"
 #include "content/TextureLibrary.hpp"
 #include "content/UiFactory.hpp"
 #include "content/ZoneLooks.hpp"
 #include "core/Engine.hpp"
 #include "core/Scene.hpp"
-#include "audio/AudioListener.hpp"
-#include "audio/AudioSource.hpp"
-#include "audio/Synth.hpp"
+#include "frontend/MainMenu.hpp"
+#include "frontend/StoreLinks.hpp"
+#include "frontend/shop.hpp"
+#include "remote/CachingLoadExample.hpp"
 #include "render/Camera.hpp"
 #include "render/Light.hpp"
 #include "render/MeshFactory.hpp"
 #include "render/MeshRenderer.hpp"
+#include "ui/Button.hpp"
+#include "ui/Image.hpp"
+#include "ui/RectTransform.hpp"
+#include "ui/Text.hpp"
 
 namespace content {
+
+namespace menu {
+
+sp::GameObject& Box(sp::Scene& scene, std::string name, sp::GameObject& parent, glm::vec2 anchor, glm::vec2 size,
+                    glm::vec2 offset, glm::vec4 color) {
+  return UiFactory::Panel(scene, std::move(name), parent, anchor, size, offset, color);
+}
+
+sp::GameObject& Screen(sp::Scene& scene, std::string name, sp::GameObject& parent, glm::vec4 color, bool shown) {
+  sp::GameObject& o = color.a > 0 ? UiFactory::Cover(scene, std::move(name), parent, color)
+                                   : UiFactory::Panel(scene, std::move(name), parent, {0.5f, 0.5f}, {0, 0});
+  if (color.a <= 0) o.GetComponent<sp::ui::RectTransform>()->StretchToParent();
+  return Shown(o, shown);
+}
+
+sp::ui::Text& Caption(sp::Scene& scene, std::string name, sp::GameObject& parent, std::string text, float size,
+                      glm::vec2 anchor, glm::vec2 box, glm::vec2 offset, glm::vec4 color, bool bold,
+                      sp::ui::TextAnchor align) {
+  sp::GameObject& o = UiFactory::Label(scene, std::move(name), parent, std::move(text), size, anchor, box, offset,
+                                       align, color, bold);
+  auto* t = o.GetComponent<sp::ui::Text>();
+  t->raycastTarget = false;
+  return *t;
+}
+
+sp::GameObject& Btn(sp::Scene& scene, std::string name, sp::GameObject& parent, std::string caption, glm::vec2 anchor,
+                    glm::vec2 size, glm::vec2 offset, glm::vec4 color, float fontSize) {
+  sp::GameObject& o = Box(scene, std::move(name), parent, anchor, size, offset, color);
+  auto& button = o.AddComponent<sp::ui::Button>();
+  button.targetGraphic = o.GetComponent<sp::ui::Image>();
+  sp::GameObject& text = scene.CreateObject("Text", &o.transform());
+  text.AddComponent<sp::ui::RectTransform>().StretchToParent();
+  auto& t = text.AddComponent<sp::ui::Text>();
+  t.text = std::move(caption);
+  t.fontSize = fontSize > 0 ? fontSize : std::min(size.y * 0.42f, 34.0f);
+  t.alignment = sp::ui::TextAnchor::MiddleCenter;
+  t.color = kSand;
+  t.fontStyle = sp::ui::FontStyle::Bold;
+  t.raycastTarget = false;
+  return o;
+}
+
+sp::GameObject& On(sp::GameObject& button, sp::GameObject& target, std::string operation,
+                   std::optional<sp::Value> argument) {
+  button.GetComponent<sp::ui::Button>()->AddHandler(target, std::move(operation), std::move(argument));
+  return button;
+}
+
+sp::GameObject& Shown(sp::GameObject& object, bool shown) {
+  object.SetActive(shown);
+  return object;
+}
+
+} // namespace menu
 
 namespace {
 void BuildBackdrop(sp::Scene& scene) {
@@ -24,10 +87,6 @@ void BuildBackdrop(sp::Scene& scene) {
   camera.transform().LookAt({1.0f, 1.1f, 2.0f});
   camera.AddComponent<sp::Camera>().fieldOfView = 50.0f;
   camera.AddComponent<sp::AudioListener>();
-  auto& music = scene.CreateObject("Music").AddComponent<sp::AudioSource>();
-  music.clip = sp::Synth::kMenuTheme;
-  music.loop = true;
-  music.volume = 0.5f;
 
   sp::GameObject& sun = scene.CreateObject("Sun");
   sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
@@ -42,28 +101,43 @@ void BuildBackdrop(sp::Scene& scene) {
   Models::Place(scene, "Tank", Models::Tank(), Models::TankMaterials(sp::CamoPalette::Desert, 5), {5.5f, 0, 9.0f},
                 230.0f);
   const auto crate = sp::MeshFactory::Cube({1.2f, 1.2f, 1.2f});
-  for (int i = 0; i < 3; ++i)
-    Models::Place(scene, "Crate", crate, {sp::Material({0.85f, 0.75f, 0.55f, 1}, TextureLibrary::Concrete(20 + i))},
-                  {-1.6f + 1.25f * static_cast<float>(i), 0.6f, 3.5f}, 12.0f * static_cast<float>(i));
-}
-
-void BuildScreens(sp::Scene& scene) {
-  sp::GameObject& canvas = UiFactory::Canvas(scene, "Canvas");
-  canvas.AddComponent<StartScreen>();
-  UiFactory::Cover(scene, "Shade", canvas, {0.05f, 0.06f, 0.04f, 0.35f});
-  UiFactory::Label(scene, "Title", canvas, "STRIKEPOINT", 96, {0.5f, 1.0f}, {900, 130}, {0, -120},
-                   sp::ui::TextAnchor::MiddleCenter, {0.97f, 0.93f, 0.78f, 1}, true);
-  UiFactory::Label(scene, "Tagline", canvas, "Six missions. Thirty levels. One soldier.", 30, {0.5f, 1.0f}, {900, 50},
-                   {0, -205}, sp::ui::TextAnchor::MiddleCenter, {0.85f, 0.85f, 0.78f, 1});
-  UiFactory::Button(scene, "Play", canvas, "PLAY", canvas, "Play_Btn", {0.5f, 0.0f}, {320, 84}, {0, 230});
-  UiFactory::Button(scene, "Exit", canvas, "EXIT", canvas, "Exit_Btn", {0.5f, 0.0f}, {320, 70}, {0, 130});
+  for (int k = 0; k < 3; ++k)
+    Models::Place(scene, "Crate", crate, {sp::Material({0.85f, 0.75f, 0.55f, 1}, TextureLibrary::Concrete(20 + k))},
+                  {-1.6f + 1.25f * static_cast<float>(k), 0.6f, 3.5f}, 12.0f * static_cast<float>(k));
 }
 } // namespace
 
 void MenuSceneBuilder::Build(sp::Scene& scene) {
   ZoneLooks::Apply(scene.engine(), ZoneLooks::DesertDen());
   BuildBackdrop(scene);
-  BuildScreens(scene);
+  PlaceServices(scene);
+  // The level-pack loader outlives the menu; the copy of a later menu load gives way.
+  scene.CreateObject("CachingLoadExample").AddComponent<remote::CachingLoadExample>();
+
+  // The menu controller and its one audio source: the menu music and every click.
+  sp::GameObject& menuObject = scene.CreateObject("MainMenu");
+  auto& source = menuObject.AddComponent<sp::AudioSource>();
+  source.clip = sp::Synth::kMenuTheme;
+  source.loop = true;
+  source.volume = 0.6f;
+  auto& menu = menuObject.AddComponent<frontend::MainMenu>();
+  menu.i = level::kLevelCount;   // the grid answers every level until it is locked
+  menu.MainMenuMusic = sp::Synth::kMenuTheme;
+  menu.Btn_Click = sp::Synth::kUiClick;
+  const auto links = frontend::StoreLinks::Load(scene.engine().config().contentDir / "store_links.json");
+  menu.GameStoreUrl = links.game;
+  menu.OtherGameUrls = links.others;
+
+  // The shop's controller stays active with the scene, so its level-pack waits outlive a
+  // visit to another screen.
+  sp::GameObject& shopObject = scene.CreateObject("ShopController");
+  auto& shop = shopObject.AddComponent<frontend::shop>();
+
+  sp::GameObject& canvas = UiFactory::Canvas(scene, "Canvas");
+  menu::BuildMainScreens(scene, canvas, menuObject, menu);
+  menu::BuildSelectionScreens(scene, canvas, menuObject, menu);
+  menu::BuildShopScreens(scene, canvas, menuObject, menu, shopObject, shop);
+  menu::BuildOverlays(scene, canvas, menuObject, menu, shop);
 }
 
 } // namespace content

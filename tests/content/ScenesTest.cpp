@@ -6,6 +6,9 @@
 #include "app/Console.hpp"
 #include "app/Game.hpp"
 #include "core/DebugLog.hpp"
+#include "input/InputSystem.hpp"
+#include "nav/NavMeshAgent.hpp"
+#include "nav/NavigationSystem.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -29,29 +32,35 @@ protected:
   std::unique_ptr<app::Console> console_;
 };
 
-TEST_F(ScenesTest, MenuPlayLeadsIntoTheLevelAndPauseHomeLeadsBack) {
+TEST_F(ScenesTest, TheMenuRoadLeadsIntoALevelAndNextComesBackWithTheNextLevelOpen) {
   const std::vector<std::pair<std::string, std::string>> road = {
-      {"pref.set int AddsFree 1", "ok"},   // no rewarded video over the pause screen
       {"scene 0", "ok"},
-      {"active /Canvas/Play", "ok true"},
-      {"text /Canvas/Play/Text", "ok \"PLAY\""},
-      {"press /Canvas/Play", "ok"},
+      {"active /Canvas/Menu/Play", "ok true"},
+      {"text /Canvas/Menu/Play/Text", "ok \"PLAY\""},
+      {"press /Canvas/Menu/Play", "ok"},
+      {"active /Canvas/LevelSelection", "ok true"},
+      {"get MainMenu.Level", "ok 0"},
+      {"press /Canvas/LevelSelection/Play", "ok"},
+      {"active /Canvas/Shop", "ok true"},
+      {"press /Canvas/Shop/Play", "ok"},
+      {"active /Canvas/LoadingScreen", "ok true"},
       {"frames 1", "ok"},
       {"count.name \"Main Camera\"", "ok 1"},
-      {"call UI_Manager.Hide_Tutorial", "ok"},
-      {"active /GameUI/Pause_GUI", "ok false"},
-      {"press /GameUI/InGameGUI/Pause", "ok"},
-      {"timescale", "ok 0"},
-      {"active /GameUI/Pause_GUI", "ok true"},
-      {"press /GameUI/Pause_GUI/Resume", "ok"},
+      {"pref.get LevelNo", "ok {\"int\":0}"},
+      // Win the level; the complete screen comes up, and Next goes back to the selection.
+      {"call UI_Manager.LevelFinsihed 0 0", "ok"},
+      {"advance 6", "ok"},
+      {"active /GameUI/GameCompete_GUI", "ok true"},
+      {"press /GameUI/GameCompete_GUI/Next", "ok"},
+      {"frames 2", "ok"},   // the menu loads at the end of the first, starts in the second
       {"timescale", "ok 1"},
-      {"active /GameUI/Pause_GUI", "ok false"},
-      {"press /GameUI/Pause_GUI/Home", "error"},   // hidden with its screen
-      {"call UI_Manager.Pause_Btn", "ok"},
-      {"press /GameUI/Pause_GUI/Home", "ok"},
-      {"frames 1", "ok"},
-      {"timescale", "ok 1"},
-      {"active /Canvas/Play", "ok true"},
+      {"active /Canvas/LevelSelection", "ok true"},
+      {"active /Canvas/Menu", "ok false"},
+      {"pref.get UnlockedLevels", "ok {\"int\":1}"},
+      {"pref.get LevelSelect", "ok {\"int\":0}"},
+      {"get MainMenu.Level", "ok 1"},
+      {"text /Canvas/LevelSelection/LevelNo_Selection/Level_D_No", "ok \"02\""},
+      {"active /Canvas/LevelSelection/PlayOff", "ok false"},
   };
   for (const auto& [command, answer] : road) {
     const std::string got = Ask(command);
@@ -64,14 +73,14 @@ TEST_F(ScenesTest, MenuPlayLeadsIntoTheLevelAndPauseHomeLeadsBack) {
 TEST_F(ScenesTest, ColoursLayoutAndMaterialsAreReachableAsVectors) {
   const std::vector<std::pair<std::string, std::string>> table = {
       {"scene 0", "ok"},
-      {"get /Canvas/Title:Text.color", "ok [0.97,0.93,0.78,1]"},
-      {"set /Canvas/Title:Text.color [1, 0, 0, 0.5]", "ok"},
-      {"get /Canvas/Title:Text.color", "ok [1,0,0,0.5]"},
-      {"set /Canvas/Title:Text.color [1, 0, 0]", "error"},
-      {"get /Canvas/Play:RectTransform.sizeDelta", "ok [320,84]"},
-      {"set /Canvas/Play:RectTransform.anchoredPosition [0, 250]", "ok"},
-      {"get /Canvas/Play:RectTransform.anchoredPosition", "ok [0,250]"},
-      {"set /Canvas/Play:RectTransform.pivot \"middle\"", "error"},
+      {"get /Canvas/Menu/Title:Text.color", "ok [0.97,0.93,0.78,1]"},
+      {"set /Canvas/Menu/Title:Text.color [1, 0, 0, 0.5]", "ok"},
+      {"get /Canvas/Menu/Title:Text.color", "ok [1,0,0,0.5]"},
+      {"set /Canvas/Menu/Title:Text.color [1, 0, 0]", "error"},
+      {"get /Canvas/Menu/Play:RectTransform.sizeDelta", "ok [380,96]"},
+      {"set /Canvas/Menu/Play:RectTransform.anchoredPosition [0, 250]", "ok"},
+      {"get /Canvas/Menu/Play:RectTransform.anchoredPosition", "ok [0,250]"},
+      {"set /Canvas/Menu/Play:RectTransform.pivot \"middle\"", "error"},
       {"get /Ground:MeshRenderer.materials[0].color", "ok [1,1,1,1]"},
       {"set /Ground:MeshRenderer.materials[0].color [0.5, 0.5, 0.5, 1]", "ok"},
       {"get /Ground:MeshRenderer.materials[0].color", "ok [0.5,0.5,0.5,1]"},
@@ -85,9 +94,11 @@ TEST_F(ScenesTest, ColoursLayoutAndMaterialsAreReachableAsVectors) {
 }
 
 TEST_F(ScenesTest, ExitAsksTheApplicationToClose) {
+  ASSERT_EQ(Ask("pref.set int AddsFree 1"), "ok");   // no video over the prompt
   ASSERT_EQ(Ask("scene 0"), "ok");
+  ASSERT_EQ(Ask("press /Canvas/Menu/Exit"), "ok");
   EXPECT_FALSE(game_->engine().QuitRequested());
-  ASSERT_EQ(Ask("press /Canvas/Exit"), "ok");
+  ASSERT_EQ(Ask("press /Canvas/Exit/Panel/Yes"), "ok");
   EXPECT_TRUE(game_->engine().QuitRequested());
 }
 

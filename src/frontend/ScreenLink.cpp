@@ -1,0 +1,19 @@
+#include "frontend/ScreenLink.hpp"
+
+#include "core/GameObject.hpp"
+#include "frontend/MainMenu.hpp"
+
+namespace frontend {
+
+void ScreenLink::Reflect(sp::TypeBuilder<ScreenLink>& t) {
+  t.Field("Show", &ScreenLink::Show).Field("Hide", &ScreenLink::Hide);
+  t.Op("Open", &ScreenLink::Open);
+}
+
+void ScreenLink::Open() {
+  SetShown(Hide, false);
+  SetShown(Show, true);
+  if (MainMenu* menu = MainMenu::Instance.Get()) menu->Btn_Sound();
+}
+
+} // namespace frontend

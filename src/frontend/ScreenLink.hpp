@@ -1,0 +1,27 @@
+#pragma once
+// A menu button's way from one screen to another where no handler of the menu does it (the
+// main menu's mission list, the shop's slot-based weapon screen): hide one object, show
+// another, with the menu's click.
+
+#include "core/Component.hpp"
+#include "core/Handle.hpp"
+
+namespace sp {
+class GameObject;
+}
+
+namespace frontend {
+
+class ScreenLink final : public sp::ComponentOf<ScreenLink> {
+public:
+  static constexpr const char* kTypeName = "ScreenLink";
+  static void Reflect(sp::TypeBuilder<ScreenLink>& t);
+
+  sp::Handle<sp::GameObject> Show;   // shown by Open (none: nothing shown)
+  sp::Handle<sp::GameObject> Hide;   // hidden by Open (none: nothing hidden)
+
+  // Hide, then show, then click.
+  void Open();
+};
+
+} // namespace frontend

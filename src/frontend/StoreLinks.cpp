@@ -1,0 +1,46 @@
+#include "frontend/StoreLinks.hpp"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "core/DebugLog.hpp"
+
+namespace frontend {
+
+StoreLinks StoreLinks::Load(const std::filesystem::path& file) {
+  StoreLinks links;
+  std::ifstream in(file);
+  if (!in) {
+    sp::Log("store links: {} not found, using the built-in addresses", file.string());
+    return links;
+  }
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::parse_error& e) {
+    sp::LogWarning("store links: {}: {}; using the built-in addresses", file.string(), e.what());
+    return links;
+  }
+  if (!doc.is_object()) {
+    sp::LogWarning("store links: {}: expected an object at the top; using the built-in addresses", file.string());
+    return links;
+  }
+  if (const auto it = doc.find("game"); it != doc.end()) {
+    if (it->is_string()) links.game = it->get<std::string>();
+    else sp::LogWarning("store links: {}: \"game\" is not a string; keeping the built-in address", file.string());
+  }
+  if (const auto it = doc.find("others"); it != doc.end()) {
+    if (!it->is_array()) {
+      sp::LogWarning("store links: {}: \"others\" is not a list; keeping the built-in addresses", file.string());
+    } else {
+      for (std::size_t k = 0; k < links.others.size() && k < it->size(); ++k) {
+        if ((*it)[k].is_string()) links.others[k] = (*it)[k].get<std::string>();
+        else sp::LogWarning("store links: {}: \"others\"[{}] is not a string; keeping the built-in address", file.string(), k);
+      }
+    }
+  }
+  return links;
+}
+
+} // namespace frontend
