@@ -74,5 +74,7 @@ void AddUiCommands(Console& console);
 // Add the audio command (audio.last) to every console made from now on.
 void AddAudioCommands(Console& console);
 void AddServiceCommands(Console& console);
+// Add the player commands (player.weapon, player.bank, player.health, ...) to every console made from now on.
+void AddPlayerCommands(Console& console);
 
 } // namespace app

@@ -323,6 +323,7 @@ void Console::RegisterBuiltins() {
   AddUiCommands(*this);
   AddAudioCommands(*this);
   AddServiceCommands(*this);
+  AddPlayerCommands(*this);
 }
 
 } // namespace app

@@ -5,12 +5,11 @@
 #include "audio/AudioListener.hpp"
 #include "audio/AudioSource.hpp"
 #include "audio/Synth.hpp"
-#include "content/FollowTarget.hpp"
+#include "content/PlayerTemplate.hpp"
 #include "content/GameplayScreens.hpp"
 #include "content/Models.hpp"
 #include "content/ServiceObjects.hpp"
 #include "content/TextureLibrary.hpp"
-#include "content/ViewerCamera.hpp"
 #include "content/ZoneLooks.hpp"
 #include "core/DebugLog.hpp"
 #include "core/Engine.hpp"
@@ -74,34 +73,6 @@ sp::GameObject& Group(sp::Scene& scene, std::string name, sp::Transform& parent,
   return g;
 }
 
-// A stand-in for the player until the first-person player arrives: walks and looks with the
-// viewer controls and carries the named points other objects aim at.
-sp::GameObject& BuildPlayer(sp::Scene& scene) {
-  sp::GameObject& player = scene.CreateObject("Player");
-  auto& capsule = player.AddComponent<sp::CapsuleCollider>();
-  capsule.SetRadius(0.4f);
-  capsule.SetHeight(1.8f);
-  capsule.SetCenter({0, 0.9f, 0});
-  auto& viewer = player.AddComponent<ViewerCamera>();
-  viewer.EyeHeight = 0;
-  sp::GameObject& body = scene.CreateObject("PlayerBody", &player.transform());
-  auto& bodyCapsule = body.AddComponent<sp::CapsuleCollider>();
-  bodyCapsule.SetRadius(0.35f);
-  bodyCapsule.SetHeight(1.7f);
-  bodyCapsule.SetCenter({0, 0.85f, 0});
-  scene.CreateObject("PlayerPlayerBody", &player.transform()).transform().SetLocalPosition({0, 1.3f, 0});
-  scene.CreateObject("PlayerBody_High", &player.transform()).transform().SetLocalPosition({0, 2.0f, 0});
-  // The camera rides the eye but is not part of the player: it keeps looking (and listening)
-  // after the player's objects are switched off.
-  sp::GameObject& eye = scene.CreateObject("PlayerEye", &player.transform());
-  eye.transform().SetLocalPosition({0, 1.7f, 0});
-  sp::GameObject& camera = scene.CreateObject("Main Camera");
-  camera.AddComponent<sp::Camera>().fieldOfView = 60.0f;
-  camera.AddComponent<sp::AudioListener>();
-  camera.AddComponent<FollowTarget>().Target = &eye.transform();
-  return player;
-}
-
 void BuildSkins(level::GameManager& catalogue, int zone) {
   catalogue.Head = {TextureLibrary::Skin(1), TextureLibrary::Skin(2)};
   // One uniform per soldier type, in the zone's camouflage.
@@ -154,7 +125,7 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
   sun.transform().SetEulerAngles({55.0f, 35.0f, 0.0f});
   sun.AddComponent<sp::Light>().intensity = 1.15f;
 
-  sp::GameObject& player = BuildPlayer(scene);
+  sp::GameObject& player = PlayerTemplate::Build(scene);
 
   // The catalogue, the objective manager and the wave manager.
   sp::GameObject& catalogueObject = scene.CreateObject("GameManager");
@@ -225,6 +196,7 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
   screens.GameOver_Sound = sp::Synth::kGameOver;
   screens.GameComplete_Sound = sp::Synth::kLevelComplete;
   GameplayScreens::Build(scene, screens, screensObject, current);
+  if (screens.InGameGUI) PlayerTemplate::BuildControls(scene, *screens.InGameGUI, player);
   // The on-screen controls go dead with the player; the player's own objects (and the ears
   // that hear the game-over sound) stay.
   manager.Player_Controller = screens.InGameGUI;

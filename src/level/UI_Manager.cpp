@@ -21,7 +21,7 @@ constexpr double kPauseFreezeDelay = 2.5;
 // The player's HUD and crosshair are found by type name, so the screens need not know the
 // player's classes.
 constexpr std::string_view kHudType = "SoldierHud";
-constexpr std::string_view kCrosshairType = "Crosshair";
+constexpr std::string_view kCrosshairType = "FpsCrosshair";
 
 bool IsOfType(const sp::Component& c, std::string_view name) {
   for (const sp::TypeInfo* t = &c.Type(); t; t = t->base)

@@ -17,6 +17,15 @@ namespace {
 
 class LevelSpineTest : public sptest::GameFixture {
 protected:
+  // Take the wave release back to its start, with the player no longer asking.
+  void Rewind(int level) {
+    ASSERT_EQ(Ask("set PlayerController.enabled false"), "ok");
+    ASSERT_EQ(Ask("set Game_Manager.i 0"), "ok");
+    char name[16];
+    std::snprintf(name, sizeof name, "Level_%02d", level);
+    for (int w = 1; w < GetInt("Game_Manager.TotalWaves[" + std::to_string(level) + "]"); ++w)
+      ASSERT_EQ(Ask(std::string("setactive /Enemies2/") + name + "/Wave_" + std::to_string(w) + " false"), "ok");
+  }
   glm::vec3 Pos(const std::string& path) {
     glm::vec3 v{0.0f};
     const std::string got = Ask("pos " + path);
@@ -31,7 +40,9 @@ TEST_F(LevelSpineTest, ThePlayerStartsAtItsLevelsPointAndOnlyTheFirstGroupIsOn) 
     PlayLevel(level);
     char name[16];
     std::snprintf(name, sizeof name, "Level_%02d", level);
-    EXPECT_EQ(Pos("/Player"), Pos(std::string("/Spawn_Points/") + name));
+    const glm::vec3 player = Pos("/Player"), spawn = Pos(std::string("/Spawn_Points/") + name);
+    EXPECT_EQ(glm::vec2(player.x, player.z), glm::vec2(spawn.x, spawn.z));
+    EXPECT_NEAR(player.y, spawn.y, 0.05f) << "standing on the ground there";
     EXPECT_EQ(Ask(std::string("active /Enemies/") + name + "/Start"), "ok true");
     EXPECT_EQ(Ask("get Game_Manager.Start_Enemies[" + std::to_string(level + 10) + "]"),
               std::string("ok \"/Enemies/") + name + "/Start\"");
@@ -45,6 +56,9 @@ TEST_F(LevelSpineTest, ThePlayerStartsAtItsLevelsPointAndOnlyTheFirstGroupIsOn) 
 
 TEST_F(LevelSpineTest, WavesAreReleasedOneAtATimeAndNoFurther) {
   PlayLevel(3);   // four waves: the first group and three more
+  // The player asks for waves by itself whenever the field is clear (and the groups are
+  // empty until soldiers are placed); here the test asks, from the start.
+  Rewind(3);
   for (int wave = 1; wave <= 3; ++wave) {
     const std::string path = "/Enemies2/Level_03/Wave_" + std::to_string(wave);
     EXPECT_EQ(Ask("active " + path), "ok false");
@@ -59,10 +73,26 @@ TEST_F(LevelSpineTest, WavesAreReleasedOneAtATimeAndNoFurther) {
   EXPECT_EQ(GetInt("Game_Manager.i"), 3) << "no fourth wave";
 
   PlayLevel(0);   // two waves: one release
+  Rewind(0);
   ASSERT_EQ(Ask("call Game_Manager.Call_Next_Wave"), "ok");
   ASSERT_EQ(Ask("call Game_Manager.Call_Next_Wave"), "ok");
   EXPECT_EQ(GetInt("Game_Manager.i"), 1);
   EXPECT_EQ(Ask("active /Enemies2/Level_00/Wave_1"), "ok true");
+}
+
+TEST_F(LevelSpineTest, ThePlayerAsksForTheNextWaveWhileTheFieldIsClearAndKillsAreShort) {
+  PlayLevel(3);
+  Rewind(3);
+  Expect({
+      {"set Game_Manager.EnemyKilled 13", "ok"},   // the target is reached: nothing more is asked
+      {"set PlayerController.enabled true", "ok"},
+      {"frames 3", "ok"},
+      {"get Game_Manager.i", "ok 0"},
+      {"set Game_Manager.EnemyKilled 12", "ok"},
+      {"frames 5", "ok"},
+      {"get Game_Manager.i", "ok 3"},   // one wave a frame while nothing tagged "EnemyBody" stands
+      {"active /Enemies2/Level_03/Wave_3", "ok true"},
+  });
 }
 
 TEST_F(LevelSpineTest, DistanceLevelsMoveTheirTargetOutByTheirDistance) {

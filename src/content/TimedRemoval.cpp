@@ -1,0 +1,11 @@
+#include "content/TimedRemoval.hpp"
+
+#include "core/Scene.hpp"
+
+namespace content {
+
+void TimedRemoval::Reflect(sp::TypeBuilder<TimedRemoval>& t) { t.Field("After", &TimedRemoval::After); }
+
+void TimedRemoval::Start() { scene().Destroy(gameObject(), After); }
+
+} // namespace content

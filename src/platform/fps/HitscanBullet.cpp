@@ -1,0 +1,78 @@
+#include "fps/HitscanBullet.hpp"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "audio/AudioSource.hpp"
+#include "core/Engine.hpp"
+#include "core/GameObject.hpp"
+#include "core/Scene.hpp"
+#include "core/Transform.hpp"
+#include "fps/DamageHandler.hpp"
+#include "fps/RayFilter.hpp"
+#include "physics/Rigidbody.hpp"
+
+namespace sp::fps {
+
+void HitscanBullet::Reflect(TypeBuilder<HitscanBullet>& t) {
+  t.Field("damage", &HitscanBullet::damage)
+      .Field("range", &HitscanBullet::range)
+      .Field("damageMessage", &HitscanBullet::damageMessage)
+      .Field("hitForce", &HitscanBullet::hitForce)
+      .Field("layerMask", &HitscanBullet::layerMask)
+      .Field("impactEffects", &HitscanBullet::impactEffects)
+      .Field("sparkEffect", &HitscanBullet::sparkEffect)
+      .Field("sparkChance", &HitscanBullet::sparkChance)
+      .Field("impactSound", &HitscanBullet::impactSound)
+      .Field("lifetime", &HitscanBullet::lifetime)
+      .Field("ignoreRoot", &HitscanBullet::ignoreRoot)
+      .Field("hitObject", &HitscanBullet::hitObject);
+}
+
+std::optional<RaycastHit> HitscanBullet::Cast() const {
+  auto* world = engine().System<PhysicsWorld>();
+  if (!world) return std::nullopt;
+  return NearestHit(*world, transform().position(), transform().forward(), range, static_cast<std::uint32_t>(layerMask),
+                    ignoreRoot.Get());
+}
+
+void HitscanBullet::Spawn(const Handle<GameObject>& effect) {
+  if (GameObject* t = effect.Get()) scene().Instantiate(*t, transform().position(), transform().rotation());
+}
+
+float HitscanBullet::DamageFor(const RaycastHit&) { return damage; }
+
+void HitscanBullet::ImpactEffects(const RaycastHit&) {
+  for (const auto& e : impactEffects) Spawn(e);
+  if (sparkEffect && engine().random().Value() < sparkChance) Spawn(sparkEffect);
+}
+
+void HitscanBullet::Deliver(const RaycastHit& hit, float amount) {
+  if (GameObject* target = hit.gameObject.Get()) target->SendMessageUpwards(damageMessage, Value(amount));
+}
+
+void HitscanBullet::Start() {
+  const auto hit = Cast();
+  if (!hit) {
+    OnMiss();
+    scene().Destroy(gameObject());
+    return;
+  }
+  hitObject = hit->gameObject;
+  const glm::vec3 along = transform().forward();
+  transform().SetPosition(hit->point);
+  if (glm::length(hit->normal) > 1e-4f) transform().LookAt(hit->point + hit->normal);
+  if (Rigidbody* body = hit->rigidbody.Get(); body && !body->isKinematic && hitForce != 0.0f)
+    body->AddForceAtPosition(along * hitForce, hit->point, ForceMode::Impulse);
+  ImpactEffects(*hit);
+  if (!impactSound.empty())
+    if (auto* source = gameObject().GetComponent<AudioSource>()) source->PlayOneShot(impactSound, 1.0f);
+  const float amount = DamageFor(*hit);
+  // Whether the target can be hurt is read before delivery: a killing hit may remove it.
+  GameObject* target = hit->gameObject.Get();
+  const bool hurtable = target && target->GetComponentInParent<DamageHandler>() != nullptr;
+  Deliver(*hit, amount);
+  if (GameObject* shooter = ignoreRoot.Get(); shooter && hurtable) shooter->SendMessage(kHitConfirmedMessage);
+  scene().Destroy(gameObject(), lifetime);
+}
+
+} // namespace sp::fps

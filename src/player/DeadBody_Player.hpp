@@ -1,0 +1,26 @@
+#pragma once
+// The player's dead body, thrown away from a point once when it appears.
+
+#include "core/Component.hpp"
+#include "core/Handle.hpp"
+
+namespace sp {
+class GameObject;
+}
+
+namespace player {
+
+class DeadBody_Player final : public sp::ComponentOf<DeadBody_Player> {
+public:
+  static constexpr const char* kTypeName = "DeadBody_Player";
+  static void Reflect(sp::TypeBuilder<DeadBody_Player>& t);
+
+  static constexpr float kStrength = 2000.0f;
+  static constexpr float kRadius = 10.0f;
+
+  sp::Handle<sp::GameObject> Pos;   // the centre of the push
+
+  void Start() override;
+};
+
+} // namespace player

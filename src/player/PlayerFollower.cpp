@@ -1,0 +1,18 @@
+#include "player/PlayerFollower.hpp"
+
+#include "core/GameObject.hpp"
+#include "core/Scene.hpp"
+#include "core/Transform.hpp"
+
+namespace player {
+
+void PlayerFollower::Reflect(sp::TypeBuilder<PlayerFollower>& t) { t.Field("Player", &PlayerFollower::Player); }
+
+void PlayerFollower::Start() { Player = scene().Find("Player"); }
+
+void PlayerFollower::Update() {
+  if (!Player) return;
+  transform().SetPosition({Player->transform().position().x, kHeight, kDepth});
+}
+
+} // namespace player
