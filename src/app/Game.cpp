@@ -1,5 +1,7 @@
 #include "app/Game.hpp"
 
+#include "app/BuildPaths.hpp"
+
 #include <chrono>
 
 #include "ads/AdMediation.hpp"
@@ -26,7 +28,7 @@ Game::Game(const Options& options) {
   sp::EngineConfig config;
   config.dataDir = options.dataDir;
   config.cacheDir = options.cacheDir;
-  config.contentDir = SP_CONTENT_DIR;
+  config.contentDir = ContentDir();
   config.headless = options.headless;
   config.waitForLoads = options.headless;
   config.seed = options.seed.value_or(
@@ -36,9 +38,9 @@ Game::Game(const Options& options) {
   engine_->AddSystem(std::make_unique<sp::NavigationSystem>());
   engine_->AddSystem(std::make_unique<sp::InputSystem>(config.dataDir));
   engine_->AddSystem(std::make_unique<sp::ui::UiSystem>());
-  engine_->AddSystem(std::make_unique<sp::AnimationSystem>(SP_CONTENT_DIR));
+  engine_->AddSystem(std::make_unique<sp::AnimationSystem>(ContentDir()));
   engine_->AddSystem(std::make_unique<sp::AudioSystem>(*engine_));
-  engine_->AddSystem(std::make_unique<sp::ads::AdMediation>(options.headless, SP_CONTENT_DIR));
+  engine_->AddSystem(std::make_unique<sp::ads::AdMediation>(options.headless, ContentDir()));
   engine_->AddSystem(std::make_unique<sp::ads::MobileAnalytics>());
   engine_->AddSystem(std::make_unique<sp::native::AnalyticsChannel>());
   engine_->AddSystem(std::make_unique<sp::native::DeviceServices>(options.headless));

@@ -5,6 +5,7 @@
 #include "audio/AudioListener.hpp"
 #include "audio/AudioSource.hpp"
 #include "audio/Synth.hpp"
+#include "content/EnemyFactory.hpp"
 #include "content/PlayerTemplate.hpp"
 #include "content/GameplayScreens.hpp"
 #include "content/Models.hpp"
@@ -66,9 +67,10 @@ std::vector<glm::vec3> KeepClear(const LevelLayouts& layouts, int zone) {
 }
 
 // An inactive group object; the enemies of the group arrive as its children.
-sp::GameObject& Group(sp::Scene& scene, std::string name, sp::Transform& parent, const EnemyGroup& content) {
+sp::GameObject& Group(sp::Scene& scene, std::string name, sp::Transform& parent, const EnemyGroup& content,
+                      glm::vec3 zoneOrigin, bool played) {
   sp::GameObject& g = scene.CreateObject(std::move(name), &parent);
-  (void)content;   // enemy and drum templates fill the group once those kinds exist
+  if (played) EnemyFactory::Populate(scene, g, content, zoneOrigin);   // only the level played is peopled
   g.SetActive(false);
   return g;
 }
@@ -164,7 +166,7 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
 
     sp::GameObject& levelEnemies = scene.CreateObject(name, &enemies.transform());
     levelEnemies.transform().SetPosition(origin);
-    sp::GameObject& first = Group(scene, "Start", levelEnemies.transform(), l.firstGroup);
+    sp::GameObject& first = Group(scene, "Start", levelEnemies.transform(), l.firstGroup, origin, n == current);
     manager.Start_Enemies[slot] = &first;
 
     sp::GameObject& levelWaves = scene.CreateObject(name, &enemies2.transform());
@@ -172,13 +174,13 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
     auto& waves = manager.EnemiesWaves[slot].EnemiesForWave;
     waves.emplace_back(&first);   // entry 0, never released by the manager: the first group
     for (std::size_t w = 0; w < l.waves.size(); ++w)
-      waves.emplace_back(&Group(scene, fmt::format("Wave_{}", w + 1), levelWaves.transform(), l.waves[w]));
+      waves.emplace_back(&Group(scene, fmt::format("Wave_{}", w + 1), levelWaves.transform(), l.waves[w], origin, n == current));
 
     // Only the level being played listens at its triggers: levels of one zone share ground.
     sp::GameObject& levelTriggers = scene.CreateObject(name, &triggers.transform());
     for (std::size_t k = 0; k < l.triggers.size(); ++k) {
       const TriggerVolume& t = l.triggers[k];
-      sp::GameObject& area = Group(scene, fmt::format("Area_{}", k + 1), levelEnemies.transform(), t.area);
+      sp::GameObject& area = Group(scene, fmt::format("Area_{}", k + 1), levelEnemies.transform(), t.area, origin, n == current);
       sp::GameObject& v = Volume(scene, fmt::format("Trigger_{}", k + 1), levelTriggers.transform(), origin + t.center, t.size);
       v.AddComponent<level::TriggerCollision>().EnemyArea = &area;
     }

@@ -9,15 +9,13 @@
 
 namespace content {
 
-namespace {
-glm::mat4 At(glm::vec3 p, glm::vec3 rotationDegrees = {0, 0, 0}) {
+glm::mat4 Models::At(glm::vec3 p, glm::vec3 rotationDegrees) {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), p);
   m = glm::rotate(m, glm::radians(rotationDegrees.y), {0, 1, 0});
   m = glm::rotate(m, glm::radians(rotationDegrees.x), {1, 0, 0});
   m = glm::rotate(m, glm::radians(rotationDegrees.z), {0, 0, 1});
   return m;
 }
-} // namespace
 
 sp::MeshPtr Models::Soldier() {
   static const sp::MeshPtr mesh = [] {

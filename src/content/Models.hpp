@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include "render/Material.hpp"
@@ -34,6 +35,8 @@ public:
   [[nodiscard]] static sp::MeshPtr Tank();
   [[nodiscard]] static std::vector<sp::Material> TankMaterials(sp::CamoPalette palette, std::uint32_t seed);
 
+  // The placement of a mesh part: at p, turned by yaw (y) then pitch (x) then roll (z), degrees.
+  [[nodiscard]] static glm::mat4 At(glm::vec3 p, glm::vec3 rotationDegrees = {0, 0, 0});
   // An object at the position carrying a mesh and its materials.
   static sp::GameObject& Place(sp::Scene& scene, std::string name, const sp::MeshPtr& mesh,
                                std::vector<sp::Material> materials, glm::vec3 position, float yawDegrees = 0,

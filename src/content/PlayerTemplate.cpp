@@ -56,12 +56,6 @@ using sp::ui::TextAnchor;
 constexpr glm::vec4 kHudColor{0.97f, 0.95f, 0.85f, 1};
 constexpr glm::vec4 kControlColor{0.1f, 0.12f, 0.1f, 0.45f};
 
-glm::mat4 At(glm::vec3 p, glm::vec3 rotationDegrees = {0, 0, 0}) {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), p);
-  m = glm::rotate(m, glm::radians(rotationDegrees.y), {0, 1, 0});
-  m = glm::rotate(m, glm::radians(rotationDegrees.x), {1, 0, 0});
-  return m;
-}
 
 // A particle effect template that removes its copies after `seconds`.
 sp::GameObject& Effect(sp::Scene& scene, const char* name, const sp::ParticleSettings& settings, double seconds) {
@@ -111,8 +105,8 @@ Templates BuildTemplates(sp::Scene& scene) {
   sp::ParticleSettings boom = sp::ParticlePresets::Explosion();
   blast.AddComponent<sp::ParticleEmitter>(boom);
   sp::GameObject& rocket = scene.CreateTemplate("Rocket");
-  Models::Place(scene, "Body", sp::MeshFactory::Combine({{sp::MeshFactory::Cylinder(0.06f, 0.6f), At({0, 0, 0}, {90, 0, 0}), 0},
-                                                              {sp::MeshFactory::Cone(0.07f, 0.18f), At({0, 0, 0.38f}, {90, 0, 0}), 0}}),
+  Models::Place(scene, "Body", sp::MeshFactory::Combine({{sp::MeshFactory::Cylinder(0.06f, 0.6f), Models::At({0, 0, 0}, {90, 0, 0}), 0},
+                                                              {sp::MeshFactory::Cone(0.07f, 0.18f), Models::At({0, 0, 0.38f}, {90, 0, 0}), 0}}),
                      {sp::Material({0.35f, 0.4f, 0.3f, 1})}, {0, 0, 0}, 0, &rocket.transform());
   auto& rocketBody = rocket.AddComponent<sp::Rigidbody>();
   rocketBody.SetUseGravity(false);
@@ -166,11 +160,11 @@ struct GunLook {
 sp::fps::Weapon& Gun(sp::Scene& scene, sp::GameObject& eye, const char* objectName, const char* weaponName,
                      const GunLook& look) {
   sp::GameObject& gun = scene.CreateObject(objectName, &eye.transform());
-  gun.transform().SetLocalPosition({0.17f, -0.17f, 0.42f});
+  gun.transform().SetLocalPosition({0.18f, -0.19f, 0.5f});
   Models::Place(scene, "Model",
-                     sp::MeshFactory::Combine({{sp::MeshFactory::Cube(look.size), At({0, 0, 0}), 0},
-                                               {sp::MeshFactory::Cylinder(0.02f, look.barrel), At({0, 0.02f, look.size.z * 0.5f + look.barrel * 0.5f}, {90, 0, 0}), 0},
-                                               {sp::MeshFactory::Cube({0.04f, 0.12f, 0.06f}), At({0, -0.08f, -0.05f}), 0}}),
+                     sp::MeshFactory::Combine({{sp::MeshFactory::Cube(look.size), Models::At({0, 0, 0}), 0},
+                                               {sp::MeshFactory::Cylinder(0.02f, look.barrel), Models::At({0, 0.02f, look.size.z * 0.5f + look.barrel * 0.5f}, {90, 0, 0}), 0},
+                                               {sp::MeshFactory::Cube({0.04f, 0.12f, 0.06f}), Models::At({0, -0.08f, -0.05f}), 0}}),
                      {sp::Material(look.color, TextureLibrary::Metal(3))}, {0, 0, 0}, 0, &gun.transform());
   for (sp::Transform* c : gun.transform().Children()) c->SetLocalPosition({0, 0, 0});
   sp::GameObject& muzzle = scene.CreateObject("Muzzle", &gun.transform());

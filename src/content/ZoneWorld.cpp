@@ -49,60 +49,53 @@ const std::array<std::vector<Recipe>, ZoneWorld::kZoneCount>& Recipes() {
   return recipes;
 }
 
-glm::mat4 At(glm::vec3 p, glm::vec3 rotationDegrees = {0, 0, 0}) {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), p);
-  m = glm::rotate(m, glm::radians(rotationDegrees.y), {0, 1, 0});
-  m = glm::rotate(m, glm::radians(rotationDegrees.x), {1, 0, 0});
-  m = glm::rotate(m, glm::radians(rotationDegrees.z), {0, 0, 1});
-  return m;
-}
 
 // The kind's mesh with its base at y = 0 (shared by every copy).
 const sp::MeshPtr& MeshOf(Kind kind) {
   using sp::MeshFactory;
   static const std::array<sp::MeshPtr, 12> meshes = [] {
     std::array<sp::MeshPtr, 12> m;
-    auto box = [](glm::vec3 s) { return MeshFactory::Combine({{MeshFactory::Cube(s), At({0, s.y * 0.5f, 0}), 0}}); };
+    auto box = [](glm::vec3 s) { return MeshFactory::Combine({{MeshFactory::Cube(s), Models::At({0, s.y * 0.5f, 0}), 0}}); };
     m[static_cast<int>(Kind::Wall)] = box(ZoneWorld::BoxOf(Kind::Wall));
     m[static_cast<int>(Kind::Crate)] = box(ZoneWorld::BoxOf(Kind::Crate));
     m[static_cast<int>(Kind::Container)] = box(ZoneWorld::BoxOf(Kind::Container));
     m[static_cast<int>(Kind::Building)] = MeshFactory::Combine({
-        {MeshFactory::Cube({10, 9, 10}), At({0, 4.5f, 0}), 0},
-        {MeshFactory::Cube({10.4f, 0.4f, 10.4f}), At({0, 9.2f, 0}), 1},
+        {MeshFactory::Cube({10, 9, 10}), Models::At({0, 4.5f, 0}), 0},
+        {MeshFactory::Cube({10.4f, 0.4f, 10.4f}), Models::At({0, 9.2f, 0}), 1},
     });
     m[static_cast<int>(Kind::Sandbags)] = MeshFactory::Combine({
-        {MeshFactory::Capsule(0.3f, 3.2f), At({0, 0.3f, 0}, {0, 0, 90}), 0},
-        {MeshFactory::Capsule(0.3f, 3.0f), At({0, 0.82f, 0}, {0, 0, 90}), 0},
+        {MeshFactory::Capsule(0.3f, 3.2f), Models::At({0, 0.3f, 0}, {0, 0, 90}), 0},
+        {MeshFactory::Capsule(0.3f, 3.0f), Models::At({0, 0.82f, 0}, {0, 0, 90}), 0},
     });
-    m[static_cast<int>(Kind::Rock)] = MeshFactory::Combine({{MeshFactory::Sphere(1.0f, 12, 8), At({0, 0.35f, 0}), 0}});
+    m[static_cast<int>(Kind::Rock)] = MeshFactory::Combine({{MeshFactory::Sphere(1.0f, 12, 8), Models::At({0, 0.35f, 0}), 0}});
     m[static_cast<int>(Kind::Boulder)] = MeshFactory::Combine({
-        {MeshFactory::Sphere(1.4f, 14, 9), At({0, 1.0f, 0}), 0},
-        {MeshFactory::Sphere(0.9f, 12, 8), At({0.9f, 0.6f, 0.4f}), 0},
+        {MeshFactory::Sphere(1.4f, 14, 9), Models::At({0, 1.0f, 0}), 0},
+        {MeshFactory::Sphere(0.9f, 12, 8), Models::At({0.9f, 0.6f, 0.4f}), 0},
     });
     m[static_cast<int>(Kind::Tent)] = MeshFactory::Combine({
-        {MeshFactory::Cone(2.6f, 3.0f, 4), At({0, 0, 0}, {0, 45, 0}), 0},
+        {MeshFactory::Cone(2.6f, 3.0f, 4), Models::At({0, 0, 0}, {0, 45, 0}), 0},
     });
     m[static_cast<int>(Kind::Tree)] = MeshFactory::Combine({
-        {MeshFactory::Cylinder(0.3f, 4.0f, 10), At({0, 2.0f, 0}), 0},
-        {MeshFactory::Cone(2.2f, 4.5f, 12), At({0, 3.2f, 0}), 1},
-        {MeshFactory::Cone(1.6f, 3.5f, 12), At({0, 5.4f, 0}), 1},
+        {MeshFactory::Cylinder(0.3f, 4.0f, 10), Models::At({0, 2.0f, 0}), 0},
+        {MeshFactory::Cone(2.2f, 4.5f, 12), Models::At({0, 3.2f, 0}), 1},
+        {MeshFactory::Cone(1.6f, 3.5f, 12), Models::At({0, 5.4f, 0}), 1},
     });
     m[static_cast<int>(Kind::Log)] = MeshFactory::Combine({
-        {MeshFactory::Cylinder(0.35f, 4.0f, 10), At({0, 0.35f, 0}, {0, 0, 90}), 0},
-        {MeshFactory::Cylinder(0.3f, 3.6f, 10), At({0, 0.95f, 0.05f}, {0, 0, 90}), 0},
+        {MeshFactory::Cylinder(0.35f, 4.0f, 10), Models::At({0, 0.35f, 0}, {0, 0, 90}), 0},
+        {MeshFactory::Cylinder(0.3f, 3.6f, 10), Models::At({0, 0.95f, 0.05f}, {0, 0, 90}), 0},
     });
     m[static_cast<int>(Kind::Barrel)] = MeshFactory::Combine({
-        {MeshFactory::Cylinder(0.45f, 1.3f, 14), At({0, 0.65f, 0}), 0},
-        {MeshFactory::Cylinder(0.47f, 0.08f, 14), At({0, 0.4f, 0}), 1},
-        {MeshFactory::Cylinder(0.47f, 0.08f, 14), At({0, 0.95f, 0}), 1},
+        {MeshFactory::Cylinder(0.45f, 1.3f, 14), Models::At({0, 0.65f, 0}), 0},
+        {MeshFactory::Cylinder(0.47f, 0.08f, 14), Models::At({0, 0.4f, 0}), 1},
+        {MeshFactory::Cylinder(0.47f, 0.08f, 14), Models::At({0, 0.95f, 0}), 1},
     });
     m[static_cast<int>(Kind::Car)] = MeshFactory::Combine({
-        {MeshFactory::Cube({1.9f, 0.8f, 4.4f}), At({0, 0.7f, 0}), 0},
-        {MeshFactory::Cube({1.7f, 0.7f, 2.2f}), At({0, 1.45f, -0.2f}), 1},
-        {MeshFactory::Cylinder(0.35f, 0.25f, 12), At({-0.95f, 0.35f, 1.4f}, {0, 0, 90}), 2},
-        {MeshFactory::Cylinder(0.35f, 0.25f, 12), At({0.95f, 0.35f, 1.4f}, {0, 0, 90}), 2},
-        {MeshFactory::Cylinder(0.35f, 0.25f, 12), At({-0.95f, 0.35f, -1.4f}, {0, 0, 90}), 2},
-        {MeshFactory::Cylinder(0.35f, 0.25f, 12), At({0.95f, 0.35f, -1.4f}, {0, 0, 90}), 2},
+        {MeshFactory::Cube({1.9f, 0.8f, 4.4f}), Models::At({0, 0.7f, 0}), 0},
+        {MeshFactory::Cube({1.7f, 0.7f, 2.2f}), Models::At({0, 1.45f, -0.2f}), 1},
+        {MeshFactory::Cylinder(0.35f, 0.25f, 12), Models::At({-0.95f, 0.35f, 1.4f}, {0, 0, 90}), 2},
+        {MeshFactory::Cylinder(0.35f, 0.25f, 12), Models::At({0.95f, 0.35f, 1.4f}, {0, 0, 90}), 2},
+        {MeshFactory::Cylinder(0.35f, 0.25f, 12), Models::At({-0.95f, 0.35f, -1.4f}, {0, 0, 90}), 2},
+        {MeshFactory::Cylinder(0.35f, 0.25f, 12), Models::At({0.95f, 0.35f, -1.4f}, {0, 0, 90}), 2},
     });
     return m;
   }();

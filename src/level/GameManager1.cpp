@@ -5,19 +5,9 @@
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
+#include "enemies/Enemy_Controller.hpp"
 
 namespace level {
-
-namespace {
-// Soldiers are recognised by type name so the level layer need not include the enemies.
-constexpr std::string_view kSoldierType = "Enemy_Controller";
-
-sp::Component* SoldierOf(sp::GameObject& enemy) {
-  for (sp::Component* c : enemy.GetComponents<sp::Component>())
-    if (c->Type().name == kSoldierType) return c;
-  return nullptr;
-}
-} // namespace
 
 void GameManager1::Reflect(sp::TypeBuilder<GameManager1>& t) {
   t.Field("LevelTime", &GameManager1::LevelTime)
@@ -97,7 +87,7 @@ void GameManager1::Closest_Enemy() {
     if (!CloseEnemy) CloseEnemy = e;
     if (glm::distance(player, at) <= glm::distance(player, CloseEnemy->transform().position())) {
       CloseEnemy = e;
-      sp::Component* soldier = SoldierOf(*e);
+      auto* soldier = e->GetComponentInParent<enemies::Enemy_Controller>();
       if (soldier && !soldier->enabled()) {
         e->SetTag("Untagged");
         CloseEnemy = nullptr;

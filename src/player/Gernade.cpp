@@ -6,20 +6,9 @@
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
+#include "enemies/Enemy_Controller.hpp"
 
 namespace player {
-
-namespace {
-// The soldier behaviour is reached by its type name and named members, as any caller in the
-// scene would reach it.
-constexpr std::string_view kSoldierType = "Enemy_Controller";
-
-sp::Component* SoldierOf(sp::GameObject& o) {
-  for (sp::Component* c : o.GetComponents<sp::Component>())
-    if (c->Type().name == kSoldierType) return c;
-  return nullptr;
-}
-} // namespace
 
 void Gernade::Reflect(sp::TypeBuilder<Gernade>& t) {
   t.Field("GernadeShell", &Gernade::GernadeShell)
@@ -55,14 +44,10 @@ sp::Routine Gernade::Blast() {
   for (const auto& handle : caught) {
     sp::GameObject* e = handle.Get();
     if (!e || glm::distance(e->transform().position(), at) >= kReach) continue;
-    sp::Component* soldier = SoldierOf(*e);
-    if (!soldier) continue;
-    if (const sp::OpInfo* die = soldier->Type().FindOp("Die"); die && die->arity == 0) {
-      sp::CallResult r = die->invoke(*soldier, {});
-      if (r.routine.Valid()) soldier->StartRoutine(std::move(r.routine));
-    }
-    if (const sp::FieldInfo* exploded = soldier->Type().FindField("Exploded"); exploded && exploded->type->name == "bool")
-      *static_cast<bool*>(exploded->address(static_cast<void*>(soldier))) = true;
+    auto* soldier = e->GetComponentInParent<enemies::Enemy_Controller>();
+    if (!soldier) continue;   // tanks and helicopters are not hurt by a hand grenade
+    soldier->Die();
+    soldier->Exploded = true;   // thrown as by an explosion
   }
   Play(1);
   scene().Destroy(gameObject(), kRemoveAfter);

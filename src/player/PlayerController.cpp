@@ -4,6 +4,7 @@
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
+#include "enemies/Enemy_Controller.hpp"
 #include "fps/Activities.hpp"
 #include "fps/WeaponHolder.hpp"
 #include "level/Game_Manager.hpp"
@@ -91,7 +92,8 @@ void PlayerController::Fire() {
     if (!Enemies.empty()) {
       // Every soldier wakes, each after its own short delay.
       for (const auto& e : Enemies)
-        if (e && e->name() == "Enemy") e->SendMessage("TimetoAlert");
+        if (e && e->name() == "Enemy")
+          if (auto* soldier = e->GetComponent<enemies::Enemy_Controller>()) soldier->TimetoAlert();
       FirstTime = true;
     }
   }

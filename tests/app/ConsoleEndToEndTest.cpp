@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/BuildPaths.hpp"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -39,7 +41,7 @@ protected:
     const auto stdoutFile = dir_.path() / "stdout.txt";
     const auto stderrFile = dir_.path() / "stderr.txt";
     std::ofstream(stdinFile, std::ios::binary) << input;
-    args.insert(args.begin(), SP_GAME_BINARY);
+    args.insert(args.begin(), app::GameBinary());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -3,6 +3,8 @@
 // drew), the picture must not be one flat colour.
 
 #include <gtest/gtest.h>
+
+#include "app/BuildPaths.hpp"
 #include <stb_image.h>
 
 #include <sys/wait.h>
@@ -46,7 +48,7 @@ GameRun RunGame(const sptest::TempDir& dir, const std::string& prefix, const std
   // cleaning up after many parallel runs, which says nothing about the game.
   const auto script = dir.path() / "run.sh";
   const auto codeFile = dir.path() / "code.txt";
-  std::ofstream(script) << "'" SP_GAME_BINARY "' " << args << " --data-dir '" << (dir.path() / "data").string()
+  std::ofstream(script) << "'" << app::GameBinary() << "' " << args << " --data-dir '" << (dir.path() / "data").string()
                         << "' --cache-dir '" << (dir.path() / "cache").string() << "' >'" << out.string() << "' 2>'"
                         << err.string() << "' </dev/null\necho $? >'" << codeFile.string() << "'\n";
   const std::string cmd = lsan + prefix + "sh '" + script.string() + "' </dev/null";

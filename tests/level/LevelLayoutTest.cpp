@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/BuildPaths.hpp"
+
 #include <string>
 
 #include "content/LevelLayout.hpp"
@@ -21,7 +23,7 @@ std::string FileWith(int level, const std::string& levelText) {
 }
 
 TEST(LevelLayoutTest, TheShippedFileHasEveryLevelWithoutErrorsAndItsWavesFitTheLevels) {
-  const content::LevelLayouts layouts = content::LoadLevelLayouts(SP_TEST_CONTENT_DIR "/levels.json");
+  const content::LevelLayouts layouts = content::LoadLevelLayouts(std::string(app::ContentDir()) + "/levels.json");
   EXPECT_TRUE(layouts.errors.empty()) << layouts.errors.front();
   EXPECT_TRUE(layouts.warnings.empty()) << layouts.warnings.front();
   for (int n = 0; n < level::kLevelCount; ++n) {

@@ -84,14 +84,19 @@ TEST_F(LevelSpineTest, ThePlayerAsksForTheNextWaveWhileTheFieldIsClearAndKillsAr
   PlayLevel(3);
   Rewind(3);
   Expect({
+      {"setactive /Enemies/Level_03/Start false", "ok"},   // the first group is gone: the field is clear
       {"set Game_Manager.EnemyKilled 13", "ok"},   // the target is reached: nothing more is asked
       {"set PlayerController.enabled true", "ok"},
       {"frames 3", "ok"},
       {"get Game_Manager.i", "ok 0"},
       {"set Game_Manager.EnemyKilled 12", "ok"},
       {"frames 5", "ok"},
-      {"get Game_Manager.i", "ok 3"},   // one wave a frame while nothing tagged "EnemyBody" stands
-      {"active /Enemies2/Level_03/Wave_3", "ok true"},
+      {"get Game_Manager.i", "ok 1"},   // the first wave comes, and its soldiers now stand
+      {"active /Enemies2/Level_03/Wave_1", "ok true"},
+      {"active /Enemies2/Level_03/Wave_2", "ok false"},
+      {"setactive /Enemies2/Level_03/Wave_1 false", "ok"},   // that wave gone too
+      {"frames 2", "ok"},
+      {"get Game_Manager.i", "ok 2"},
   });
 }
 

@@ -59,7 +59,12 @@ GameObject& Scene::NewObject(std::string name, Transform* parent, bool isTemplat
   return o;
 }
 
-GameObject& Scene::CreateObject(std::string name, Transform* parent) { return NewObject(std::move(name), parent, false); }
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+  // Under a template the new object is part of that template: a live object there would never
+  // be active and would not be copied with it.
+  const bool underTemplate = parent && parent->gameObject().IsTemplate();
+  return NewObject(std::move(name), parent, underTemplate);
+}
 GameObject& Scene::CreateTemplate(std::string name, Transform* parent) { return NewObject(std::move(name), parent, true); }
 
 GameObject& Scene::CloneTree(const GameObject& src, Transform* parent, std::unordered_map<std::uint64_t, Identity*>& map,

@@ -32,7 +32,7 @@ public:
   [[nodiscard]] Engine& engine() const { return engine_; }
 
   // --- Creating ---
-  // A new active object, at the root or under a parent.
+  // A new active object, at the root or under a parent (under a template: part of the template).
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
   // A new template object (outside the scene, never active), at the root or under a template.
   GameObject& CreateTemplate(std::string name, Transform* parent = nullptr);

@@ -133,6 +133,21 @@ TEST_F(SceneTest, ChangingATemplateChangesLaterCopiesOnly) {
   EXPECT_EQ(second.GetComponent<Link>()->Life, 75);
 }
 
+TEST_F(SceneTest, AnObjectCreatedUnderATemplateIsPartOfItAndCopiedWithIt) {
+  sp::GameObject* templ = nullptr;
+  Load([&](sp::Scene& s) {
+    templ = &s.CreateTemplate("Grenade");
+    s.CreateObject("Shell", &templ->transform()).SetTag("Marker");
+  });
+  EXPECT_EQ(scene().CountWithTag("Marker"), 0u) << "nothing of a template lives in the scene";
+  sp::GameObject& copy = scene().Instantiate(*templ);
+  Frames(1);
+  ASSERT_EQ(copy.transform().Children().size(), 1u);
+  EXPECT_EQ(copy.transform().Children()[0]->gameObject().name(), "Shell");
+  EXPECT_EQ(scene().CountWithTag("Marker"), 1u);
+  EXPECT_TRUE(copy.transform().Children()[0]->gameObject().activeInHierarchy());
+}
+
 TEST_F(SceneTest, TimedRemovalHappensAfterItsDelayInScaledTime) {
   Load([](sp::Scene& s) { s.CreateObject("Flash"); });
   sp::Handle<sp::GameObject> flash = scene().Find("Flash");

@@ -1,0 +1,26 @@
+#pragma once
+// The push of an explosion: one frame after the explosion appears, everything within reach
+// gets 50 points of "Dg" (once per collider) and every physics body there is thrown.
+
+#include "core/Component.hpp"
+
+namespace enemies {
+
+class BlastForce final : public sp::ComponentOf<BlastForce> {
+public:
+  static constexpr const char* kTypeName = "BlastForce";
+  static void Reflect(sp::TypeBuilder<BlastForce>& t);
+
+  static constexpr float kReach = 22.5f;
+  static constexpr int kDamage = 50;
+  static constexpr float kUpwards = 1.5f;
+
+  float Power = 100.0f;   // push strength; bodies get 1.5 times this as an impulse
+
+  // Starts the blast.
+  void Start() override;
+  // The blast itself, one frame after the start.
+  sp::Routine Blast();
+};
+
+} // namespace enemies

@@ -1,0 +1,26 @@
+#include "enemies/Bullet.hpp"
+
+#include "core/Engine.hpp"
+#include "core/GameObject.hpp"
+#include "core/Scene.hpp"
+#include "core/Transform.hpp"
+#include "physics/Collision.hpp"
+
+namespace enemies {
+
+void Bullet::Reflect(sp::TypeBuilder<Bullet>& t) { t.Field("BulletDamage", &Bullet::BulletDamage); }
+
+void Bullet::Start() { scene().Destroy(gameObject(), kLifetime); }
+
+void Bullet::Update() { transform().Translate(transform().forward() * (kSpeed * engine().time().deltaTime())); }
+
+void Bullet::OnCollisionEnter(const sp::Collision& collision) {
+  if (spent_) return;
+  spent_ = true;
+  sp::GameObject* other = collision.gameObject.Get();
+  if (other && gameObject().tag() == "EnemyBullet" && other->name() == "Player")
+    other->SendMessageUpwards("Damage", sp::Value(BulletDamage));
+  scene().Destroy(gameObject());
+}
+
+} // namespace enemies
