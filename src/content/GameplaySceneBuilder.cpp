@@ -11,7 +11,7 @@
 #include "content/Models.hpp"
 #include "content/ServiceObjects.hpp"
 #include "content/TextureLibrary.hpp"
-#include "content/ZoneLooks.hpp"
+#include "content/ZoneWorld.hpp"
 #include "core/DebugLog.hpp"
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
@@ -116,7 +116,7 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
   for (const auto& w : layouts_.warnings) sp::LogWarning("{}", w);
   const int current = level::CurrentLevel("GameplayScene");
   const int currentZone = ZoneOf(current);
-  ZoneLooks::Apply(scene.engine(), ZoneWorld::Look(currentZone));
+  ZoneWorld::ApplyLook(scene.engine(), ZoneWorld::Look(currentZone));
   if (auto* nav = scene.engine().System<sp::NavigationSystem>(); nav && !navMesh_.empty()) nav->SetNavMesh(navMesh_);
   PlaceServices(scene);
 

@@ -8,7 +8,7 @@
 #include "content/ServiceObjects.hpp"
 #include "content/TextureLibrary.hpp"
 #include "content/UiFactory.hpp"
-#include "content/ZoneLooks.hpp"
+#include "content/ZoneWorld.hpp"
 #include "core/Engine.hpp"
 #include "core/Scene.hpp"
 #include "frontend/MainMenu.hpp"
@@ -108,7 +108,7 @@ void BuildBackdrop(sp::Scene& scene) {
 } // namespace
 
 void MenuSceneBuilder::Build(sp::Scene& scene) {
-  ZoneLooks::Apply(scene.engine(), ZoneLooks::DesertDen());
+  ZoneWorld::ApplyLook(scene.engine(), ZoneWorld::Look(0));   // the desert den behind the menu
   BuildBackdrop(scene);
   PlaceServices(scene);
   // The level-pack loader outlives the menu; the copy of a later menu load gives way.

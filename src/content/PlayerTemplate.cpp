@@ -194,7 +194,9 @@ sp::GameObject& PlayerTemplate::Build(sp::Scene& scene) {
   input.grenadeWeapon = "4Grenade";
   auto& inventory = player.AddComponent<player::AmmoBank>();
   inventory.weaponBanks = {
-      {"gun", "pistol", 0, 9, false},        {"gun", "assault rifle", 0, 22, false}, {"gun", "shotgun", 0, 6, false},
+      {"gun", "pistol", 0, player::UpGrades::kPistol.magazine, false},
+      {"gun", "assault rifle", 0, player::UpGrades::kAssaultRifle.magazine, false},
+      {"gun", "shotgun", 0, player::UpGrades::kShotgun.magazine, false},
       {"throwable", "", 0, sp::fps::kUnlimited, false}, {"launcher", "", 0, sp::fps::kUnlimited, false},
   };
   inventory.reserveBanks = {{"9mm", 0, sp::fps::kUnlimited}, {"5.56", 0, sp::fps::kUnlimited}, {"12 gauge", 0, sp::fps::kUnlimited}};
@@ -217,7 +219,7 @@ sp::GameObject& PlayerTemplate::Build(sp::Scene& scene) {
   look.cameraPivot = &eye.transform();
   look.camera = &camera;
 
-  struct Spec {
+  struct GunSetup {
     const char* object;
     const char* name;
     GunLook look;
@@ -227,12 +229,12 @@ sp::GameObject& PlayerTemplate::Build(sp::Scene& scene) {
     int pellets;
     const char* sound;
   };
-  const Spec guns[] = {
+  const GunSetup guns[] = {
       {"Pistol", "1Pistol", {{0.05f, 0.1f, 0.22f}, 0.08f, {0.4f, 0.4f, 0.42f, 1}}, 0, 0, false, 4.0f, 0.6f, 1.5f, 1.2f, 1, sp::Synth::kPistolShot},
       {"AssaultRifle", "2AssaultRifle", {{0.06f, 0.1f, 0.55f}, 0.2f, {0.3f, 0.32f, 0.28f, 1}}, 1, 1, true, 10.0f, 1.2f, 0.8f, 1.8f, 1, sp::Synth::kRifleShot},
       {"Shotgun", "3Shotgun", {{0.07f, 0.1f, 0.6f}, 0.25f, {0.42f, 0.3f, 0.2f, 1}}, 2, 2, false, 1.2f, 6.0f, 4.0f, 2.2f, 6, sp::Synth::kShotgunShot},
   };
-  for (const Spec& s : guns) {
+  for (const GunSetup& s : guns) {
     sp::fps::Weapon& w = Gun(scene, eye, s.object, s.name, s.look);
     w.bank = s.bank;
     w.reserveBank = s.reserve;

@@ -8,6 +8,7 @@
 #include "content/LevelLayout.hpp"
 #include "content/Models.hpp"
 #include "content/TextureLibrary.hpp"
+#include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Random.hpp"
 #include "core/Scene.hpp"
@@ -16,6 +17,7 @@
 #include "physics/BoxCollider.hpp"
 #include "render/MeshFactory.hpp"
 #include "render/MeshRenderer.hpp"
+#include "render/Renderer.hpp"
 
 namespace content {
 
@@ -234,44 +236,30 @@ void ZoneWorld::Build(sp::Scene& scene, int zone, const std::vector<ZoneProp>& p
 }
 
 sp::RenderSettings ZoneWorld::Look(int zone) {
+  struct Tint {
+    glm::vec3 sky, fog, ambient;
+    float fogEnd;
+  };
+  static constexpr std::array<Tint, kZoneCount> kTints{{
+      {{0.4f, 0.58f, 0.85f}, {0.85f, 0.79f, 0.66f}, {0.42f, 0.4f, 0.36f}, 240.0f},    // warm haze over sand
+      {{0.45f, 0.55f, 0.7f}, {0.68f, 0.62f, 0.55f}, {0.38f, 0.36f, 0.34f}, 240.0f},   // dusty brown trail
+      {{0.62f, 0.72f, 0.86f}, {0.88f, 0.91f, 0.95f}, {0.5f, 0.52f, 0.56f}, 200.0f},   // white-out over the ice
+      {{0.4f, 0.5f, 0.55f}, {0.5f, 0.56f, 0.48f}, {0.3f, 0.34f, 0.3f}, 180.0f},       // dim green forest
+      {{0.55f, 0.56f, 0.4f}, {0.66f, 0.66f, 0.46f}, {0.36f, 0.36f, 0.3f}, 240.0f},    // sickly yellow dump
+      {{0.5f, 0.55f, 0.62f}, {0.6f, 0.62f, 0.66f}, {0.36f, 0.37f, 0.4f}, 240.0f},     // grey city smog
+  }};
+  const Tint& t = kTints[static_cast<std::size_t>(zone < 0 || zone >= kZoneCount ? kZoneCount - 1 : zone)];
   sp::RenderSettings look;
+  look.skyColor = t.sky;
+  look.fogColor = t.fog;
+  look.ambientColor = t.ambient;
   look.fogStart = 40.0f;
-  look.fogEnd = 240.0f;
-  switch (zone) {
-    case 0:   // warm haze over sand
-      look.skyColor = {0.4f, 0.58f, 0.85f};
-      look.fogColor = {0.85f, 0.79f, 0.66f};
-      look.ambientColor = {0.42f, 0.4f, 0.36f};
-      break;
-    case 1:   // dusty brown trail
-      look.skyColor = {0.45f, 0.55f, 0.7f};
-      look.fogColor = {0.68f, 0.62f, 0.55f};
-      look.ambientColor = {0.38f, 0.36f, 0.34f};
-      break;
-    case 2:   // white-out over the ice
-      look.skyColor = {0.62f, 0.72f, 0.86f};
-      look.fogColor = {0.88f, 0.91f, 0.95f};
-      look.ambientColor = {0.5f, 0.52f, 0.56f};
-      look.fogEnd = 200.0f;
-      break;
-    case 3:   // dim green forest
-      look.skyColor = {0.4f, 0.5f, 0.55f};
-      look.fogColor = {0.5f, 0.56f, 0.48f};
-      look.ambientColor = {0.3f, 0.34f, 0.3f};
-      look.fogEnd = 180.0f;
-      break;
-    case 4:   // sickly yellow dump
-      look.skyColor = {0.55f, 0.56f, 0.4f};
-      look.fogColor = {0.66f, 0.66f, 0.46f};
-      look.ambientColor = {0.36f, 0.36f, 0.3f};
-      break;
-    default:   // grey city smog
-      look.skyColor = {0.5f, 0.55f, 0.62f};
-      look.fogColor = {0.6f, 0.62f, 0.66f};
-      look.ambientColor = {0.36f, 0.37f, 0.4f};
-      break;
-  }
+  look.fogEnd = t.fogEnd;
   return look;
+}
+
+void ZoneWorld::ApplyLook(sp::Engine& engine, const sp::RenderSettings& look) {
+  if (auto* renderer = engine.System<sp::Renderer>()) renderer->settings() = look;
 }
 
 const char* ZoneWorld::Name(int zone) {

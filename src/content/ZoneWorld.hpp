@@ -9,6 +9,7 @@
 #include "render/RenderSettings.hpp"
 
 namespace sp {
+class Engine;
 class Scene;
 class Transform;
 struct NavGeometry;
@@ -40,6 +41,8 @@ public:
   static void Build(sp::Scene& scene, int zone, const std::vector<ZoneProp>& props, sp::Transform* root);
   // The sky, fog and ambient light of the zone.
   [[nodiscard]] static sp::RenderSettings Look(int zone);
+  // Give the renderer a look (no renderer headless: nothing to do).
+  static void ApplyLook(sp::Engine& engine, const sp::RenderSettings& look);
   // The zone's name, for object names and logs.
   [[nodiscard]] static const char* Name(int zone);
 };

@@ -17,17 +17,8 @@ constexpr std::array<int, 5> kKillCoins{50, 75, 125, 250, 400};
 } // namespace
 
 void GameManager::Reflect(sp::TypeBuilder<GameManager>& t) {
-  t.Field("LevelTime", &GameManager::LevelTime)
-      .Field("TotalEnemies", &GameManager::TotalEnemies)
-      .Field("TargetDistance", &GameManager::TargetDistance)
-      .Field("ET1", &GameManager::ET1)
-      .Field("ET2", &GameManager::ET2)
-      .Field("ET3", &GameManager::ET3)
-      .Field("ET4", &GameManager::ET4)
-      .Field("ET5", &GameManager::ET5)
-      .Field("Reward", &GameManager::Reward)
-      .Field("Levelmode", &GameManager::Levelmode)
-      .Field("Level_No", &GameManager::Level_No)
+  ReflectColumns(t);
+  t.Field("Level_No", &GameManager::Level_No)
       .Field("No_OfEnemies", &GameManager::No_OfEnemies)
       .Field("EnemyCount", &GameManager::EnemyCount)
       .Field("L_Time", &GameManager::L_Time)
@@ -51,19 +42,7 @@ void GameManager::Reflect(sp::TypeBuilder<GameManager>& t) {
 
 void GameManager::Awake() {
   if (!Instance) Instance = this;
-  for (int n = 0; n < kLevelCount; ++n) {
-    const CatalogueRow& row = CatalogueTable()[n];
-    LevelTime[n] = row.levelTime;
-    TotalEnemies[n] = row.totalEnemies;
-    TargetDistance[n] = row.targetDistance;
-    ET1[n] = row.et1;
-    ET2[n] = row.et2;
-    ET3[n] = row.et3;
-    ET4[n] = row.et4;
-    ET5[n] = row.et5;
-    Reward[n] = row.reward;
-    Levelmode[n] = PlayTable()[n].mode;
-  }
+  Fill(CatalogueTable());
 }
 
 void GameManager::Start() {

@@ -9,7 +9,7 @@
 
 #include "core/Component.hpp"
 #include "core/Handle.hpp"
-#include "level/LevelTables.hpp"
+#include "level/LevelColumns.hpp"
 
 namespace sp {
 class Image;
@@ -17,7 +17,7 @@ class Image;
 
 namespace level {
 
-class GameManager final : public sp::ComponentOf<GameManager> {
+class GameManager final : public sp::ComponentOf<GameManager>, public LevelColumns {
 public:
   static constexpr const char* kTypeName = "GameManager";
   static void Reflect(sp::TypeBuilder<GameManager>& t);
@@ -25,10 +25,7 @@ public:
   // The shared instance: the first live copy.
   static inline sp::Handle<GameManager> Instance;
 
-  // The general catalogue, one entry per level.
-  std::array<int, kLevelCount> LevelTime{}, TotalEnemies{}, TargetDistance{};
-  std::array<int, kLevelCount> ET1{}, ET2{}, ET3{}, ET4{}, ET5{}, Reward{};
-  std::array<std::string, kLevelCount> Levelmode{};
+  // The general catalogue, one entry per level, is in the LevelColumns.
 
   // The current level's row.
   int Level_No = 0;

@@ -10,17 +10,8 @@
 namespace level {
 
 void GameManager1::Reflect(sp::TypeBuilder<GameManager1>& t) {
-  t.Field("LevelTime", &GameManager1::LevelTime)
-      .Field("TotalEnemies", &GameManager1::TotalEnemies)
-      .Field("TargetDistance", &GameManager1::TargetDistance)
-      .Field("ET1", &GameManager1::ET1)
-      .Field("ET2", &GameManager1::ET2)
-      .Field("ET3", &GameManager1::ET3)
-      .Field("ET4", &GameManager1::ET4)
-      .Field("ET5", &GameManager1::ET5)
-      .Field("Reward", &GameManager1::Reward)
-      .Field("Levelmode", &GameManager1::Levelmode)
-      .Field("Level_No", &GameManager1::Level_No)
+  ReflectColumns(t);
+  t.Field("Level_No", &GameManager1::Level_No)
       .Field("Player", &GameManager1::Player)
       .Field("Distance_Target", &GameManager1::Distance_Target)
       .Field("Distance", &GameManager1::Distance)
@@ -34,21 +25,7 @@ void GameManager1::Reflect(sp::TypeBuilder<GameManager1>& t) {
       .Op("Closest_Enemy", &GameManager1::Closest_Enemy);
 }
 
-void GameManager1::Awake() {
-  for (int n = 0; n < kLevelCount; ++n) {
-    const ObjectiveRow& row = ObjectiveTable()[n];
-    LevelTime[n] = row.levelTime;
-    TotalEnemies[n] = row.totalEnemies;
-    TargetDistance[n] = row.targetDistance;
-    ET1[n] = row.et1;
-    ET2[n] = row.et2;
-    ET3[n] = row.et3;
-    ET4[n] = row.et4;
-    ET5[n] = row.et5;
-    Reward[n] = CatalogueTable()[n].reward;
-    Levelmode[n] = PlayTable()[n].mode;
-  }
-}
+void GameManager1::Awake() { Fill(ObjectiveTable()); }
 
 void GameManager1::Start() {
   Level_No = CurrentLevel("GameManager1");

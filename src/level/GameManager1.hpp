@@ -8,7 +8,7 @@
 
 #include "core/Component.hpp"
 #include "core/Handle.hpp"
-#include "level/LevelTables.hpp"
+#include "level/LevelColumns.hpp"
 
 namespace sp {
 class GameObject;
@@ -17,14 +17,12 @@ class Transform;
 
 namespace level {
 
-class GameManager1 final : public sp::ComponentOf<GameManager1> {
+class GameManager1 final : public sp::ComponentOf<GameManager1>, public LevelColumns {
 public:
   static constexpr const char* kTypeName = "GameManager1";
   static void Reflect(sp::TypeBuilder<GameManager1>& t);
 
-  std::array<int, kLevelCount> LevelTime{}, TotalEnemies{}, TargetDistance{};
-  std::array<int, kLevelCount> ET1{}, ET2{}, ET3{}, ET4{}, ET5{}, Reward{};
-  std::array<std::string, kLevelCount> Levelmode{};
+  // The objective catalogue, one entry per level, is in the LevelColumns.
   int Level_No = 0;
   sp::Handle<sp::GameObject> Player;
   sp::Handle<sp::Transform> Distance_Target;

@@ -1,13 +1,13 @@
 #include "level/UI_Manager.hpp"
 
-#include <string_view>
-
 #include "audio/AudioSource.hpp"
 #include "core/DebugLog.hpp"
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
+#include "fps/Crosshair.hpp"
 #include "native/AnalyticsChannel.hpp"
+#include "player/SoldierHud.hpp"
 #include "progress/ProgressKeys.hpp"
 #include "services/AdsManager.hpp"
 #include "ui/Image.hpp"
@@ -18,17 +18,6 @@ namespace level {
 namespace {
 constexpr double kEndScreenDelay = 2.5;   // seconds from the outcome to its screen
 constexpr double kPauseFreezeDelay = 2.5;
-// The player's HUD and crosshair are found by type name, so the screens need not know the
-// player's classes.
-constexpr std::string_view kHudType = "SoldierHud";
-constexpr std::string_view kCrosshairType = "FpsCrosshair";
-
-bool IsOfType(const sp::Component& c, std::string_view name) {
-  for (const sp::TypeInfo* t = &c.Type(); t; t = t->base)
-    if (t->name == name) return true;
-  return false;
-}
-
 void SetActive(const sp::Handle<sp::GameObject>& o, bool on) {
   if (o) o->SetActive(on);
 }
@@ -96,9 +85,10 @@ void UI_Manager::Start() {
 }
 
 void UI_Manager::SetHud(bool on, bool crosshairToo) {
-  if (!Player) return;
-  for (sp::Component* c : Player->GetComponentsInChildren<sp::Component>(true))
-    if (IsOfType(*c, kHudType) || (crosshairToo && IsOfType(*c, kCrosshairType))) c->SetEnabled(on);
+  auto* hud = Player ? Player->GetComponent<player::SoldierHud>() : nullptr;
+  if (!hud) return;
+  hud->SetEnabled(on);
+  if (crosshairToo && hud->crosshair) hud->crosshair->SetEnabled(on);
 }
 
 void UI_Manager::ShowDarkScreen() {

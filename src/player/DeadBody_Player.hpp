@@ -21,6 +21,9 @@ public:
   sp::Handle<sp::GameObject> Pos;   // the centre of the push
 
   void Start() override;
+
+  // Push the body of `self` once, away from `centre` (both player bodies do this).
+  static void Throw(sp::GameObject& self, const sp::Handle<sp::GameObject>& centre, float strength, float radius);
 };
 
 } // namespace player

@@ -2,16 +2,12 @@
 
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
-#include "physics/Rigidbody.hpp"
+#include "player/DeadBody_Player.hpp"
 
 namespace player {
 
 void PlayerBody::Reflect(sp::TypeBuilder<PlayerBody>& t) { t.Field("Pos", &PlayerBody::Pos); }
 
-void PlayerBody::Start() {
-  auto* body = gameObject().GetComponent<sp::Rigidbody>();
-  if (!body || !Pos) return;
-  body->AddExplosionForce(kStrength, Pos->transform().position(), kRadius, 0.0f, sp::ForceMode::Force);
-}
+void PlayerBody::Start() { DeadBody_Player::Throw(gameObject(), Pos, kStrength, kRadius); }
 
 } // namespace player

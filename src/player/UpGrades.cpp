@@ -53,21 +53,21 @@ void UpGrades::OnDestroy() {
 }
 
 void UpGrades::SetPrimaryWeapon() {
-  PrimaryWeaponDamage = 10;
-  PriamryWeaponMagazine = 9;
-  PriamryWeaponBullets = 54;
+  PrimaryWeaponDamage = kPistol.damage;
+  PriamryWeaponMagazine = kPistol.magazine;
+  PriamryWeaponBullets = kPistol.bullets;
 }
 
 void UpGrades::SetSecondaryWeapon_M4A1() {
-  SecondaryWeapon_M4A1_Damage = 10;
-  SecondaryWeapon_M4A1_Magazine = 22;
-  SecondaryWeapon_M4A1_Bullets = 98;
+  SecondaryWeapon_M4A1_Damage = kAssaultRifle.damage;
+  SecondaryWeapon_M4A1_Magazine = kAssaultRifle.magazine;
+  SecondaryWeapon_M4A1_Bullets = kAssaultRifle.bullets;
 }
 
 void UpGrades::SetSecondaryWeapon_SG() {
-  SecondaryWeapon_ShotGun_Damage = 10;
-  SecondaryWeapon_ShotGun_Magazine = 6;
-  SecondaryWeapon_ShotGun_Bullets = 36;
+  SecondaryWeapon_ShotGun_Damage = kShotgun.damage;
+  SecondaryWeapon_ShotGun_Magazine = kShotgun.magazine;
+  SecondaryWeapon_ShotGun_Bullets = kShotgun.bullets;
 }
 
 } // namespace player

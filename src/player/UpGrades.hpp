@@ -21,16 +21,24 @@ public:
   // The shared instance: the first created.
   static inline sp::Handle<UpGrades> Instance;
 
+  // One weapon's damage per hit, magazine and reserve rounds at their base values.
+  struct Base {
+    int damage, magazine, bullets;
+  };
+  static constexpr Base kPistol{10, 9, 54};
+  static constexpr Base kAssaultRifle{10, 22, 98};
+  static constexpr Base kShotgun{10, 6, 36};
+
   sp::Handle<sp::GameObject> Player;   // found by name at start
-  int PrimaryWeaponDamage = 10;
-  int PriamryWeaponMagazine = 9;
-  int PriamryWeaponBullets = 54;
-  int SecondaryWeapon_M4A1_Damage = 10;
-  int SecondaryWeapon_M4A1_Magazine = 22;
-  int SecondaryWeapon_M4A1_Bullets = 98;
-  int SecondaryWeapon_ShotGun_Damage = 10;
-  int SecondaryWeapon_ShotGun_Magazine = 6;
-  int SecondaryWeapon_ShotGun_Bullets = 36;
+  int PrimaryWeaponDamage = kPistol.damage;
+  int PriamryWeaponMagazine = kPistol.magazine;
+  int PriamryWeaponBullets = kPistol.bullets;
+  int SecondaryWeapon_M4A1_Damage = kAssaultRifle.damage;
+  int SecondaryWeapon_M4A1_Magazine = kAssaultRifle.magazine;
+  int SecondaryWeapon_M4A1_Bullets = kAssaultRifle.bullets;
+  int SecondaryWeapon_ShotGun_Damage = kShotgun.damage;
+  int SecondaryWeapon_ShotGun_Magazine = kShotgun.magazine;
+  int SecondaryWeapon_ShotGun_Bullets = kShotgun.bullets;
 
   // Upgrade levels 1..6 of each value.
   std::array<int, 6> PBD{}, PMC{}, PB{}, SM4_BD{}, SM4_MC{}, SM4_B{}, SSG_BD{}, SSG_MC{}, SSG_B{}, PH{};

@@ -9,28 +9,11 @@
 #include "input/InputSystem.hpp"
 #include "nav/NavMeshAgent.hpp"
 #include "nav/NavigationSystem.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 
 namespace {
 
-class ScenesTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    app::Options options;
-    options.headless = true;
-    options.dataDir = dir_.path() / "data";
-    options.cacheDir = dir_.path() / "cache";
-    game_ = std::make_unique<app::Game>(options);
-    console_ = std::make_unique<app::Console>(game_->engine());
-  }
-  std::string Ask(const std::string& line) { return console_->Execute(line).value_or(""); }
-
-  sp::ScopedLogMute mute_;
-  bool cleared_ = (sp::DebugLog::Get().ClearHistory(), true);
-  sptest::TempDir dir_;
-  std::unique_ptr<app::Game> game_;
-  std::unique_ptr<app::Console> console_;
-};
+class ScenesTest : public sptest::GameFixture {};
 
 TEST_F(ScenesTest, TheMenuRoadLeadsIntoALevelAndNextComesBackWithTheNextLevelOpen) {
   const std::vector<std::pair<std::string, std::string>> road = {

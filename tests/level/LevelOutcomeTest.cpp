@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ads/AdMediation.hpp"
 #include "core/Engine.hpp"
 #include "support/GameFixture.hpp"
 
@@ -17,10 +16,6 @@ protected:
     int n = 0;
     for (std::size_t at = all.find('"' + operation + '"'); at != std::string::npos; at = all.find('"' + operation + '"', at + 1)) ++n;
     return n;
-  }
-  void CloseAd() {
-    if (auto* ads = engine().System<sp::ads::AdMediation>()) ads->CloseOverlay();
-    ASSERT_EQ(Ask("frames 1"), "ok");
   }
   void Kill(int n) {
     for (int k = 0; k < n; ++k) ASSERT_EQ(Ask("call Game_Manager.Level_Complete"), "ok");
@@ -220,7 +215,7 @@ TEST_F(LevelOutcomeTest, TheButtonsThatLeaveTheLevelResetTimeAndGoWhereTheySay) 
       const std::string button = c.button;
       ASSERT_EQ(Ask("setactive " + button.substr(0, button.rfind('/')) + " true"), "ok");
       ASSERT_EQ(Ask("call UI_Manager.Hide_Tutorial"), "ok");
-      CloseAd();   // the last level's interstitial would catch the click
+      DismissAd();   // the last level's interstitial would catch the click
       const int before = Requests("ShowInterstitals");
       ASSERT_EQ(Ask("press " + button), "ok");
       EXPECT_EQ(Ask("timescale"), "ok 1");

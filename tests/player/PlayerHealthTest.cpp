@@ -111,9 +111,11 @@ TEST_F(PlayerHealthTest, DeathSwitchesThePlayerOffAndLosesTheLevel) {
       {"pref.get Armour", "ok {\"int\":0}"},
       {"pref.get HealthPack", "ok {\"int\":3}"},   // packs are kept
   });
-  // A second death message changes nothing.
+  // The death ran once: one dead body, and a later hit on the dead changes nothing.
+  EXPECT_EQ(engine().scene().CountWithName("DeadBody_Player"), 1u);
   Player().SendMessageUpwards("Damage", sp::Value(5.0f));
-  EXPECT_EQ(sp::DebugLog::Get().CountContaining("a loss is not reported again"), 0u);
+  ASSERT_EQ(Ask("frames 1"), "ok");
+  EXPECT_EQ(engine().scene().CountWithName("DeadBody_Player"), 1u);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "ads/AdMediation.hpp"
+
 namespace sptest {
 
 void GameFixture::SetUp() {
@@ -36,6 +38,14 @@ void GameFixture::Expect(const std::vector<std::pair<std::string, std::string>>&
 void GameFixture::PlayLevel(int level) {
   ASSERT_EQ(Ask("pref.set int LevelNo " + std::to_string(level)), "ok");
   ASSERT_EQ(Ask("scene 1"), "ok");
+}
+
+void GameFixture::DismissAd() {
+  auto* ads = engine().System<sp::ads::AdMediation>();
+  ASSERT_NE(ads, nullptr);
+  if (ads->OverlayUp()) ads->CloseOverlay();
+  // The drawn overlay follows the service at the end of the frame.
+  ASSERT_EQ(Ask("frames 1"), "ok");
 }
 
 long GameFixture::GetInt(const std::string& field) {

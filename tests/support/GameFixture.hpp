@@ -27,6 +27,8 @@ protected:
   void Expect(const std::vector<std::pair<std::string, std::string>>& table);
   // Store the level and load the gameplay scene.
   void PlayLevel(int level);
+  // Close a full-screen ad the way the player's click does, then let the drawing follow.
+  void DismissAd();
   // The whole number a `get` answers (fails the test on anything else).
   long GetInt(const std::string& field);
   sp::Engine& engine() { return game_->engine(); }
