@@ -17,6 +17,7 @@
 #include "core/Engine.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneBuilder.hpp"
+#include "store/PrefsStore.hpp"
 
 namespace sp::bench {
 
@@ -42,6 +43,7 @@ public:
       : dir_(ScratchFolder()) {
     DebugLog::Get().SetStderr(false);   // engine chatter would interleave with the results table
     EngineConfig config;
+    config.openStore = PrefsStore::Open;
     config.dataDir = dir_ / "data";
     config.cacheDir = dir_ / "cache";
     config.logToFile = false;

@@ -12,8 +12,8 @@
 #include "anim/AnimationSystem.hpp"
 #include "audio/AudioListener.hpp"
 #include "audio/AudioSystem.hpp"
-#include "content/EnemyFactory.hpp"
-#include "content/LevelLayout.hpp"
+#include "scenes/EnemyFactory.hpp"
+#include "scenes/LevelLayout.hpp"
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
@@ -59,14 +59,14 @@ std::unique_ptr<sp::bench::BenchWorld> Arena(int count, bool alerted) {
   for (int i = 0; i < count; ++i) {
     const float angle = static_cast<float>(i) * 2.399963f;   // golden angle: an even spread
     const float r = 18.0f + static_cast<float>(i % 5) * 6.0f;
-    content::EnemyPlacement p;
+    scenes::EnemyPlacement p;
     p.type = i % enemies::Enemy_Controller::kTypeCount;
     p.destination = 1 + i % 4;
     p.at = {r * std::cos(angle), 0, r * std::sin(angle)};
     p.combat = p.at * 0.85f;
     p.hasCombat = true;
     p.patrol = !alerted && i % 3 == 0;
-    auto& s = *content::EnemyFactory::PlaceSoldier(scene, group, p, {0, 0, 0}).GetComponent<enemies::Enemy_Controller>();
+    auto& s = *scenes::EnemyFactory::PlaceSoldier(scene, group, p, {0, 0, 0}).GetComponent<enemies::Enemy_Controller>();
     s.Alert = alerted;
   }
   // Into the fight: everyone has set off, most are at their positions and firing.

@@ -12,6 +12,7 @@
 #include "core/DebugLog.hpp"
 #include "core/Engine.hpp"
 #include "store/KeyValueStore.hpp"
+#include "store/Prefs.hpp"
 
 namespace app {
 
@@ -127,7 +128,9 @@ void Console::RegisterBuiltins() {
     if (auto e = Arity(a, 1, "pref.get KEY")) return *e;
     std::string key, error;
     if (!Word(a.tokens[0], key, error)) return Answer::Error(error);
-    auto& store = c.engine().store();
+    sp::KeyValueStore* bound = sp::Prefs::Bound();
+    if (!bound) return Answer::Error("no saved-progress store is open");
+    auto& store = *bound;
     auto type = store.TypeOf(key);
     if (!type) return Answer::Ok("null");
     switch (*type) {
@@ -143,7 +146,9 @@ void Console::RegisterBuiltins() {
     if (!Word(a.tokens[1], key, error)) return Answer::Error(error);
     auto v = ParseJson(a.Rest(2), error);
     if (!v) return Answer::Error(error);
-    auto& store = c.engine().store();
+    sp::KeyValueStore* bound = sp::Prefs::Bound();
+    if (!bound) return Answer::Error("no saved-progress store is open");
+    auto& store = *bound;
     const std::string& type = a.tokens[0].text;
     if (type == "int") {
       if (!v->IsInt() || v->AsInt() > std::numeric_limits<int>::max() || v->AsInt() < std::numeric_limits<int>::min())
@@ -164,7 +169,7 @@ void Console::RegisterBuiltins() {
     if (auto e = Arity(a, 1, "pref.has KEY")) return *e;
     std::string key, error;
     if (!Word(a.tokens[0], key, error)) return Answer::Error(error);
-    return Answer::Ok(c.engine().store().HasKey(key) ? "true" : "false");
+    return Answer::Ok(sp::Prefs::HasKey(key) ? "true" : "false");
   };
 
   // --- fields and operations ---

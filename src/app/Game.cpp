@@ -8,13 +8,14 @@
 #include "ads/MobileAnalytics.hpp"
 #include "anim/AnimationSystem.hpp"
 #include "audio/AudioSystem.hpp"
-#include "content/Scenes.hpp"
+#include "scenes/Scenes.hpp"
 #include "core/DebugLog.hpp"
 #include "input/InputSystem.hpp"
 #include "native/AnalyticsChannel.hpp"
 #include "native/DeviceServices.hpp"
 #include "nav/NavigationSystem.hpp"
 #include "physics/PhysicsWorld.hpp"
+#include "store/PrefsStore.hpp"
 #include "ui/UiSystem.hpp"
 
 namespace app {
@@ -26,6 +27,7 @@ constexpr std::uint64_t kHeadlessSeed = 20261222;
 
 Game::Game(const Options& options) {
   sp::EngineConfig config;
+  config.openStore = sp::PrefsStore::Open;
   config.dataDir = options.dataDir;
   config.cacheDir = options.cacheDir;
   config.contentDir = ContentDir();
@@ -44,7 +46,7 @@ Game::Game(const Options& options) {
   engine_->AddSystem(std::make_unique<sp::ads::MobileAnalytics>());
   engine_->AddSystem(std::make_unique<sp::native::AnalyticsChannel>());
   engine_->AddSystem(std::make_unique<sp::native::DeviceServices>(options.headless));
-  content::RegisterScenes(*engine_);
+  scenes::RegisterScenes(*engine_);
   sp::Log("strikepoint: data {}, cache {}, seed {}", config.dataDir.string(), config.cacheDir.string(), config.seed);
 }
 

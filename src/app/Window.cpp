@@ -8,7 +8,7 @@
 #include "app/RenderLink.hpp"
 #include "app/Runners.hpp"
 #include "audio/AudioSystem.hpp"
-#include "content/Scenes.hpp"
+#include "scenes/Scenes.hpp"
 #include "core/DebugLog.hpp"
 #include "input/InputSystem.hpp"
 
@@ -34,7 +34,7 @@ void SyncSize(const GlWindow& window, RenderLink& link) {
 // The mouse looks around while a level is being played, and is a pointer otherwise (menus,
 // a paused level, another window in front).
 bool WantsMouseCapture(sp::Engine& engine, bool focused) {
-  return focused && engine.scene().index() == content::kGameplayScene && engine.time().timeScale() > 0.0f;
+  return focused && engine.scene().index() == scenes::kGameplayScene && engine.time().timeScale() > 0.0f;
 }
 } // namespace
 

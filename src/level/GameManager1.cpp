@@ -3,11 +3,16 @@
 #include <glm/geometric.hpp>
 
 #include "core/GameObject.hpp"
+#include "core/Reflection.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
-#include "enemies/Enemy_Controller.hpp"
 
 namespace level {
+
+namespace {
+// The soldiers' component type, as it registers itself by name.
+constexpr const char* kSoldierTypeName = "Enemy_Controller";
+} // namespace
 
 void GameManager1::Reflect(sp::TypeBuilder<GameManager1>& t) {
   ReflectColumns(t);
@@ -54,6 +59,8 @@ void GameManager1::Closest_Enemy() {
   if (!Player) return;
   const glm::vec3 player = Player->transform().position();
   if (Distance_Target) Distance = glm::distance(player, Distance_Target->position());
+  // Soldiers are found through their registered type: the level sits below them.
+  const sp::TypeInfo* soldierType = sp::TypeRegistry::Find(kSoldierTypeName);
   Enemies.clear();
   scene().ForEachWithTag("Enemy", [this](sp::GameObject& e) { Enemies.emplace_back(&e); });
   for (const auto& handle : Enemies) {
@@ -64,7 +71,7 @@ void GameManager1::Closest_Enemy() {
     if (!CloseEnemy) CloseEnemy = e;
     if (glm::distance(player, at) <= glm::distance(player, CloseEnemy->transform().position())) {
       CloseEnemy = e;
-      auto* soldier = e->GetComponentInParent<enemies::Enemy_Controller>();
+      const sp::Component* soldier = soldierType ? e->GetComponentInParent(*soldierType) : nullptr;
       if (soldier && !soldier->enabled()) {
         e->SetTag("Untagged");
         CloseEnemy = nullptr;

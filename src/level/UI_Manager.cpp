@@ -6,8 +6,8 @@
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "fps/Crosshair.hpp"
+#include "fps/FpsHud.hpp"
 #include "native/AnalyticsChannel.hpp"
-#include "player/SoldierHud.hpp"
 #include "progress/ProgressKeys.hpp"
 #include "services/AdsManager.hpp"
 #include "ui/Image.hpp"
@@ -85,7 +85,8 @@ void UI_Manager::Start() {
 }
 
 void UI_Manager::SetHud(bool on, bool crosshairToo) {
-  auto* hud = Player ? Player->GetComponent<player::SoldierHud>() : nullptr;
+  // The player's HUD is the framework's; the level needs nothing of the game's extension of it.
+  auto* hud = Player ? Player->GetComponent<sp::fps::FpsHud>() : nullptr;
   if (!hud) return;
   hud->SetEnabled(on);
   if (crosshairToo && hud->crosshair) hud->crosshair->SetEnabled(on);

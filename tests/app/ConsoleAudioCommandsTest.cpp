@@ -4,6 +4,7 @@
 
 #include "app/Console.hpp"
 #include "platform/audio/AudioTestSupport.hpp"
+#include "store/PrefsStore.hpp"
 
 namespace {
 
@@ -41,6 +42,7 @@ TEST_F(ConsoleAudioCommandsTest, BadArgumentsAreErrors) {
 TEST(ConsoleAudioCommandsNoAudioTest, WithoutAnAudioSystemTheCommandSaysSo) {
   sptest::TempDir dir;
   sp::EngineConfig config;
+  config.openStore = sp::PrefsStore::Open;
   config.dataDir = dir.path();
   config.logToFile = false;
   sp::Engine engine(config);

@@ -7,6 +7,7 @@
 
 #include "core/SceneBuilder.hpp"
 #include "core/Transform.hpp"
+#include "store/PrefsStore.hpp"
 
 namespace apptest {
 
@@ -60,6 +61,7 @@ void ConsoleFixture::SetUp() {
   sp::DebugLog::Get().ClearHistory();
   dir_ = std::make_unique<ScratchDir>();
   sp::EngineConfig config;
+  config.openStore = sp::PrefsStore::Open;
   config.dataDir = dir_->path() / "data";
   config.cacheDir = dir_->path() / "cache";
   config.seed = 11;

@@ -9,9 +9,10 @@
 #include "ads/AdMediation.hpp"
 #include "ads/MobileAnalytics.hpp"
 #include "app/Console.hpp"
-#include "content/ServiceObjects.hpp"
+#include "scenes/ServiceObjects.hpp"
 #include "core/DebugLog.hpp"
 #include "native/AnalyticsChannel.hpp"
+#include "store/PrefsStore.hpp"
 #include "support/EngineFixture.hpp"
 #include "ui/UiSystem.hpp"
 
@@ -26,7 +27,7 @@ protected:
     engine().AddSystem(std::make_unique<sp::ads::MobileAnalytics>());
     channel = static_cast<sp::native::AnalyticsChannel*>(
         &engine().AddSystem(std::make_unique<sp::native::AnalyticsChannel>()));
-    DefineScene(0, [](sp::Scene& s) { content::PlaceServices(s); });
+    DefineScene(0, [](sp::Scene& s) { scenes::PlaceServices(s); });
     console = std::make_unique<app::Console>(engine());
   }
   void TearDown() override {
@@ -100,6 +101,7 @@ TEST_F(ConsoleServiceCommandsTest, BadArgumentsAreErrors) {
 TEST(ConsoleServiceCommandsBareTest, WithoutTheServicesTheCommandsSaySo) {
   sptest::TempDir dir;
   sp::EngineConfig config;
+  config.openStore = sp::PrefsStore::Open;
   config.dataDir = dir.path();
   config.logToFile = false;
   {

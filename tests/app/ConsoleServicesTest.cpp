@@ -4,6 +4,7 @@
 
 #include "app/ConsoleFixture.hpp"
 #include "store/KeyValueStore.hpp"
+#include "store/Prefs.hpp"
 
 namespace apptest {
 namespace {
@@ -42,9 +43,9 @@ TEST_F(ConsoleServicesTest, PrefsKeepTheirTypeAndAnswerTaggedValues) {
       {"pref.get Score", "ok {\"string\":\"five\"}"},
   });
   // What the console wrote is what the game reads.
-  EXPECT_EQ(engine_->store().GetInt("High"), 2147483647);
-  EXPECT_FLOAT_EQ(engine_->store().GetFloat("Volume"), 2.5f);
-  EXPECT_EQ(engine_->store().GetString("Score"), "five");
+  EXPECT_EQ(sp::Prefs::Bound()->GetInt("High"), 2147483647);
+  EXPECT_FLOAT_EQ(sp::Prefs::Bound()->GetFloat("Volume"), 2.5f);
+  EXPECT_EQ(sp::Prefs::Bound()->GetString("Score"), "five");
 }
 
 TEST_F(ConsoleServicesTest, BadPrefWritesAreErrorsAndStoreNothing) {

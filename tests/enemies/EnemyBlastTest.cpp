@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/EnemyFactory.hpp"
+#include "scenes/EnemyFactory.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
@@ -36,7 +36,7 @@ TEST_F(EnemyBlastTest, ADrumShotTwiceExplodesTwiceAndKillsOnlyWithinEightUnits) 
   LoadArena();
   const glm::vec3 drumAt{0, 0, 10};
   sp::GameObject& holder = scene().CreateObject("Drums");
-  sp::GameObject& drum = content::EnemyFactory::PlaceDrum(scene(), holder, drumAt);
+  sp::GameObject& drum = scenes::EnemyFactory::PlaceDrum(scene(), holder, drumAt);
   sp::Handle<sp::GameObject> drumHandle(&drum);
   EXPECT_EQ(drum.tag(), "OilDrums");
   Enemy_Controller& near = Soldier(0, 0, drumAt + glm::vec3(7.9f, 0, 0));

@@ -8,8 +8,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "content/LevelLayout.hpp"
-#include "content/SoldierTemplate.hpp"
+#include "scenes/LevelLayout.hpp"
+#include "scenes/SoldierTemplate.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
@@ -27,7 +27,7 @@ class EnemyBulletTest : public enemiestest::SoldierFixture {
 protected:
   // A bullet from the game's template at `from`, facing `to`.
   sp::Handle<sp::GameObject> Fire(glm::vec3 from, glm::vec3 to, float damage, bool tagged = true) {
-    if (!template_) template_ = &content::SoldierTemplate::BuildBullet(scene());
+    if (!template_) template_ = &scenes::SoldierTemplate::BuildBullet(scene());
     sp::GameObject& b = scene().Instantiate(*template_, from, glm::quat(1, 0, 0, 0));
     b.GetComponent<enemies::Bullet>()->BulletDamage = damage;
     b.SetTag(tagged ? "EnemyBullet" : "Untagged");
@@ -83,7 +83,7 @@ TEST_F(EnemyBulletTest, OnlyTheObjectNamedPlayerIsHurtAndEveryContactRemovesTheB
 TEST_F(EnemyBulletTest, ABulletThatTouchesNothingFliesStraightAndGoesOnceItHasCrossedAnyZone) {
   LoadArena();
   // Its reach covers the diagonal of the largest zone.
-  EXPECT_GE(enemies::Bullet::kLifetime * enemies::Bullet::kSpeed, content::kZoneSize * std::sqrt(2.0f));
+  EXPECT_GE(enemies::Bullet::kLifetime * enemies::Bullet::kSpeed, scenes::kZoneSize * std::sqrt(2.0f));
   const glm::vec3 from{0, 5, 0};
   sp::Handle<sp::GameObject> b = Fire(from, from + glm::vec3(0, 0, 1), 0.1f);
   Frames(1);

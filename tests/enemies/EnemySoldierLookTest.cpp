@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "anim/Animator.hpp"
-#include "content/SoldierPose.hpp"
+#include "enemies/SoldierPose.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
@@ -21,7 +21,7 @@ using enemies::Enemy_Controller;
 
 class EnemySoldierLookTest : public enemiestest::SoldierFixture {
 protected:
-  float HipHeight(Enemy_Controller& s) { return s.gameObject().GetComponent<content::SoldierPose>()->Pelvis->transform().localPosition().y; }
+  float HipHeight(Enemy_Controller& s) { return s.gameObject().GetComponent<enemies::SoldierPose>()->Pelvis->transform().localPosition().y; }
 };
 
 TEST_F(EnemySoldierLookTest, TheStartClipDressesTheSoldierInTheLevelsSkins) {
@@ -45,7 +45,7 @@ TEST_F(EnemySoldierLookTest, TheStartClipDressesTheSoldierInTheLevelsSkins) {
     }
     EXPECT_EQ(s.Model->materials[0].mainTexture, s.DeadModel->materials[0].mainTexture) << "the same face dead or alive";
     // The legs wear the new uniform too.
-    for (const auto& limb : s.gameObject().GetComponent<content::SoldierPose>()->Limbs)
+    for (const auto& limb : s.gameObject().GetComponent<enemies::SoldierPose>()->Limbs)
       EXPECT_EQ(limb->materials[0].mainTexture, bodies[static_cast<std::size_t>(type)]);
     // The difficulty bonus is not applied by anything the soldier plays.
     EXPECT_EQ(s.Life, type < 2 ? 40 : 60);
@@ -85,12 +85,12 @@ TEST_F(EnemySoldierLookTest, TheBodyCrouchesInCoverAndStandsToFire) {
   Enemy_Controller& s = Soldier(2, 1, {0, 0, 8}, {0, 0, 3});
   Frames(2);
   const float standing = HipHeight(s);
-  EXPECT_NEAR(standing, content::SoldierPose::kHipHeight, 1e-4f);
+  EXPECT_NEAR(standing, enemies::SoldierPose::kHipHeight, 1e-4f);
   s.Alert = true;
   ASSERT_TRUE(RunUntil([&] { return s.Movement_Check; }, 6.0));
   ASSERT_TRUE(RunUntil([&] { return s.Enemy_Anim->GetBool("TakeCover"); }, 4.0));
   RunUntil([] { return false; }, 1.0);
-  EXPECT_NEAR(HipHeight(s), content::SoldierPose::kCrouchHipHeight, 0.02f) << "crouched behind cover";
+  EXPECT_NEAR(HipHeight(s), enemies::SoldierPose::kCrouchHipHeight, 0.02f) << "crouched behind cover";
   ASSERT_TRUE(RunUntil([&] { return s.Enemy_Anim->GetBool("Attack"); }, 6.0));
   Frames(2);
   EXPECT_NEAR(HipHeight(s), standing, 1e-3f) << "up again to fire";

@@ -6,8 +6,8 @@
 #include "app/BuildPaths.hpp"
 #include "audio/AudioListener.hpp"
 #include "audio/AudioSystem.hpp"
-#include "content/EnemyFactory.hpp"
-#include "content/LevelLayout.hpp"
+#include "scenes/EnemyFactory.hpp"
+#include "scenes/LevelLayout.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
@@ -61,7 +61,7 @@ void SoldierFixture::LoadArena(const std::function<void(sp::Scene&)>& extra) {
 }
 
 enemies::Enemy_Controller& SoldierFixture::Soldier(int type, int destination, glm::vec3 at, glm::vec3 combat, bool patrol) {
-  content::EnemyPlacement p;
+  scenes::EnemyPlacement p;
   p.type = type;
   p.destination = destination;
   p.at = at;
@@ -69,7 +69,7 @@ enemies::Enemy_Controller& SoldierFixture::Soldier(int type, int destination, gl
   p.hasCombat = destination >= 1 && destination <= 3;
   p.patrol = patrol;
   sp::GameObject& holder = scene().CreateObject("Soldiers");
-  sp::GameObject& s = content::EnemyFactory::PlaceSoldier(scene(), holder, p, {0, 0, 0});
+  sp::GameObject& s = scenes::EnemyFactory::PlaceSoldier(scene(), holder, p, {0, 0, 0});
   return *s.GetComponent<enemies::Enemy_Controller>();
 }
 

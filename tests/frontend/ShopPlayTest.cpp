@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "audio/AudioSystem.hpp"
-#include "content/MenuSceneBuilder.hpp"
+#include "scenes/MenuSceneBuilder.hpp"
 #include "frontend/MainMenu.hpp"
 #include "frontend/MenuFixture.hpp"
 #include "frontend/shop.hpp"
 #include "native/AnalyticsChannel.hpp"
 #include "remote/CachingLoadExample.hpp"
+#include "store/PrefsStore.hpp"
 #include "ui/Image.hpp"
 #include "ui/UiSystem.hpp"
 
@@ -124,6 +125,7 @@ class LoadingBarTest : public ::testing::Test {
 protected:
   void SetUp() override {
     sp::EngineConfig config;
+    config.openStore = sp::PrefsStore::Open;
     config.dataDir = dir_.path() / "data";
     config.cacheDir = dir_.path() / "cache";
     config.logToFile = false;
@@ -132,7 +134,7 @@ protected:
     engine_->AddSystem(std::make_unique<sp::ui::UiSystem>());
     engine_->AddSystem(std::make_unique<sp::AudioSystem>(*engine_));
     engine_->AddSystem(std::make_unique<sp::native::AnalyticsChannel>());
-    engine_->RegisterScene(0, "Menu", [] { return std::make_unique<content::MenuSceneBuilder>(); });
+    engine_->RegisterScene(0, "Menu", [] { return std::make_unique<scenes::MenuSceneBuilder>(); });
     engine_->RegisterScene(1, "Level", [this] {
       return std::make_unique<sptest::LambdaBuilder>([](sp::Scene& s) { s.CreateObject("LevelRoot"); },
                                                      [this](const std::function<void(float)>& progress) {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "content/LevelLayout.hpp"
+#include "scenes/LevelLayout.hpp"
 #include "level/LevelTables.hpp"
 
 namespace {
@@ -23,11 +23,11 @@ std::string FileWith(int level, const std::string& levelText) {
 }
 
 TEST(LevelLayoutTest, TheShippedFileHasEveryLevelWithoutErrorsAndItsWavesFitTheLevels) {
-  const content::LevelLayouts layouts = content::LoadLevelLayouts(std::string(app::ContentDir()) + "/levels.json");
+  const scenes::LevelLayouts layouts = scenes::LoadLevelLayouts(std::string(app::ContentDir()) + "/levels.json");
   EXPECT_TRUE(layouts.errors.empty()) << layouts.errors.front();
   EXPECT_TRUE(layouts.warnings.empty()) << layouts.warnings.front();
   for (int n = 0; n < level::kLevelCount; ++n) {
-    const content::LevelLayout& l = layouts.levels[static_cast<std::size_t>(n)];
+    const scenes::LevelLayout& l = layouts.levels[static_cast<std::size_t>(n)];
     EXPECT_EQ(static_cast<int>(l.waves.size()), level::PlayTable()[static_cast<std::size_t>(n)].waves - 1) << n;
     EXPECT_FALSE(l.triggers.empty()) << n;
   }
@@ -40,9 +40,9 @@ TEST(LevelLayoutTest, ABrokenLevelIsNamedWithItsFieldAndLeftEmpty) {
       "waves": [{"enemies": [{"at": [0, 0, 30]}]}],
       "triggers": [{"center": [0, 1, 10], "size": [8, 4, 2], "area": {"enemies": [{"type": 4, "at": [0, 0, 40]}]}}],
       "checkpoints": [{"center": [0, 1, 0]}]})";
-  const content::LevelLayouts ok = content::ParseLevelLayouts(FileWith(4, good), "levels.json");
+  const scenes::LevelLayouts ok = scenes::ParseLevelLayouts(FileWith(4, good), "levels.json");
   ASSERT_TRUE(ok.errors.empty()) << ok.errors.front();
-  const content::LevelLayout& l = ok.levels[4];
+  const scenes::LevelLayout& l = ok.levels[4];
   EXPECT_EQ(l.start, glm::vec3(10, 0, -20));
   EXPECT_EQ(l.distanceTarget, l.start) << "the target defaults to the start";
   ASSERT_EQ(l.firstGroup.enemies.size(), 1u);
@@ -73,7 +73,7 @@ TEST(LevelLayoutTest, ABrokenLevelIsNamedWithItsFieldAndLeftEmpty) {
        "levels.json: level 4: firstGroup.enemies[0].kind: expected \"soldier\""},
   };
   for (const Case& c : cases) {
-    const content::LevelLayouts bad = content::ParseLevelLayouts(FileWith(4, c.levelText), "levels.json");
+    const scenes::LevelLayouts bad = scenes::ParseLevelLayouts(FileWith(4, c.levelText), "levels.json");
     ASSERT_EQ(bad.errors.size(), 1u) << c.levelText;
     EXPECT_EQ(bad.errors[0].rfind(c.message, 0), 0u) << bad.errors[0];
     EXPECT_TRUE(bad.levels[4].firstGroup.enemies.empty() && bad.levels[4].triggers.empty()) << "left empty";
@@ -82,14 +82,14 @@ TEST(LevelLayoutTest, ABrokenLevelIsNamedWithItsFieldAndLeftEmpty) {
 }
 
 TEST(LevelLayoutTest, FileLevelErrorsLeaveEveryLevelEmpty) {
-  EXPECT_EQ(content::ParseLevelLayouts("{\"levels\": [", "levels.json").errors[0].rfind("levels.json: not valid JSON", 0), 0u);
-  EXPECT_EQ(content::ParseLevelLayouts("{}", "levels.json").errors[0], "levels.json: levels: expected a list of levels");
-  const auto missing = content::LoadLevelLayouts("/nonexistent/levels.json");
+  EXPECT_EQ(scenes::ParseLevelLayouts("{\"levels\": [", "levels.json").errors[0].rfind("levels.json: not valid JSON", 0), 0u);
+  EXPECT_EQ(scenes::ParseLevelLayouts("{}", "levels.json").errors[0], "levels.json: levels: expected a list of levels");
+  const auto missing = scenes::LoadLevelLayouts("/nonexistent/levels.json");
   ASSERT_EQ(missing.errors.size(), 1u);
   EXPECT_NE(missing.errors[0].find("cannot be read"), std::string::npos);
   // A level left out and a level given twice.
   std::string text = FileWith(3, R"({"index": 2, "start": [1, 0, 1]})");
-  const auto twice = content::ParseLevelLayouts(text, "levels.json");
+  const auto twice = scenes::ParseLevelLayouts(text, "levels.json");
   ASSERT_EQ(twice.errors.size(), 2u);
   EXPECT_EQ(twice.errors[0], "levels.json: level 2: index: given twice; the second is ignored");
   EXPECT_EQ(twice.errors[1], "levels.json: level 3: missing");
@@ -97,7 +97,7 @@ TEST(LevelLayoutTest, FileLevelErrorsLeaveEveryLevelEmpty) {
 
 TEST(LevelLayoutTest, MoreWavesThanTheLevelReleasesIsAWarning) {
   // Level 0 releases one wave after its first group.
-  const auto extra = content::ParseLevelLayouts(
+  const auto extra = scenes::ParseLevelLayouts(
       FileWith(0, R"({"index": 0, "start": [0, 0, 0], "waves": [{}, {}]})"), "levels.json");
   EXPECT_TRUE(extra.errors.empty());
   ASSERT_EQ(extra.warnings.size(), 1u);

@@ -10,11 +10,12 @@
 
 #include "ads/AdMediation.hpp"
 #include "ads/MobileAnalytics.hpp"
-#include "content/ServiceObjects.hpp"
+#include "scenes/ServiceObjects.hpp"
 #include "core/DebugLog.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "services/AdsManager.hpp"
+#include "store/PrefsStore.hpp"
 #include "support/EngineFixture.hpp"
 #include "ui/RectTransform.hpp"
 
@@ -33,7 +34,7 @@ protected:
   }
 
   void LoadServices() {
-    Load([](sp::Scene& s) { content::PlaceServices(s); });
+    Load([](sp::Scene& s) { scenes::PlaceServices(s); });
   }
 
   // Requests made since the mark (a RequestCount reading).
@@ -278,7 +279,7 @@ TEST_F(AdsManagerTest, ACopyCreatedWhileOneLivesRemovesItself) {
   // The scene is entered again: it places services once more, alone on an object and beside
   // another component.
   DefineScene(1, [](sp::Scene& s) {
-    content::PlaceServices(s);
+    scenes::PlaceServices(s);
     auto& shared = s.CreateObject("Panel");
     shared.AddComponent<sp::ui::RectTransform>();
     shared.AddComponent<AdsManager>();
@@ -348,6 +349,7 @@ TEST_F(AdsManagerTest, EveryOperationIsReachableByName) {
 
 TEST_F(AdsManagerTest, WithoutTheServicesTheOperationsDoNothingAndSaySoOnce) {
   sp::EngineConfig config;
+  config.openStore = sp::PrefsStore::Open;
   config.dataDir = dir_->path() / "bare";
   config.logToFile = false;
   engine_.reset();

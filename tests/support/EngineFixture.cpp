@@ -1,4 +1,5 @@
 #include "support/EngineFixture.hpp"
+#include "store/PrefsStore.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +24,7 @@ void EngineFixture::SetUp() {
   Events().clear();
   dir_ = std::make_unique<TempDir>();
   sp::EngineConfig config;
+  config.openStore = sp::PrefsStore::Open;
   config.dataDir = dir_->path() / "data";
   config.cacheDir = dir_->path() / "cache";
   config.seed = 7;

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "core/DebugLog.hpp"
-#include "store/KeyValueStore.hpp"
-#include "store/Prefs.hpp"
 
 namespace sp {
 
@@ -23,8 +21,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), scheduler_(tim
   if (!config_.dataDir.empty()) std::filesystem::create_directories(config_.dataDir, ec);
   if (!config_.cacheDir.empty()) std::filesystem::create_directories(config_.cacheDir, ec);
   if (config_.logToFile && !config_.dataDir.empty()) DebugLog::Get().AttachFile(config_.dataDir / "strikepoint.log");
-  store_ = std::make_unique<KeyValueStore>(config_.dataDir / "prefs.db");
-  Prefs::Bind(store_.get());
+  if (config_.openStore) store_ = config_.openStore(config_.dataDir);
   scene_ = std::make_unique<Scene>(*this, -1, "");
 }
 
@@ -39,7 +36,6 @@ Engine::~Engine() {
   scheduler_.Clear();
   scene_.reset();
   systems_.clear();
-  Prefs::Bind(nullptr);
   store_.reset();
   if (config_.logToFile) DebugLog::Get().DetachFile();
   if (gCurrent == this) gCurrent = nullptr;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/AsyncLoad.hpp"
+#include "core/EngineStore.hpp"
 #include "core/EngineSystem.hpp"
 #include "core/Random.hpp"
 #include "core/Scene.hpp"
@@ -20,8 +21,6 @@
 #include "core/Time.hpp"
 
 namespace sp {
-
-class KeyValueStore;
 
 // How an engine is set up.
 struct EngineConfig {
@@ -34,6 +33,8 @@ struct EngineConfig {
   // Background loads finish at the end of the frame that started them, whatever the worker's
   // speed, so virtual-clock runs replay exactly. The window leaves this off.
   bool waitForLoads = true;
+  // Opens the saved-progress store; empty means no store (reads answer defaults, writes drop).
+  StoreOpener openStore;
 };
 
 class Engine {
@@ -52,7 +53,8 @@ public:
   [[nodiscard]] const Time& time() const { return time_; }
   [[nodiscard]] Scheduler& scheduler() { return scheduler_; }
   [[nodiscard]] Random& random() { return random_; }
-  [[nodiscard]] KeyValueStore& store() { return *store_; }
+  // The saved-progress store, or null when the configuration opened none.
+  [[nodiscard]] EngineStore* store() { return store_.get(); }
   // The current scene (an empty placeholder before the first load).
   [[nodiscard]] Scene& scene() { return *scene_; }
 
@@ -102,7 +104,7 @@ private:
   Time time_;
   Scheduler scheduler_;
   Random random_;
-  std::unique_ptr<KeyValueStore> store_;
+  std::unique_ptr<EngineStore> store_;
   std::unique_ptr<Scene> scene_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   struct Registered {

@@ -113,6 +113,13 @@ void GameObject::SendMessageUpwards(std::string_view name, const Value& arg) con
   }
 }
 
+Component* GameObject::GetComponentInParent(const TypeInfo& type) const {
+  for (const GameObject* o = this; o; o = o->transform_->Parent() ? &o->transform_->Parent()->gameObject() : nullptr)
+    for (const auto& c : o->components_)
+      if (!c->destroyed_ && c->Type().Is(type)) return c.get();
+  return nullptr;
+}
+
 // --- reflection helpers declared in Reflection.hpp ---
 namespace refs {
 GameObject* ObjectOf(const ObjectRef& r) {

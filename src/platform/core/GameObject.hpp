@@ -80,6 +80,9 @@ public:
   // The first T on this object or an ancestor.
   template <class T>
   [[nodiscard]] T* GetComponentInParent() const;
+  // The first component of the reflected type (or one derived from it) on this object or an
+  // ancestor: how a lower layer finds a component whose header it must not include.
+  [[nodiscard]] Component* GetComponentInParent(const TypeInfo& type) const;
   // The components in order (the transform first).
   [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 

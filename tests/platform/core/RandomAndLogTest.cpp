@@ -8,6 +8,7 @@
 #include "core/DebugLog.hpp"
 #include "core/Engine.hpp"
 #include "core/Random.hpp"
+#include "store/PrefsStore.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -53,6 +54,7 @@ TEST(DebugLogTest, TheEngineWritesItsLogFileUnderTheDataFolder) {
   sptest::TempDir dir;
   {
     sp::EngineConfig config;
+    config.openStore = sp::PrefsStore::Open;
     config.dataDir = dir.path();
     config.cacheDir = dir.path() / "cache";
     config.logToFile = true;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/Scene.hpp"
+#include "store/PrefsStore.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -87,6 +88,7 @@ TEST_F(SceneLoadTest, BackgroundLoadReportsProgressAndSwitchesWhenReady) {
   // As in a window: the frame does not wait for the worker.
   engine_.reset();
   sp::EngineConfig config;
+  config.openStore = sp::PrefsStore::Open;
   config.dataDir = dir_->path() / "data2";
   config.logToFile = false;
   config.waitForLoads = false;

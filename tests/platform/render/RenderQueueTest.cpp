@@ -9,6 +9,7 @@
 #include "render/Light.hpp"
 #include "render/TextureFactory.hpp"
 #include "RenderFixture.hpp"
+#include "store/PrefsStore.hpp"
 
 namespace {
 
@@ -285,6 +286,7 @@ TEST_F(RenderQueueTest, TheStrongestSwitchedOnLightIsTheSun) {
 TEST_F(RenderQueueTest, RenderersMadeBeforeTheRendererJoinedAreFound) {
   // A scene that woke before the renderer was added to a fresh engine.
   sp::EngineConfig config;
+  config.openStore = sp::PrefsStore::Open;
   config.dataDir = dir_->path() / "late-data";
   config.cacheDir = dir_->path() / "late-cache";
   config.logToFile = false;

@@ -1,0 +1,19 @@
+#pragma once
+// The keyboard, mouse and game pad join the on-screen controls: their actions go through the
+// same handlers as the buttons (the fire action through the player controller, so the first
+// shot alerts the enemies and a launcher press spends a missile), pause toggles the pause
+// screen, and the health-pack action uses a pack.
+
+#include "core/Component.hpp"
+
+namespace player {
+
+class PlayerKeys final : public sp::ComponentOf<PlayerKeys> {
+public:
+  static constexpr const char* kTypeName = "PlayerKeys";
+  static void Reflect(sp::TypeBuilder<PlayerKeys>&) {}
+
+  void Update() override;
+};
+
+} // namespace player

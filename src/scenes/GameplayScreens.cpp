@@ -1,0 +1,133 @@
+#include "scenes/GameplayScreens.hpp"
+
+#include <array>
+
+#include <fmt/format.h>
+
+#include "level/LevelClock.hpp"
+#include "scenes/UiFactory.hpp"
+#include "core/GameObject.hpp"
+#include "core/Scene.hpp"
+#include "level/LevelTables.hpp"
+#include "level/UI_Manager.hpp"
+#include "ui/Button.hpp"
+#include "ui/Text.hpp"
+
+namespace scenes {
+
+namespace {
+using sp::ui::TextAnchor;
+constexpr glm::vec4 kPanelColor{0.05f, 0.07f, 0.05f, 0.82f};
+constexpr glm::vec4 kTitleColor{0.97f, 0.93f, 0.78f, 1};
+constexpr glm::vec4 kWinColor{0.98f, 0.84f, 0.3f, 1};
+constexpr glm::vec4 kLossColor{0.95f, 0.35f, 0.28f, 1};
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kWideButton{300, 76};
+
+const std::array<const char*, level::kLevelCount / level::kLevelsPerMission> kMissionTitles{
+    "Enemy's Den", "Boulder Trail", "Antarctic Wars", "The Dying Forest", "Nuclear Dump", "Civil Defence"};
+
+// A centred window with a title, for the pause and end screens.
+sp::GameObject& Window(sp::Scene& scene, const char* name, sp::GameObject& canvas, const char* title, glm::vec4 titleColor,
+                       glm::vec2 size) {
+  sp::GameObject& screen = UiFactory::Panel(scene, name, canvas, kCentre, size, {0, 0}, kPanelColor);
+  UiFactory::Label(scene, "Title", screen, title, 64, {0.5f, 1.0f}, {size.x - 40, 90}, {0, -70}, TextAnchor::MiddleCenter,
+                   titleColor, true);
+  return screen;
+}
+
+void Controls(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui) {
+  sp::GameObject& controls = UiFactory::Panel(scene, "InGameGUI", canvas, kCentre, {1280, 720});
+  UiFactory::Button(scene, "Pause", controls, "II", manager, "Pause_Btn", {1.0f, 1.0f}, {76, 76}, {-56, -56});
+  ui.InGameGUI = &controls;
+}
+
+void Information(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui, int levelIndex) {
+  sp::GameObject& info = UiFactory::Panel(scene, "InGame_Gui", canvas, kCentre, {1280, 720});
+  sp::GameObject& clock = UiFactory::Label(scene, "Timers", info, "00:00", 34, {0.5f, 1.0f}, {200, 50}, {0, -40},
+                                           TextAnchor::MiddleCenter, kTitleColor, true);
+  clock.AddComponent<level::LevelClock>();
+  const int mission = level::MissionOf(levelIndex);
+  sp::GameObject& text = UiFactory::Button(
+      scene, "MissionDescription", info,
+      fmt::format("{}  -  Level {:02}   Kill {} enemies", kMissionTitles[static_cast<std::size_t>(mission - 1)],
+                  level::LevelInMission(levelIndex), level::PlayTable()[static_cast<std::size_t>(levelIndex)].killTarget),
+      manager, "HideText", {0.5f, 1.0f}, {760, 54}, {0, -100});
+  text.GetComponentInChildren<sp::ui::Text>()->fontSize = 26;
+  ui.MissionDescription = text.GetComponentInChildren<sp::ui::Text>();
+  ui.InGame_Gui = &info;
+}
+
+void Pause(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui) {
+  sp::GameObject& pause = Window(scene, "Pause_GUI", canvas, "PAUSED", kTitleColor, {520, 470});
+  UiFactory::Button(scene, "Resume", pause, "RESUME", manager, "Resume_Btn", kCentre, kWideButton, {0, 40});
+  UiFactory::Button(scene, "Restart", pause, "RESTART", manager, "Restart_Btn", kCentre, kWideButton, {0, -50});
+  UiFactory::Button(scene, "Home", pause, "HOME", manager, "Home_Btn", kCentre, kWideButton, {0, -140});
+  pause.SetActive(false);
+  ui.Pause_GUI = &pause;
+}
+
+void GameOver(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui) {
+  sp::GameObject& over = Window(scene, "GameOver_GUI", canvas, "MISSION FAILED", kLossColor, {620, 400});
+  UiFactory::Label(scene, "Lost", over, "You were killed in action. Your armour is lost.", 24, kCentre, {560, 40},
+                   {0, 35}, TextAnchor::MiddleCenter, kTitleColor);
+  UiFactory::Button(scene, "Restart", over, "RESTART", manager, "Restart_Btn", kCentre, kWideButton, {0, -50});
+  UiFactory::Button(scene, "Home", over, "HOME", manager, "Home_Btn", kCentre, kWideButton, {0, -140});
+  over.SetActive(false);
+  ui.GameOver_GUI = &over;
+}
+
+void Complete(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui) {
+  sp::GameObject& done = Window(scene, "GameCompete_GUI", canvas, "LEVEL COMPLETE", kWinColor, {660, 520});
+  UiFactory::Label(scene, "CoinsCaption", done, "Coins", 30, kCentre, {200, 44}, {-110, 95}, TextAnchor::MiddleRight,
+                   kTitleColor);
+  sp::GameObject& coins =
+      UiFactory::Label(scene, "Scores_Text", done, "0", 40, kCentre, {200, 44}, {110, 95}, TextAnchor::MiddleLeft, kWinColor, true);
+  UiFactory::Label(scene, "GoldCaption", done, "Gold", 30, kCentre, {200, 44}, {-110, 40}, TextAnchor::MiddleRight,
+                   kTitleColor);
+  sp::GameObject& gold = UiFactory::Label(scene, "CoinsEarned_Text", done, "0", 40, kCentre, {200, 44}, {110, 40},
+                                          TextAnchor::MiddleLeft, kWinColor, true);
+  UiFactory::Button(scene, "Next", done, "NEXT", manager, "Next_Btn", kCentre, kWideButton, {0, -40});
+  UiFactory::Button(scene, "Restart", done, "RESTART", manager, "Restart_Btn", kCentre, {200, 70}, {-110, -135});
+  UiFactory::Button(scene, "Home", done, "HOME", manager, "Home_Btn", kCentre, {200, 70}, {110, -135});
+  done.SetActive(false);
+  ui.GameCompete_GUI = &done;
+  ui.Scores_Text = coins.GetComponent<sp::ui::Text>();
+  ui.CoinsEarned_Text = gold.GetComponent<sp::ui::Text>();
+}
+
+void Tutorial(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui) {
+  sp::GameObject& picture = Window(scene, "Tutorial_Image", canvas, "HOW TO FIGHT", kTitleColor, {900, 560});
+  constexpr std::array<const char*, 6> lines{
+      "Move with the stick or W A S D; look by dragging or with the mouse.",
+      "Fire with the trigger button or the left mouse button; R reloads.",
+      "Crouch behind cover with C; hold Shift to run.",
+      "Throw a grenade with G; use a health pack with H.",
+      "Your first shot alerts every soldier: they run for cover and fire back.",
+      "Kill the enemies the mission asks for to complete the level.",
+  };
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    UiFactory::Label(scene, fmt::format("Line{}", k), picture, lines[k], 22, {0.5f, 1.0f}, {840, 40},
+                     {0, -150 - 48 * static_cast<float>(k)}, TextAnchor::MiddleLeft, kTitleColor);
+  UiFactory::Button(scene, "Close", picture, "GOT IT", manager, "Hide_Tutorial", {0.5f, 0.0f}, kWideButton, {0, 60});
+  ui.Tutorial_Image = &picture;
+}
+} // namespace
+
+sp::GameObject& GameplayScreens::Build(sp::Scene& scene, level::UI_Manager& manager, sp::GameObject& managerObject,
+                                       int levelIndex) {
+  sp::GameObject& canvas = UiFactory::Canvas(scene, "GameUI", 10);
+  Controls(scene, canvas, managerObject, manager);
+  Information(scene, canvas, managerObject, manager, levelIndex);
+  // An invisible cover under the pause and end screens: it keeps clicks off the level.
+  sp::GameObject& dark = UiFactory::Cover(scene, "DarkScreen", canvas, {0, 0, 0, 0.45f});
+  dark.SetActive(false);
+  manager.DarkScreen = &dark;
+  Pause(scene, canvas, managerObject, manager);
+  GameOver(scene, canvas, managerObject, manager);
+  Complete(scene, canvas, managerObject, manager);
+  Tutorial(scene, canvas, managerObject, manager);
+  return canvas;
+}
+
+} // namespace scenes

@@ -1,0 +1,221 @@
+#include "scenes/LevelLayout.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace scenes {
+
+namespace {
+using Json = nlohmann::json;
+
+constexpr int kEnemyTypes = 5;
+constexpr int kDestinations = 5;
+constexpr float kZoneHalf = kZoneSize * 0.5f;
+
+// Thrown with the path of the field that is wrong; caught per level.
+struct FieldError {
+  std::string field;
+  std::string what;
+};
+
+std::string Join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+std::string Index(const std::string& path, std::size_t i) { return fmt::format("{}[{}]", path, i); }
+
+glm::vec3 Vec3(const Json& j, const std::string& path) {
+  if (!j.is_array() || j.size() != 3) throw FieldError{path, "expected [x, y, z]"};
+  glm::vec3 v;
+  for (int k = 0; k < 3; ++k) {
+    if (!j[static_cast<std::size_t>(k)].is_number()) throw FieldError{path, "expected three numbers"};
+    v[k] = j[static_cast<std::size_t>(k)].get<float>();
+  }
+  return v;
+}
+
+// A point that must lie inside the zone's square.
+glm::vec3 Point(const Json& j, const std::string& path) {
+  const glm::vec3 v = Vec3(j, path);
+  if (std::abs(v.x) > kZoneHalf || std::abs(v.z) > kZoneHalf)
+    throw FieldError{path, fmt::format("outside the zone (x and z must be within {})", kZoneHalf)};
+  return v;
+}
+
+const Json* Member(const Json& o, const char* key) {
+  auto it = o.find(key);
+  return it == o.end() ? nullptr : &*it;
+}
+
+void CheckKeys(const Json& o, const std::string& path, std::initializer_list<const char*> known) {
+  if (!o.is_object()) throw FieldError{path.empty() ? "level" : path, "expected an object"};
+  for (auto it = o.begin(); it != o.end(); ++it) {
+    bool ok = false;
+    for (const char* k : known) ok = ok || it.key() == k;
+    if (!ok) throw FieldError{Join(path, it.key()), "unknown field"};
+  }
+}
+
+int WholeIn(const Json& j, const std::string& path, int lo, int hi) {
+  if (!j.is_number_integer()) throw FieldError{path, "expected a whole number"};
+  const auto v = j.get<long long>();
+  if (v < lo || v > hi) throw FieldError{path, fmt::format("{} is outside {}..{}", v, lo, hi)};
+  return static_cast<int>(v);
+}
+
+EnemyPlacement Enemy(const Json& j, const std::string& path) {
+  CheckKeys(j, path, {"kind", "type", "at", "yaw", "destination", "combat", "patrol"});
+  EnemyPlacement e;
+  if (const Json* k = Member(j, "kind")) {
+    if (!k->is_string() || k->get<std::string>() != "soldier") throw FieldError{Join(path, "kind"), "expected \"soldier\""};
+    e.kind = k->get<std::string>();
+  }
+  const Json* at = Member(j, "at");
+  if (!at) throw FieldError{Join(path, "at"), "missing"};
+  e.at = Point(*at, Join(path, "at"));
+  if (const Json* t = Member(j, "type")) e.type = WholeIn(*t, Join(path, "type"), 0, kEnemyTypes - 1);
+  if (const Json* y = Member(j, "yaw")) {
+    if (!y->is_number()) throw FieldError{Join(path, "yaw"), "expected a number of degrees"};
+    e.yaw = y->get<float>();
+  }
+  if (const Json* d = Member(j, "destination")) e.destination = WholeIn(*d, Join(path, "destination"), 0, kDestinations - 1);
+  if (const Json* c = Member(j, "combat")) {
+    e.combat = Point(*c, Join(path, "combat"));
+    e.hasCombat = true;
+  }
+  if (const Json* p = Member(j, "patrol")) {
+    if (!p->is_boolean()) throw FieldError{Join(path, "patrol"), "expected true or false"};
+    e.patrol = p->get<bool>();
+  }
+  return e;
+}
+
+EnemyGroup Group(const Json& j, const std::string& path) {
+  CheckKeys(j, path, {"enemies", "drums"});
+  EnemyGroup g;
+  if (const Json* list = Member(j, "enemies")) {
+    if (!list->is_array()) throw FieldError{Join(path, "enemies"), "expected a list"};
+    for (std::size_t i = 0; i < list->size(); ++i) g.enemies.push_back(Enemy((*list)[i], Index(Join(path, "enemies"), i)));
+  }
+  if (const Json* list = Member(j, "drums")) {
+    if (!list->is_array()) throw FieldError{Join(path, "drums"), "expected a list"};
+    for (std::size_t i = 0; i < list->size(); ++i) g.drums.push_back(Point((*list)[i], Index(Join(path, "drums"), i)));
+  }
+  return g;
+}
+
+glm::vec3 Size(const Json& j, const std::string& path) {
+  const glm::vec3 s = Vec3(j, path);
+  if (s.x <= 0 || s.y <= 0 || s.z <= 0) throw FieldError{path, "every side must be above 0"};
+  return s;
+}
+
+LevelLayout Level(const Json& j) {
+  CheckKeys(j, "", {"index", "start", "startYaw", "distanceTarget", "firstGroup", "waves", "triggers", "checkpoints"});
+  LevelLayout l;
+  const Json* start = Member(j, "start");
+  if (!start) throw FieldError{"start", "missing"};
+  l.start = Point(*start, "start");
+  if (const Json* y = Member(j, "startYaw")) {
+    if (!y->is_number()) throw FieldError{"startYaw", "expected a number of degrees"};
+    l.startYaw = y->get<float>();
+  }
+  l.distanceTarget = l.start;
+  if (const Json* d = Member(j, "distanceTarget")) l.distanceTarget = Point(*d, "distanceTarget");
+  if (const Json* g = Member(j, "firstGroup")) l.firstGroup = Group(*g, "firstGroup");
+  if (const Json* w = Member(j, "waves")) {
+    if (!w->is_array()) throw FieldError{"waves", "expected a list"};
+    for (std::size_t i = 0; i < w->size(); ++i) l.waves.push_back(Group((*w)[i], Index("waves", i)));
+  }
+  if (const Json* t = Member(j, "triggers")) {
+    if (!t->is_array()) throw FieldError{"triggers", "expected a list"};
+    for (std::size_t i = 0; i < t->size(); ++i) {
+      const std::string path = Index("triggers", i);
+      CheckKeys((*t)[i], path, {"center", "size", "area"});
+      TriggerVolume v;
+      const Json* c = Member((*t)[i], "center");
+      if (!c) throw FieldError{Join(path, "center"), "missing"};
+      v.center = Point(*c, Join(path, "center"));
+      if (const Json* s = Member((*t)[i], "size")) v.size = Size(*s, Join(path, "size"));
+      if (const Json* a = Member((*t)[i], "area")) v.area = Group(*a, Join(path, "area"));
+      l.triggers.push_back(std::move(v));
+    }
+  }
+  if (const Json* c = Member(j, "checkpoints")) {
+    if (!c->is_array()) throw FieldError{"checkpoints", "expected a list"};
+    for (std::size_t i = 0; i < c->size(); ++i) {
+      const std::string path = Index("checkpoints", i);
+      CheckKeys((*c)[i], path, {"center", "size"});
+      CheckpointVolume v;
+      const Json* at = Member((*c)[i], "center");
+      if (!at) throw FieldError{Join(path, "center"), "missing"};
+      v.center = Point(*at, Join(path, "center"));
+      if (const Json* s = Member((*c)[i], "size")) v.size = Size(*s, Join(path, "size"));
+      l.checkpoints.push_back(v);
+    }
+  }
+  return l;
+}
+} // namespace
+
+glm::vec3 ZoneOrigin(int zone) { return {0.0f, 0.0f, static_cast<float>(zone) * kZoneSpacing}; }
+
+LevelLayouts ParseLevelLayouts(std::string_view text, std::string_view fileName) {
+  LevelLayouts out;
+  Json root;
+  try {
+    root = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    out.errors.push_back(fmt::format("{}: not valid JSON: {}", fileName, e.what()));
+    return out;
+  }
+  const Json* levels = root.is_object() ? Member(root, "levels") : nullptr;
+  if (!levels || !levels->is_array()) {
+    out.errors.push_back(fmt::format("{}: levels: expected a list of levels", fileName));
+    return out;
+  }
+  std::array<bool, level::kLevelCount> seen{};
+  for (std::size_t k = 0; k < levels->size(); ++k) {
+    const Json& j = (*levels)[k];
+    const Json* index = j.is_object() ? Member(j, "index") : nullptr;
+    if (!index || !index->is_number_integer() || index->get<long long>() < 0 ||
+        index->get<long long>() >= level::kLevelCount) {
+      out.errors.push_back(fmt::format("{}: levels[{}]: index: expected a whole number 0..{}", fileName, k,
+                                       level::kLevelCount - 1));
+      continue;
+    }
+    const int n = index->get<int>();
+    if (seen[static_cast<std::size_t>(n)]) {
+      out.errors.push_back(fmt::format("{}: level {}: index: given twice; the second is ignored", fileName, n));
+      continue;
+    }
+    seen[static_cast<std::size_t>(n)] = true;
+    try {
+      LevelLayout l = Level(j);
+      const int released = level::PlayTable()[static_cast<std::size_t>(n)].waves - 1;
+      if (static_cast<int>(l.waves.size()) > released)
+        out.warnings.push_back(fmt::format("{}: level {}: waves: {} given but the level releases only {}", fileName, n,
+                                           l.waves.size(), released));
+      out.levels[static_cast<std::size_t>(n)] = std::move(l);
+    } catch (const FieldError& e) {
+      out.errors.push_back(fmt::format("{}: level {}: {}: {}; the level is left empty", fileName, n, e.field, e.what));
+    }
+  }
+  for (int n = 0; n < level::kLevelCount; ++n)
+    if (!seen[static_cast<std::size_t>(n)]) out.errors.push_back(fmt::format("{}: level {}: missing", fileName, n));
+  return out;
+}
+
+LevelLayouts LoadLevelLayouts(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    LevelLayouts out;
+    out.errors.push_back(fmt::format("{}: cannot be read", file.string()));
+    return out;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseLevelLayouts(text.str(), file.filename().string());
+}
+
+} // namespace scenes

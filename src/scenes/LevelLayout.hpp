@@ -1,0 +1,79 @@
+#pragma once
+// The layout of every level in the shared gameplay scene, read from content/levels.json:
+// where the player starts, the first enemy group, the wave groups, trigger volumes with the
+// area each wakes, checkpoints and the distance target. Positions are relative to the centre
+// of the level's zone (one zone per mission).
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "level/LevelTables.hpp"
+
+namespace scenes {
+
+// One enemy as a level places it.
+struct EnemyPlacement {
+  std::string kind = "soldier";   // the enemy template to use
+  int type = 0;                   // soldier type 0..4
+  glm::vec3 at{0.0f};
+  float yaw = 0;                  // degrees about +y, 0 faces +z
+  int destination = 0;            // what it does when alerted, 0..4
+  glm::vec3 combat{0.0f};         // its combat position
+  bool hasCombat = false;
+  bool patrol = false;
+};
+
+// A group switched on as a whole: enemies and the explosive drums among them.
+struct EnemyGroup {
+  std::vector<EnemyPlacement> enemies;
+  std::vector<glm::vec3> drums;
+};
+
+// A box that wakes an enemy area when the player walks in.
+struct TriggerVolume {
+  glm::vec3 center{0.0f};
+  glm::vec3 size{4.0f};
+  EnemyGroup area;
+};
+
+// A box that reports the player's body passing once.
+struct CheckpointVolume {
+  glm::vec3 center{0.0f};
+  glm::vec3 size{4.0f};
+};
+
+struct LevelLayout {
+  glm::vec3 start{0.0f};
+  float startYaw = 0;
+  glm::vec3 distanceTarget{0.0f};   // where the distance target stands before it is moved out
+  EnemyGroup firstGroup;
+  std::vector<EnemyGroup> waves;    // waves 1, 2, ...: the first group is wave 0
+  std::vector<TriggerVolume> triggers;
+  std::vector<CheckpointVolume> checkpoints;
+};
+
+// Every level's layout and what was wrong with the file. A level with an error is left
+// empty (default start, no enemies) and the others are kept.
+struct LevelLayouts {
+  std::array<LevelLayout, level::kLevelCount> levels{};
+  std::vector<std::string> errors;     // "levels.json: level 4: waves[1].enemies[0].type: ..."
+  std::vector<std::string> warnings;   // usable but suspicious (a wave the level never releases)
+};
+
+// The zones: one per mission, laid out along +z, each a square of this size.
+inline constexpr float kZoneSize = 160.0f;
+inline constexpr float kZoneSpacing = 400.0f;
+// The world position of a zone's centre (mission 0..5).
+[[nodiscard]] glm::vec3 ZoneOrigin(int zone);
+
+// Parse a layout file's text; `fileName` names it in the messages.
+[[nodiscard]] LevelLayouts ParseLevelLayouts(std::string_view text, std::string_view fileName);
+// Read and parse a layout file; a missing or unreadable file is one error and empty levels.
+[[nodiscard]] LevelLayouts LoadLevelLayouts(const std::filesystem::path& file);
+
+} // namespace scenes

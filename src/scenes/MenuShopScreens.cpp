@@ -1,0 +1,245 @@
+// The shop: its top bar with the tabs, the weapons tab, the power-ups and their packages,
+// the slot-based weapon locker with one shop copy per slot panel, and the pop-ups.
+
+#include <array>
+
+#include "scenes/MenuSceneParts.hpp"
+#include "core/Scene.hpp"
+#include "frontend/MainMenu.hpp"
+#include "frontend/ScreenLink.hpp"
+#include "frontend/WeaponSlotBrowser.hpp"
+#include "frontend/shop.hpp"
+#include "ui/Image.hpp"
+#include "ui/Text.hpp"
+
+namespace scenes::menu {
+
+namespace {
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kTop{0.5f, 1.0f};
+constexpr glm::vec2 kBottom{0.5f, 0.0f};
+
+// What a power-up group sells: its tab, its packages' names and prices (as shown; the shop
+// keeps the prices that count).
+struct GroupLook {
+  int tab;
+  int group;
+  const char* panelName;
+  const char* title;
+  const char* blurb;
+  const char* unit;
+  const char* buyOp;
+  const char* tabOp;
+  std::array<const char*, 3> prices;
+};
+constexpr std::array<GroupLook, 4> kGroups{{
+    {2, 2, "MediKitsTab", "MEDI-KITS", "Patch yourself up in the field.", "HEALTH PACK", "Buy_HealthPack",
+     "Medi_kits_Btn", {"1200 COINS + 3 GOLD", "2500 COINS + 7 GOLD", "4200 COINS + 10 GOLD"}},
+    {3, 1, "ArmourTab", "ARMOUR", "Plates that soak up enemy fire.", "ARMOUR", "Buy_Armour", "Armours_Btn",
+     {"1500 COINS + 3 GOLD", "2800 COINS + 7 GOLD", "4500 COINS + 10 GOLD"}},
+    {4, 3, "AirStrikeTab", "AIR STRIKE", "Grenades for crowded corners.", "GRENADE", "Buy_Grenade", "AirStrike_Btn",
+     {"800 COINS + 1 GOLD", "2000 COINS + 3 GOLD", "3600 COINS + 6 GOLD"}},
+    {5, 4, "MissilesTab", "MISSILES", "Rockets for the launcher: tanks and helicopters.", "MISSILE", "Buy_Missile",
+     "Missiles_Btn", {"1000 COINS + 1 GOLD", "2500 COINS + 3 GOLD", "4000 COINS + 6 GOLD"}},
+}};
+constexpr std::array<int, 3> kUnits{1, 3, 5};
+
+void BuildTopBar(sp::Scene& s, sp::GameObject& screen, sp::GameObject& m, sp::GameObject& so, frontend::shop& shop) {
+  sp::GameObject& bar = Box(s, "TopBar", screen, kTop, {1280, 150}, {0, -95}, {0, 0, 0, 0});
+  shop.TopBar = &bar;
+  Caption(s, "Title", bar, "ARMORY", 44, {0, 1}, {300, 60}, {170, -25}, kSand, true);
+  On(On(Btn(s, "GetCoins", bar, "+ COINS", {0, 1}, {160, 46}, {420, -25}, {0.55f, 0.45f, 0.12f, 1}, 22), m,
+        "IN_APP_Button"),
+     so, "Coins_Btn");
+  const std::array<const char*, 6> names{"WeaponsTabBtn", "PowerUpsTabBtn", "MediKitsTabBtn", "ArmourTabBtn",
+                                         "AirStrikeTabBtn", "MissilesTabBtn"};
+  const std::array<const char*, 6> captions{"WEAPONS", "POWER-UPS", "MEDI-KITS", "ARMOUR", "AIR STRIKE", "MISSILES"};
+  const std::array<const char*, 6> ops{"Weapons_Btn", "PowerUp_Btn", "Medi_kits_Btn", "Armours_Btn", "AirStrike_Btn",
+                                       "Missiles_Btn"};
+  shop.Active_Btns.resize(6);
+  for (std::size_t k = 0; k < 6; ++k) {
+    const float x = -500.0f + 200.0f * static_cast<float>(k);
+    sp::GameObject& highlight = Box(s, std::string(names[k]) + "Active", bar, kCentre, {192, 62}, {x, -40}, kGold);
+    highlight.GetComponent<sp::ui::Image>()->raycastTarget = false;
+    shop.Active_Btns[k] = &Shown(highlight, k == 0);
+    On(Btn(s, names[k], bar, captions[k], kCentre, {184, 54}, {x, -40}, kCard, 22), so, ops[k]);
+  }
+}
+
+// Answers the link that opens the weapon locker, which is built after (it draws on top).
+frontend::ScreenLink& BuildWeaponsTab(sp::Scene& s, sp::GameObject& screen, sp::GameObject& so, frontend::shop& shop) {
+  sp::GameObject& tab = Screen(s, "WeaponsTab", screen, {0, 0, 0, 0}, true);
+  shop.OtherObjects[0] = &tab;
+  const auto card = [&](const char* name, float x, const char* title, const char* line1, const char* line2) -> sp::GameObject& {
+    sp::GameObject& c = Box(s, name, tab, kCentre, {360, 330}, {x, -30}, kCard);
+    Caption(s, "Title", c, title, 32, kTop, {340, 50}, {0, -40}, kSand, true);
+    Caption(s, "Line1", c, line1, 22, kTop, {340, 34}, {0, -90}, kGold, true);
+    Caption(s, "Line2", c, line2, 20, kTop, {340, 34}, {0, -124}, kDim);
+    return c;
+  };
+  sp::GameObject& rifle = card("AssaultRifle", -390, "ASSAULT RIFLE", "STANDARD ISSUE", "Reliable at any range.");
+  On(Btn(s, "Equip", rifle, "EQUIP", kBottom, {240, 60}, {0, 60}), so, "Equip_Weapons", sp::Value(1));
+  shop.Equipped_Btn[0] = &Box(s, "Equipped", rifle, kBottom, {240, 60}, {0, 60}, {0.25f, 0.52f, 0.22f, 1});
+  Caption(s, "Text", *shop.Equipped_Btn[0], "EQUIPPED", 26, kCentre, {240, 60}, {0, 0}, kSand, true);
+
+  sp::GameObject& shotgun = card("Shotgun", 0, "SHOTGUN", "3200 COINS + 8 GOLD", "Clears a room in one blast.");
+  On(Btn(s, "Equip", shotgun, "EQUIP", kBottom, {240, 60}, {0, 60}), so, "Equip_Weapons", sp::Value(2));
+  shop.Equipped_Btn[1] = &Box(s, "Equipped", shotgun, kBottom, {240, 60}, {0, 60}, {0.25f, 0.52f, 0.22f, 1});
+  Caption(s, "Text", *shop.Equipped_Btn[1], "EQUIPPED", 26, kCentre, {240, 60}, {0, 0}, kSand, true);
+  shop.Weapon_BuyBtn[0] = &On(Btn(s, "Buy", shotgun, "BUY", kBottom, {240, 60}, {0, 130}, kGo), so, "Buy_Weapons", sp::Value(1));
+
+  sp::GameObject& rocket = card("RocketLauncher", 390, "ROCKET LAUNCHER", "6500 COINS + 15 GOLD", "Comes with 2 missiles.");
+  Caption(s, "Owned", rocket, "IN YOUR KIT", 26, kBottom, {240, 60}, {0, 60}, {0.55f, 0.85f, 0.45f, 1}, true);
+  shop.Weapon_BuyBtn[1] = &On(Btn(s, "Buy", rocket, "BUY", kBottom, {240, 60}, {0, 60}, kGo), so, "Buy_Weapons", sp::Value(2));
+
+  auto& open = Btn(s, "WeaponLocker", tab, "WEAPON LOCKER", kBottom, {300, 56}, {0, 118}, kOlive, 24);
+  auto& link = open.AddComponent<frontend::ScreenLink>();
+  On(open, open, "Open");
+  return link;
+}
+
+void BuildPowerUps(sp::Scene& s, sp::GameObject& screen, sp::GameObject& so, frontend::shop& shop) {
+  sp::GameObject& overview = Screen(s, "PowerUpsTab", screen, {0, 0, 0, 0}, false);
+  shop.OtherObjects[1] = &overview;
+  for (std::size_t g = 0; g < kGroups.size(); ++g) {
+    const GroupLook& look = kGroups[g];
+    const float x = -450.0f + 300.0f * static_cast<float>(g);
+    sp::GameObject& c = On(Btn(s, std::string(look.panelName) + "Card", overview, look.title, kCentre, {280, 260}, {x, -20},
+                               kCard, 32),
+                           so, look.tabOp);
+    Caption(s, "Blurb", c, look.blurb, 20, kBottom, {250, 70}, {0, 50}, kDim);
+  }
+  for (const GroupLook& look : kGroups) {
+    sp::GameObject& panel = Screen(s, look.panelName, screen, {0, 0, 0, 0}, false);
+    shop.OtherObjects[static_cast<std::size_t>(look.tab)] = &panel;
+    for (int p = 1; p <= 3; ++p) {
+      sp::GameObject& pkg = Shown(Box(s, "Package" + std::to_string(p), panel, kCentre, {560, 300}, {150, -30}, kCard), false);
+      const std::string units = std::to_string(kUnits[static_cast<std::size_t>(p - 1)]);
+      Caption(s, "Title", pkg, "x" + units + " " + look.unit, 40, kTop, {540, 60}, {0, -50}, kSand, true);
+      Caption(s, "Blurb", pkg, look.blurb, 22, kTop, {540, 36}, {0, -100}, kDim);
+      Caption(s, "Price", pkg, look.prices[static_cast<std::size_t>(p - 1)], 28, kTop, {540, 40}, {0, -150}, kGold, true);
+      On(Btn(s, "Buy", pkg, "BUY", kBottom, {240, 64}, {0, 56}, kGo), so, look.buyOp, sp::Value(p));
+      shop.Packages[static_cast<std::size_t>((look.group - 1) * 3 + (p - 1))] = &pkg;
+    }
+  }
+  sp::GameObject& row = Shown(Box(s, "PackageBtns", screen, kCentre, {240, 300}, {-330, -30}, {0, 0, 0, 0}), false);
+  shop.PackageBtns = &row;
+  for (int p = 1; p <= 3; ++p)
+    On(Btn(s, "Pkg" + std::to_string(p), row, "PACK x" + std::to_string(kUnits[static_cast<std::size_t>(p - 1)]), kTop,
+           {230, 80}, {0, -45.0f - 100.0f * static_cast<float>(p - 1)}, kOlive, 28),
+       so, "Pkg_Btn", sp::Value(p));
+}
+
+// The weapon locker: five weapons for coins, browsed one panel at a time. Each sellable
+// panel carries its own shop copy whose num is the panel's slot.
+sp::GameObject& BuildLocker(sp::Scene& s, sp::GameObject& screen, sp::GameObject& so, frontend::shop& shop) {
+  sp::GameObject& locker = Screen(s, "WeaponSlots", screen, {0.05f, 0.06f, 0.04f, 0.97f}, false);
+  Caption(s, "Title", locker, "WEAPON LOCKER", 48, kTop, {700, 70}, {0, -60}, kSand, true);
+  const std::array<const char*, frontend::shop::kWeaponPanels> names{"PISTOL",      "M4 CARBINE", "AK-47",
+                                                                     "AK COMPACT",  "MACHINE GUN", "DMR",
+                                                                     "SNIPER RIFLE", "MINIGUN"};
+  const std::array<const char*, frontend::shop::kWeaponSlots> prices{"1500 COINS", "4500 COINS", "18000 COINS",
+                                                                     "29575 COINS", "66000 COINS"};
+  for (int k = 0; k < frontend::shop::kWeaponPanels; ++k) {
+    const auto uk = static_cast<std::size_t>(k);
+    sp::GameObject& panel = Shown(Box(s, "Weapon" + std::to_string(k), locker, kCentre, {560, 340}, {0, 0}, kCard), k == 0);
+    shop.Weapons[uk] = &panel;
+    Caption(s, "Name", panel, names[uk], 40, kTop, {540, 60}, {0, -50}, kSand, true);
+    if (k >= frontend::shop::kWeaponSlots) {
+      Caption(s, "Soon", panel, "COMING SOON", 30, kCentre, {540, 50}, {0, -30}, kDim, true);
+      continue;
+    }
+    Caption(s, "Price", panel, prices[uk], 28, kTop, {540, 40}, {0, -105}, kGold, true);
+    On(Btn(s, "Buy", panel, "BUY", kBottom, {240, 64}, {0, 60}, kGo), panel, "Buy_Weapon");
+    sp::GameObject& equip = Shown(Btn(s, "Equip", panel, "EQUIP", kBottom, {240, 64}, {0, 60}), false);
+    shop.Equip_Weapon.emplace_back(&equip);
+    sp::GameObject& marker = Shown(Box(s, "Equipped", panel, kTop, {240, 44}, {0, -160}, {0.25f, 0.52f, 0.22f, 1}), false);
+    Caption(s, "Text", marker, "EQUIPPED", 24, kCentre, {240, 44}, {0, 0}, kSand, true);
+    shop.Weapon_Equpped.emplace_back(&marker);
+  }
+  auto& browser = locker.AddComponent<frontend::WeaponSlotBrowser>();
+  browser.Shop = &shop;
+  shop.LR_Btns[0] = &Shown(On(Btn(s, "Left", locker, "<", kCentre, {90, 120}, {-360, 0}, kOlive, 56), locker, "Left"), false);
+  shop.LR_Btns[1] = &Shown(On(Btn(s, "Right", locker, ">", kCentre, {90, 120}, {360, 0}, kOlive, 56), locker, "Right"), false);
+
+  // Revealed by the first equip; until then a dimmed Play stands in.
+  const auto leave = [&](const char* name, const char* caption, float x, const char* op) -> sp::GameObject& {
+    auto& b = Shown(Btn(s, name, locker, caption, kBottom, {220, 64}, {x, 100}, kOlive, 24), false);
+    On(b, so, op);
+    if (std::string(op) != "ShopPlay_Btn") {
+      b.AddComponent<frontend::ScreenLink>().Hide = &locker;
+      On(b, b, "Open");
+    }
+    return b;
+  };
+  shop.StoreInvenotry_Btns[0] = &leave("StoreBtn", "STORE", -240, "Weapons_Btn");
+  shop.StoreInvenotry_Btns[1] = &leave("InventoryBtn", "INVENTORY", 0, "PowerUp_Btn");
+  shop.StoreInvenotry_Btns[2] = &leave("PlayBtn", "PLAY", 240, "ShopPlay_Btn");
+  shop.StoreInvenotry_Btns[2]->GetComponent<sp::ui::Image>()->color = kGo;
+  sp::GameObject& playOff = Box(s, "PlayOff", locker, kBottom, {220, 64}, {240, 100}, kLockedGrey);
+  Caption(s, "Text", playOff, "PLAY", 28, kCentre, {220, 64}, {0, 0}, kDim, true);
+  shop.PlayOff_Btn = &playOff;
+  auto& close = Btn(s, "Close", locker, "CLOSE", {0, 1}, {150, 54}, {100, -50}, kStop, 22);
+  close.AddComponent<frontend::ScreenLink>().Hide = &locker;
+  On(close, close, "Open");
+
+  sp::GameObject& warning = Box(s, "FirstTimeWarning", locker, kCentre, {640, 280}, {0, 0}, kPanel);
+  shop.FirstTimeWarning = &warning;
+  Caption(s, "Title", warning, "RECRUIT, LISTEN UP", 34, kTop, {600, 50}, {0, -45}, kGold, true);
+  Caption(s, "Body", warning, "Buy the pistol first, then equip a secondary weapon to get your kit ready.", 24, kCentre,
+          {560, 90}, {0, 0}, kSand);
+  On(Btn(s, "Back", warning, "GOT IT", kBottom, {200, 60}, {0, 50}), so, "FirstWarning_Back_Btn");
+  return locker;
+}
+
+void BuildPopUps(sp::Scene& s, sp::GameObject& screen, sp::GameObject& so, frontend::MainMenu& menu, frontend::shop& shop) {
+  // Each pop-up dims the shop behind it; the caller gets its panel for buttons of its own.
+  const auto popUp = [&](const char* name, const char* title, const char* body, sp::Handle<sp::GameObject>& field) -> sp::GameObject& {
+    sp::GameObject& p = Shown(Screen(s, name, screen, {0, 0, 0, 0.55f}, true), false);
+    field = &p;
+    sp::GameObject& panel = Box(s, "Panel", p, kCentre, {620, 320}, {0, 0}, kPanel);
+    Caption(s, "Title", panel, title, 38, kTop, {600, 60}, {0, -60}, kSand, true);
+    Caption(s, "Body", panel, body, 24, kTop, {580, 40}, {0, -115}, kDim);
+    return panel;
+  };
+  popUp("Purchased_PopUp", "PURCHASE COMPLETE", "Your gear is waiting in your kit.", shop.Purchased_PopUp);
+  sp::GameObject& warn =
+      popUp("Warning_PopUp", "NOT ENOUGH CURRENCY", "You need more coins or gold for this.", shop.Warning_PopUp);
+  On(Btn(s, "BuyCoins", warn, "GET COINS", kBottom, {240, 64}, {-140, 64}, kGo), so, "Warning_Buy_Btn");
+  popUp("AlreadyEquip_PopUp", "ALREADY EQUIPPED", "That weapon is already in your hands.", shop.AlreadyEquip_PopUp);
+  // One back button for all three, over them: it closes whichever is up.
+  menu.Back_Btns[frontend::MainMenu::kBackShopPopUps] =
+      &Shown(On(Btn(s, "PopUpBack", screen, "OK", kCentre, {240, 64}, {140, -96}), so, "Warning_Back_Btn"), false);
+}
+} // namespace
+
+void BuildShopScreens(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend::MainMenu& menu,
+                      sp::GameObject& so, frontend::shop& shop) {
+  sp::GameObject& screen = Screen(s, "Shop", canvas, {0.04f, 0.05f, 0.03f, 0.78f}, false);
+  menu.Shop = &screen;
+  shop.OtherObjects.resize(6);
+  BuildTopBar(s, screen, m, so, shop);
+  frontend::ScreenLink& openLocker = BuildWeaponsTab(s, screen, so, shop);
+  BuildPowerUps(s, screen, so, shop);
+  On(Btn(s, "Play", screen, "PLAY", {1, 0}, {280, 84}, {-180, 100}, kGo, 40), so, "ShopPlay_Btn");
+  On(On(Btn(s, "ExtraLevels", screen, "EXTRA LEVELS", {0, 0}, {220, 56}, {390, 100}, kCard, 22), so,
+        "Call_DownloadingScreen"),
+     so, "Patch1Active");
+  menu.Back_Btns[frontend::MainMenu::kBackShop] =
+      &Shown(On(Btn(s, "Back", screen, "BACK", {0, 0}, {200, 64}, {140, 100}), so, "ShopBack_Btn"), false);
+  openLocker.Show = &BuildLocker(s, screen, so, shop);
+  BuildPopUps(s, screen, so, menu, shop);
+
+  // One shop copy per sellable locker panel, after every field is set: the panel's buttons
+  // reach the copy whose num is that panel's slot.
+  for (int k = 0; k < frontend::shop::kWeaponSlots; ++k) {
+    sp::GameObject& panel = *shop.Weapons[static_cast<std::size_t>(k)];
+    panel.AddComponent<frontend::shop>(shop).num = k;
+    sp::GameObject* equip = shop.Equip_Weapon[static_cast<std::size_t>(k)].Get();
+    On(*equip, panel, "Equip_Secondary_Weapon");
+    for (int other = 1; other < frontend::shop::kWeaponSlots; ++other)
+      if (other != k) On(*equip, *shop.Weapons[static_cast<std::size_t>(other)], "Close_OtherEquipped");
+  }
+}
+
+} // namespace scenes::menu

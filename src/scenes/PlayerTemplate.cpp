@@ -1,0 +1,372 @@
+#include "scenes/PlayerTemplate.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "audio/AudioListener.hpp"
+#include "audio/AudioSource.hpp"
+#include "audio/Synth.hpp"
+#include "player/HoldButton.hpp"
+#include "scenes/Models.hpp"
+#include "scenes/LoadoutCounts.hpp"
+#include "player/PlayerKeys.hpp"
+#include "scenes/TextureLibrary.hpp"
+#include "fps/TimedRemoval.hpp"
+#include "scenes/UiFactory.hpp"
+#include "core/GameObject.hpp"
+#include "core/Scene.hpp"
+#include "core/Transform.hpp"
+#include "fps/Activities.hpp"
+#include "fps/CharacterMotor.hpp"
+#include "fps/Crosshair.hpp"
+#include "fps/FirstPersonLook.hpp"
+#include "fps/TouchStick.hpp"
+#include "fps/Weapon.hpp"
+#include "fps/WeaponHolder.hpp"
+#include "physics/CapsuleCollider.hpp"
+#include "physics/Rigidbody.hpp"
+#include "physics/SphereCollider.hpp"
+#include "player/AmmoBank.hpp"
+#include "player/AreaExplosion.hpp"
+#include "player/DeadBody_Player.hpp"
+#include "player/Gernade.hpp"
+#include "player/HitscanShot.hpp"
+#include "player/NewPlayerController.hpp"
+#include "player/PlayerController.hpp"
+#include "player/SoldierHealth.hpp"
+#include "player/SoldierHud.hpp"
+#include "player/SoldierInput.hpp"
+#include "player/ThrownGrenade.hpp"
+#include "player/TouchCharacter.hpp"
+#include "player/UpGrades.hpp"
+#include "render/Camera.hpp"
+#include "render/MeshFactory.hpp"
+#include "render/MeshRenderer.hpp"
+#include "render/ParticleEmitter.hpp"
+#include "render/ParticlePresets.hpp"
+#include "ui/Button.hpp"
+#include "ui/Image.hpp"
+#include "ui/RectTransform.hpp"
+#include "ui/ScrollRect.hpp"
+#include "ui/Text.hpp"
+
+namespace scenes {
+
+namespace {
+using sp::ui::TextAnchor;
+constexpr glm::vec4 kHudColor{0.97f, 0.95f, 0.85f, 1};
+constexpr glm::vec4 kControlColor{0.1f, 0.12f, 0.1f, 0.45f};
+
+
+// A particle effect template that removes its copies after `seconds`.
+sp::GameObject& Effect(sp::Scene& scene, const char* name, const sp::ParticleSettings& settings, double seconds) {
+  sp::GameObject& t = scene.CreateTemplate(name);
+  t.AddComponent<sp::ParticleEmitter>(settings);
+  t.AddComponent<sp::fps::TimedRemoval>().After = seconds;
+  return t;
+}
+
+struct Templates {
+  sp::GameObject* bullet = nullptr;
+  sp::GameObject* rocket = nullptr;
+  sp::GameObject* grenade = nullptr;
+  sp::GameObject* deadBody = nullptr;
+};
+
+Templates BuildTemplates(sp::Scene& scene) {
+  Templates out;
+  sp::ParticleSettings sparks = sp::ParticlePresets::Sparks();
+  sparks.duration = 0.05f;
+  sp::ParticleSettings dust = sp::ParticlePresets::Dust();
+  dust.duration = 0.1f;
+  sp::ParticleSettings blood = sp::ParticlePresets::Blood();
+  blood.duration = 0.1f;
+  sp::GameObject& dustT = Effect(scene, "ImpactDust", dust, 1.5);
+  sp::GameObject& sparkT = Effect(scene, "ImpactSparks", sparks, 1.0);
+  sp::GameObject& bloodT = Effect(scene, "BloodDust", blood, 1.5);
+
+  sp::GameObject& bullet = scene.CreateTemplate("PlayerBullet");
+  auto& shot = bullet.AddComponent<player::HitscanShot>();
+  shot.range = 300.0f;
+  shot.impactEffects = {sp::Handle<sp::GameObject>(&dustT)};
+  shot.sparkEffect = &sparkT;
+  shot.impactSound = sp::Synth::kBulletImpact;
+  shot.BloodDust = &bloodT;
+  bullet.AddComponent<sp::AudioSource>().playOnAwake = false;
+  out.bullet = &bullet;
+
+  // The launcher's rocket goes off on contact with a blast that hurts around it.
+  sp::GameObject& blast = scene.CreateTemplate("RocketBlast");
+  auto& area = blast.AddComponent<player::AreaExplosion>();
+  area.radius = 6.0f;
+  area.damage = 150.0f;
+  area.force = 900.0f;
+  area.explosionSound = sp::Synth::kExplosion;
+  blast.AddComponent<sp::AudioSource>().playOnAwake = false;
+  sp::ParticleSettings boom = sp::ParticlePresets::Explosion();
+  blast.AddComponent<sp::ParticleEmitter>(boom);
+  sp::GameObject& rocket = scene.CreateTemplate("Rocket");
+  Models::Place(scene, "Body", sp::MeshFactory::Combine({{sp::MeshFactory::Cylinder(0.06f, 0.6f), Models::At({0, 0, 0}, {90, 0, 0}), 0},
+                                                              {sp::MeshFactory::Cone(0.07f, 0.18f), Models::At({0, 0, 0.38f}, {90, 0, 0}), 0}}),
+                     {sp::Material({0.35f, 0.4f, 0.3f, 1})}, {0, 0, 0}, 0, &rocket.transform());
+  auto& rocketBody = rocket.AddComponent<sp::Rigidbody>();
+  rocketBody.SetUseGravity(false);
+  rocket.AddComponent<sp::SphereCollider>().radius = 0.12f;
+  auto& flight = rocket.AddComponent<sp::fps::ThrownProjectile>();
+  flight.fuseTime = 0.0f;
+  flight.explodeOnContact = true;
+  flight.maxLifetime = 6.0f;
+  flight.explosionTemplate = &blast;
+  out.rocket = &rocket;
+
+  // The hand grenade: its own blast kills soldiers in reach two seconds after the throw.
+  sp::GameObject& grenade = scene.CreateTemplate("Grenade");
+  sp::GameObject& shell = Models::Place(scene, "GernadeShell", sp::MeshFactory::Sphere(0.07f, 12, 8),
+                                             {sp::Material({0.3f, 0.36f, 0.24f, 1})}, {0, 0, 0}, 0, &grenade.transform());
+  sp::GameObject& flash = scene.CreateObject("Explosion", &grenade.transform());
+  flash.AddComponent<sp::ParticleEmitter>(boom);
+  flash.SetActive(false);
+  grenade.AddComponent<sp::Rigidbody>();
+  grenade.AddComponent<sp::SphereCollider>().radius = 0.08f;
+  auto& thrown = grenade.AddComponent<player::ThrownGrenade>();
+  thrown.fuseTime = 0.0f;   // the blast below times itself
+  thrown.maxLifetime = 0.0f;
+  auto& blastOf = grenade.AddComponent<player::Gernade>();
+  blastOf.GernadeShell = &shell;
+  blastOf.Explosion = &flash;
+  blastOf.Sound = {sp::Synth::kGrenadePin, sp::Synth::kExplosion};
+  grenade.AddComponent<sp::AudioSource>().playOnAwake = false;
+  out.grenade = &grenade;
+
+  sp::GameObject& dead = scene.CreateTemplate("DeadBody_Player");
+  auto& deadBody = dead.AddComponent<sp::Rigidbody>();
+  deadBody.SetMass(70.0f);
+  auto& capsule = dead.AddComponent<sp::CapsuleCollider>();
+  capsule.SetRadius(0.3f);
+  capsule.SetHeight(1.6f);
+  capsule.SetCenter({0, 0.8f, 0});
+  dead.AddComponent<player::DeadBody_Player>();
+  dead.AddComponent<sp::fps::TimedRemoval>().After = 8.0;
+  out.deadBody = &dead;
+  return out;
+}
+
+struct GunLook {
+  glm::vec3 size;
+  float barrel;
+  glm::vec4 color;
+};
+
+// One gun on the camera: its model, muzzle point and flash.
+sp::fps::Weapon& Gun(sp::Scene& scene, sp::GameObject& eye, const char* objectName, const char* weaponName,
+                     const GunLook& look) {
+  sp::GameObject& gun = scene.CreateObject(objectName, &eye.transform());
+  gun.transform().SetLocalPosition({0.18f, -0.19f, 0.5f});
+  Models::Place(scene, "Model",
+                     sp::MeshFactory::Combine({{sp::MeshFactory::Cube(look.size), Models::At({0, 0, 0}), 0},
+                                               {sp::MeshFactory::Cylinder(0.02f, look.barrel), Models::At({0, 0.02f, look.size.z * 0.5f + look.barrel * 0.5f}, {90, 0, 0}), 0},
+                                               {sp::MeshFactory::Cube({0.04f, 0.12f, 0.06f}), Models::At({0, -0.08f, -0.05f}), 0}}),
+                     {sp::Material(look.color, TextureLibrary::Metal(3))}, {0, 0, 0}, 0, &gun.transform());
+  for (sp::Transform* c : gun.transform().Children()) c->SetLocalPosition({0, 0, 0});
+  sp::GameObject& muzzle = scene.CreateObject("Muzzle", &gun.transform());
+  muzzle.transform().SetLocalPosition({0, 0.02f, look.size.z * 0.5f + look.barrel});
+  sp::GameObject& flash = scene.CreateObject("MuzzleFlash", &muzzle.transform());
+  flash.AddComponent<sp::ParticleEmitter>(sp::ParticlePresets::MuzzleFlash());
+  flash.SetActive(false);
+  auto& w = gun.AddComponent<sp::fps::Weapon>();
+  w.weaponName = weaponName;
+  w.muzzle = &muzzle.transform();
+  w.muzzleFlash = &flash;
+  return w;
+}
+} // namespace
+
+sp::GameObject& PlayerTemplate::Build(sp::Scene& scene) {
+  const Templates templates = BuildTemplates(scene);
+  scene.CreateObject("UpGrades").AddComponent<player::UpGrades>();
+  scene.CreateObject("NewPlayerController").AddComponent<player::NewPlayerController>();
+
+  sp::GameObject& player = scene.CreateObject("Player");
+  player.AddComponent<sp::CapsuleCollider>();
+  player.AddComponent<sp::fps::Activities>();
+  auto& motor = player.AddComponent<sp::fps::CharacterMotor>();
+  auto& look = player.AddComponent<sp::fps::FirstPersonLook>();
+  auto& input = player.AddComponent<player::SoldierInput>();
+  input.grenadeWeapon = "4Grenade";
+  auto& inventory = player.AddComponent<player::AmmoBank>();
+  inventory.weaponBanks = {
+      {"gun", "pistol", 0, player::UpGrades::kPistol.magazine, false},
+      {"gun", "assault rifle", 0, player::UpGrades::kAssaultRifle.magazine, false},
+      {"gun", "shotgun", 0, player::UpGrades::kShotgun.magazine, false},
+      {"throwable", "", 0, sp::fps::kUnlimited, false}, {"launcher", "", 0, sp::fps::kUnlimited, false},
+  };
+  inventory.reserveBanks = {{"9mm", 0, sp::fps::kUnlimited}, {"5.56", 0, sp::fps::kUnlimited}, {"12 gauge", 0, sp::fps::kUnlimited}};
+  auto& holder = player.AddComponent<sp::fps::WeaponHolder>();
+  auto& health = player.AddComponent<player::SoldierHealth>();
+  health.maxHealth = health.health = kMaxHealth;
+  health.deathSound = sp::Synth::kDeathGrunt;
+  health.deathSpawns = {sp::Handle<sp::GameObject>(templates.deadBody)};
+  player.AddComponent<player::SoldierHud>();
+  player.AddComponent<player::PlayerController>();
+  player.AddComponent<player::TouchCharacter>();
+  player.AddComponent<sp::AudioSource>().playOnAwake = false;
+  player.AddComponent<sp::AudioListener>();
+
+  sp::GameObject& eye = scene.CreateObject("Main Camera", &player.transform());
+  eye.transform().SetLocalPosition({0, 1.6f, 0});
+  auto& camera = eye.AddComponent<sp::Camera>();
+  camera.fieldOfView = 60.0f;
+  motor.cameraPivot = &eye.transform();
+  look.cameraPivot = &eye.transform();
+  look.camera = &camera;
+
+  struct GunSetup {
+    const char* object;
+    const char* name;
+    GunLook look;
+    int bank, reserve;
+    bool automatic;
+    float rate, spread, recoil, reload;
+    int pellets;
+    const char* sound;
+  };
+  const GunSetup guns[] = {
+      {"Pistol", "1Pistol", {{0.05f, 0.1f, 0.22f}, 0.08f, {0.4f, 0.4f, 0.42f, 1}}, 0, 0, false, 4.0f, 0.6f, 1.5f, 1.2f, 1, sp::Synth::kPistolShot},
+      {"AssaultRifle", "2AssaultRifle", {{0.06f, 0.1f, 0.55f}, 0.2f, {0.3f, 0.32f, 0.28f, 1}}, 1, 1, true, 10.0f, 1.2f, 0.8f, 1.8f, 1, sp::Synth::kRifleShot},
+      {"Shotgun", "3Shotgun", {{0.07f, 0.1f, 0.6f}, 0.25f, {0.42f, 0.3f, 0.2f, 1}}, 2, 2, false, 1.2f, 6.0f, 4.0f, 2.2f, 6, sp::Synth::kShotgunShot},
+  };
+  for (const GunSetup& s : guns) {
+    sp::fps::Weapon& w = Gun(scene, eye, s.object, s.name, s.look);
+    w.bank = s.bank;
+    w.reserveBank = s.reserve;
+    w.automatic = s.automatic;
+    w.fireRate = s.rate;
+    w.spread = s.spread;
+    w.recoil = s.recoil;
+    w.reloadTime = s.reload;
+    w.pellets = s.pellets;
+    w.fireSound = s.sound;
+    w.reloadSound = sp::Synth::kReload;
+    w.emptySound = sp::Synth::kEmptyClick;
+    w.bulletTemplate = templates.bullet;
+    holder.weapons.emplace_back(&w);
+  }
+  sp::fps::Weapon& grenades = Gun(scene, eye, "Grenades", "4Grenade", {{0.08f, 0.08f, 0.08f}, 0.01f, {0.3f, 0.36f, 0.24f, 1}});
+  grenades.bank = player::AmmoBank::kGrenades;
+  grenades.reserveBank = -1;
+  grenades.autoReload = false;
+  grenades.fireRate = 1.0f;
+  grenades.bulletTemplate = templates.grenade;
+  grenades.launchSpeed = 14.0f;
+  grenades.launchUpAngle = 12.0f;
+  grenades.fireSound = sp::Synth::kGrenadeThrow;
+  holder.weapons.emplace_back(&grenades);
+  sp::fps::Weapon& launcher =
+      Gun(scene, eye, "RocketLauncher", "5RocketLauncher", {{0.12f, 0.12f, 0.9f}, 0.1f, {0.3f, 0.35f, 0.25f, 1}});
+  launcher.bank = player::AmmoBank::kRocketLauncher;
+  launcher.reserveBank = -1;
+  launcher.autoReload = false;
+  launcher.fireRate = 0.8f;
+  launcher.recoil = 5.0f;
+  launcher.bulletTemplate = templates.rocket;
+  launcher.launchSpeed = 45.0f;
+  launcher.fireSound = sp::Synth::kRocketLaunch;
+  launcher.zoomFieldOfView = 25.0f;
+  holder.weapons.emplace_back(&launcher);
+
+  // The named points others look for: the body (checkpoints, shells), the chest soldiers aim
+  // at, the head height helicopters turn to.
+  sp::GameObject& body = scene.CreateObject("PlayerBody", &player.transform());
+  auto& bodyCapsule = body.AddComponent<sp::CapsuleCollider>();
+  bodyCapsule.SetRadius(0.35f);
+  bodyCapsule.SetHeight(1.7f);
+  bodyCapsule.SetCenter({0, 0.85f, 0});
+  scene.CreateObject("PlayerPlayerBody", &player.transform()).transform().SetLocalPosition({0, 1.3f, 0});
+  scene.CreateObject("PlayerBody_High", &player.transform()).transform().SetLocalPosition({0, 2.0f, 0});
+  return player;
+}
+
+void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, sp::GameObject& player) {
+  auto* pc = player.GetComponent<player::PlayerController>();
+  auto* hud = player.GetComponent<player::SoldierHud>();
+  controls.AddComponent<player::PlayerKeys>();
+
+  // The movement stick, bottom left.
+  sp::GameObject& stickArea = UiFactory::Panel(scene, "MoveStick", controls, {0.0f, 0.0f}, {260, 260}, {170, 200}, kControlColor);
+  stickArea.AddComponent<sp::ui::ScrollRect>();
+  auto& stick = stickArea.AddComponent<sp::fps::TouchStick>();
+  sp::GameObject& knob = UiFactory::Panel(scene, "Knob", stickArea, {0.5f, 0.5f}, {90, 90}, {0, 0}, {0.9f, 0.9f, 0.85f, 0.55f});
+  stick.knob = knob.GetComponent<sp::ui::RectTransform>();
+  if (auto* touch = player.GetComponent<player::TouchCharacter>()) touch->Stick = &stick;
+
+  // Held buttons: fire and run.
+  auto hold = [&](const char* name, const char* caption, glm::vec2 size, glm::vec2 offset, const char* press,
+                  const char* release) {
+    sp::GameObject& b = UiFactory::Button(scene, name, controls, caption, controls, "", {1.0f, 0.0f}, size, offset);
+    b.GetComponent<sp::ui::Button>()->onClick.clear();
+    b.GetComponentInChildren<sp::ui::Text>()->fontSize = size.y * 0.28f;
+    auto& h = b.AddComponent<player::HoldButton>();
+    h.Target = pc;
+    h.PressOperation = press;
+    h.ReleaseOperation = release;
+  };
+  hold("Fire", "FIRE", {170, 170}, {-140, 190}, "Fire", "StopFire");
+  hold("Run", "RUN", {120, 60}, {-340, 70}, "Run", "StopRun");
+  // Click buttons call the player controller's handlers.
+  auto click = [&](const char* name, const char* caption, glm::vec2 offset, sp::GameObject& target,
+                   const char* op) -> sp::GameObject& {
+    sp::GameObject& b = UiFactory::Button(scene, name, controls, caption, target, op, {1.0f, 0.0f}, {120, 60}, offset);
+    b.GetComponentInChildren<sp::ui::Text>()->fontSize = 20;
+    return b;
+  };
+  click("Reload", "RELOAD", {-340, 145}, player, "Reload");
+  click("Crouch", "CROUCH", {-340, 220}, player, "Crouch");
+  click("WeaponChange", "WEAPON", {-140, 320}, player, "WeaponChange");
+  click("Zoom", "ZOOM", {-270, 320}, player, "Zoom_In_Out");
+  // The grenade button takes the grenade in hand; firing throws it.
+  auto* grenadeButton = click("Grenade", "GRENADE", {-140, 395}, player, "SelectWeaponByName").GetComponent<sp::ui::Button>();
+  grenadeButton->onClick.clear();
+  grenadeButton->AddHandler(player, "SelectWeaponByName", sp::Value("4Grenade"));
+  click("HealthPack", "MEDKIT", {-270, 395}, player, "HealthPack");
+  (void)hud;
+
+  // The heads-up display over the level: health with its "%" apart, ammunition, consumables.
+  sp::GameObject& canvas = UiFactory::Canvas(scene, "PlayerHUD", 5);
+  auto* soldierHud = player.GetComponent<player::SoldierHud>();
+  sp::GameObject& healthText = UiFactory::Label(scene, "Health", canvas, "100", 44, {0.0f, 1.0f}, {130, 56}, {90, -45},
+                                                TextAnchor::MiddleRight, kHudColor, true);
+  sp::GameObject& percent = UiFactory::Label(scene, "Percent", canvas, "%", 30, {0.0f, 1.0f}, {40, 56}, {178, -47},
+                                             TextAnchor::MiddleLeft, kHudColor, true);
+  sp::GameObject& ammo = UiFactory::Label(scene, "Ammo", canvas, "0", 44, {1.0f, 0.0f}, {110, 56}, {-420, 40},
+                                          TextAnchor::MiddleRight, kHudColor, true);
+  sp::GameObject& reserve = UiFactory::Label(scene, "Reserve", canvas, "0", 28, {1.0f, 0.0f}, {90, 56}, {-320, 36},
+                                             TextAnchor::MiddleLeft, {0.85f, 0.83f, 0.75f, 1});
+  UiFactory::Label(scene, "MedkitsCaption", canvas, "Medkits", 26, {0.0f, 1.0f}, {110, 40}, {75, -95},
+                   TextAnchor::MiddleLeft, kHudColor);
+  sp::GameObject& packs = UiFactory::Label(scene, "No_of_MK", canvas, "0", 26, {0.0f, 1.0f}, {80, 40}, {170, -95},
+                                           TextAnchor::MiddleLeft, kHudColor);
+  sp::GameObject& counts = UiFactory::Label(scene, "Loadout", canvas, "", 26, {0.0f, 1.0f}, {420, 40}, {230, -135},
+                                            TextAnchor::MiddleLeft, kHudColor);
+  sp::GameObject& cross = UiFactory::Panel(scene, "Crosshair", canvas, {0.5f, 0.5f}, {40, 40});
+  UiFactory::Panel(scene, "Vertical", cross, {0.5f, 0.5f}, {3, 22}, {0, 0}, {1, 1, 1, 0.85f});
+  UiFactory::Panel(scene, "Horizontal", cross, {0.5f, 0.5f}, {22, 3}, {0, 0}, {1, 1, 1, 0.85f});
+  auto& crosshair = cross.AddComponent<sp::fps::Crosshair>();
+  crosshair.activities = player.GetComponent<sp::fps::Activities>();
+  sp::GameObject& marker = UiFactory::Panel(scene, "HitMarker", canvas, {0.5f, 0.5f}, {18, 18}, {0, 0}, {1, 0.3f, 0.2f, 0.9f});
+  marker.SetActive(false);
+  sp::GameObject& flash = UiFactory::Cover(scene, "DamageFlash", canvas, {0.8f, 0.05f, 0.05f, 0.25f});
+  flash.SetActive(false);
+  if (soldierHud) {
+    soldierHud->healthText = healthText.GetComponent<sp::ui::Text>();
+    soldierHud->percentText = percent.GetComponent<sp::ui::Text>();
+    soldierHud->ammoText = ammo.GetComponent<sp::ui::Text>();
+    soldierHud->reserveText = reserve.GetComponent<sp::ui::Text>();
+    soldierHud->crosshair = &crosshair;
+    soldierHud->hitMarker = &marker;
+    soldierHud->damageFlash = &flash;
+    soldierHud->No_of_MK = packs.GetComponent<sp::ui::Text>();
+  }
+  auto& loadout = counts.AddComponent<LoadoutCounts>();
+  loadout.Inventory = player.GetComponent<player::AmmoBank>();
+}
+
+} // namespace scenes

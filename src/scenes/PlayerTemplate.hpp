@@ -1,0 +1,27 @@
+#pragma once
+// The first-person player of the gameplay scene: the soldier's root with motor, look, input,
+// inventory (five weapon banks in the fixed order, three reserve banks), weapons, health, HUD
+// and controller; its named points; the bullet, rocket and grenade templates; the on-screen
+// controls and the heads-up display.
+
+namespace sp {
+class GameObject;
+class Scene;
+} // namespace sp
+
+namespace scenes {
+
+class PlayerTemplate {
+public:
+  // The player's maximum health. A soldier's bullet takes 0.05 to 0.35, so a standing fight
+  // lasts dozens of hits; 10 shows as 100 on the display, a pack (2.5) restores a quarter,
+  // and each armour unit adds a quarter to the displayed scale.
+  static constexpr float kMaxHealth = 10.0f;
+
+  // Build the player at the origin (the level manager moves it to the start point).
+  static sp::GameObject& Build(sp::Scene& scene);
+  // The on-screen stick and buttons under the in-game controls, and the HUD canvas.
+  static void BuildControls(sp::Scene& scene, sp::GameObject& controls, sp::GameObject& player);
+};
+
+} // namespace scenes

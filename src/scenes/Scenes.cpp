@@ -1,0 +1,17 @@
+#include "scenes/Scenes.hpp"
+
+#include "scenes/GameplaySceneBuilder.hpp"
+#include "scenes/MenuSceneBuilder.hpp"
+#include "core/Engine.hpp"
+
+namespace scenes {
+
+void RegisterScenes(sp::Engine& engine) {
+  engine.RegisterScene(kMenuScene, "Menu", [] { return std::make_unique<MenuSceneBuilder>(); });
+  engine.RegisterScene(kGameplayScene, "Gameplay",
+                       [cache = engine.config().cacheDir, content = engine.config().contentDir] {
+                         return std::make_unique<GameplaySceneBuilder>(cache, content);
+                       });
+}
+
+} // namespace scenes

@@ -1,0 +1,15 @@
+#pragma once
+// The service objects every scene places while it is built: today the object "AdsManager"
+// carrying the ads component. The first one placed in a run stays for the whole run; copies
+// placed by later scenes remove themselves.
+
+namespace sp {
+class Scene;
+}
+
+namespace scenes {
+
+// Create the service objects in a scene being built.
+void PlaceServices(sp::Scene& scene);
+
+} // namespace scenes

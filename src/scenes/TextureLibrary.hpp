@@ -1,0 +1,31 @@
+#pragma once
+// The game's procedural textures, made once per run and shared: making a 256x256 noise
+// texture costs milliseconds, and every scene load would otherwise make them all again.
+
+#include <cstdint>
+#include <string>
+
+#include "core/Image.hpp"
+#include "render/TextureFactory.hpp"
+
+namespace scenes {
+
+class TextureLibrary {
+public:
+  [[nodiscard]] static sp::ImagePtr Camouflage(sp::CamoPalette palette, std::uint32_t seed);
+  [[nodiscard]] static sp::ImagePtr Skin(std::uint32_t seed);
+  [[nodiscard]] static sp::ImagePtr Metal(std::uint32_t seed);
+  [[nodiscard]] static sp::ImagePtr DarkMetal(std::uint32_t seed);
+  [[nodiscard]] static sp::ImagePtr Sand(std::uint32_t seed);
+  [[nodiscard]] static sp::ImagePtr Concrete(std::uint32_t seed);
+  [[nodiscard]] static sp::ImagePtr Rock(std::uint32_t seed);
+  [[nodiscard]] static sp::ImagePtr Snow(std::uint32_t seed);
+  [[nodiscard]] static sp::ImagePtr Grass(std::uint32_t seed);
+  [[nodiscard]] static sp::ImagePtr Dirt(std::uint32_t seed);
+
+private:
+  template <class Make>
+  static sp::ImagePtr Cached(const std::string& key, Make&& make);
+};
+
+} // namespace scenes

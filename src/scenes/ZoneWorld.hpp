@@ -1,0 +1,50 @@
+#pragma once
+// The six zones of the gameplay world, one per mission: their ground, their cover props, the
+// navigation geometry the props carve out and the look of sky and fog.
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "render/RenderSettings.hpp"
+
+namespace sp {
+class Engine;
+class Scene;
+class Transform;
+struct NavGeometry;
+} // namespace sp
+
+namespace scenes {
+
+// One piece of cover or scenery. Positions are world positions; the collider and the
+// navigation obstacle are the kind's box, scaled.
+struct ZoneProp {
+  enum class Kind { Wall, Crate, Sandbags, Rock, Boulder, Tent, Tree, Log, Barrel, Container, Building, Car };
+  Kind kind = Kind::Crate;
+  glm::vec3 position{0.0f};   // the centre of the base
+  float yawDegrees = 0;
+  glm::vec3 scale{1.0f};
+};
+
+class ZoneWorld {
+public:
+  static constexpr int kZoneCount = 6;
+
+  // The props of a zone, the same on every run; none stands within `clearance` of a keep-clear point.
+  [[nodiscard]] static std::vector<ZoneProp> Props(int zone, const std::vector<glm::vec3>& keepClear);
+  // The solid box of a kind before scaling (full size; its base at y = 0).
+  [[nodiscard]] static glm::vec3 BoxOf(ZoneProp::Kind kind);
+  // The zone's floor and its props as navigation geometry.
+  static void AddToNavigation(sp::NavGeometry& geometry, int zone, const std::vector<ZoneProp>& props);
+  // The zone's ground and props as scene objects under root.
+  static void Build(sp::Scene& scene, int zone, const std::vector<ZoneProp>& props, sp::Transform* root);
+  // The sky, fog and ambient light of the zone.
+  [[nodiscard]] static sp::RenderSettings Look(int zone);
+  // Give the renderer a look (no renderer headless: nothing to do).
+  static void ApplyLook(sp::Engine& engine, const sp::RenderSettings& look);
+  // The zone's name, for object names and logs.
+  [[nodiscard]] static const char* Name(int zone);
+};
+
+} // namespace scenes

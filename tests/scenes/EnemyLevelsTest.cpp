@@ -1,0 +1,201 @@
+// The soldiers of the 30 levels: enough killable enemies for every kill target, placed ahead
+// of the player inside the zone with combat positions they can fire from, harder mission by
+// mission; and every level won in the real game by killing its soldiers.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
+
+#include "app/BuildPaths.hpp"
+#include "scenes/EnemyFactory.hpp"
+#include "scenes/LevelLayout.hpp"
+#include "core/GameObject.hpp"
+#include "core/Scene.hpp"
+#include "enemies/Enemy_Controller.hpp"
+#include "level/LevelTables.hpp"
+#include "support/GameFixture.hpp"
+
+namespace {
+
+using scenes::EnemyGroup;
+using scenes::LevelLayout;
+using level::kLevelCount;
+
+scenes::LevelLayouts Shipped() {
+  const auto file = std::filesystem::path(app::ContentDir()) / "levels.json";
+  return scenes::LoadLevelLayouts(file);
+}
+
+// Every group a level can release: the first group, the waves, the areas its triggers wake.
+std::vector<const EnemyGroup*> GroupsOf(const LevelLayout& l) {
+  std::vector<const EnemyGroup*> out{&l.firstGroup};
+  for (const auto& w : l.waves) out.push_back(&w);
+  for (const auto& t : l.triggers) out.push_back(&t.area);
+  return out;
+}
+
+// Killable enemies: every soldier (tanks and helicopters count once a level carries them).
+int Killable(const LevelLayout& l) {
+  int n = 0;
+  for (const EnemyGroup* g : GroupsOf(l))
+    for (const auto& e : g->enemies) n += e.kind == "soldier" ? 1 : 0;
+  return n;
+}
+
+TEST(EnemyLevelsTest, EveryLevelReleasesAtLeastItsKillTargetOfKillableEnemies) {
+  const scenes::LevelLayouts layouts = Shipped();
+  ASSERT_TRUE(layouts.errors.empty()) << layouts.errors.front();
+  for (int n = 0; n < kLevelCount; ++n) {
+    const LevelLayout& l = layouts.levels[static_cast<std::size_t>(n)];
+    EXPECT_GE(Killable(l), level::PlayTable()[static_cast<std::size_t>(n)].killTarget) << "level " << n;
+    EXPECT_FALSE(l.firstGroup.enemies.empty()) << "level " << n << " starts with soldiers in sight";
+  }
+}
+
+TEST(EnemyLevelsTest, SoldiersStandAheadOfThePlayerInsideTheZoneAndCanFireFromTheirPositions) {
+  const scenes::LevelLayouts layouts = Shipped();
+  const float half = scenes::kZoneSize / 2;
+  for (int n = 0; n < kLevelCount; ++n) {
+    const LevelLayout& l = layouts.levels[static_cast<std::size_t>(n)];
+    for (const EnemyGroup* g : GroupsOf(l)) {
+      for (const auto& e : g->enemies) {
+        SCOPED_TRACE("level " + std::to_string(n) + " soldier at " + std::to_string(e.at.x) + "," + std::to_string(e.at.z));
+        EXPECT_LE(std::fabs(e.at.x), half);
+        EXPECT_LE(std::fabs(e.at.z), half);
+        const float ahead = e.at.z - l.start.z;   // the player starts facing +z
+        EXPECT_GE(ahead, 25.0f);
+        EXPECT_LE(ahead, 110.0f);
+        if (e.destination >= 1 && e.destination <= 3) {
+          ASSERT_TRUE(e.hasCombat) << "a soldier sent to a position needs one";
+          EXPECT_LE(std::fabs(e.combat.x), half);
+          EXPECT_LE(std::fabs(e.combat.z), half);
+          // Within one unit a soldier never sees itself walking there and never opens fire.
+          EXPECT_GT(glm::distance(e.at, e.combat), 2.0f);
+        }
+      }
+      for (const glm::vec3& d : g->drums) {
+        EXPECT_LE(std::fabs(d.x), half);
+        EXPECT_LE(std::fabs(d.z), half);
+      }
+    }
+  }
+}
+
+TEST(EnemyLevelsTest, EachLevelPlaysDifferentlyWithDrumsAmongTheSoldiers) {
+  const scenes::LevelLayouts layouts = Shipped();
+  std::set<std::string> plans;
+  std::set<int> destinations;
+  int patrols = 0;
+  for (int n = 0; n < kLevelCount; ++n) {
+    const LevelLayout& l = layouts.levels[static_cast<std::size_t>(n)];
+    std::string plan;
+    for (const auto& e : l.firstGroup.enemies) {
+      plan += std::to_string(e.type) + std::to_string(e.destination) + (e.patrol ? "p" : "-");
+      destinations.insert(e.destination);
+      patrols += e.patrol ? 1 : 0;
+    }
+    EXPECT_TRUE(plans.insert(plan).second) << "level " << n << " repeats another level's opening";
+    // Every level has a drum a soldier stands near enough to die by.
+    bool drumUseful = false;
+    for (const EnemyGroup* g : GroupsOf(l))
+      for (const glm::vec3& d : g->drums)
+        for (const auto& e : g->enemies) drumUseful = drumUseful || glm::distance(d, e.at) < 8.0f;
+    EXPECT_TRUE(drumUseful) << "level " << n;
+  }
+  EXPECT_EQ(destinations.size(), 5u) << "every destination is used";
+  EXPECT_GT(patrols, kLevelCount / 2);
+}
+
+class EnemyLevelsGameTest : public sptest::GameFixture {};
+
+TEST_F(EnemyLevelsGameTest, LaterMissionsBringStrongerSoldiers) {
+  PlayLevel(0);
+  // The soldiers' own damage per type, from the game's template.
+  std::map<int, float> damage;
+  sp::Scene& scene = engine().scene();
+  sp::GameObject& holder = scene.CreateObject("Probe_Soldiers");
+  std::vector<enemies::Enemy_Controller*> probes;
+  for (int type = 0; type < enemies::Enemy_Controller::kTypeCount; ++type) {
+    scenes::EnemyPlacement p;
+    p.type = type;
+    probes.push_back(scenes::EnemyFactory::PlaceSoldier(scene, holder, p, {0, -50, 0}).GetComponent<enemies::Enemy_Controller>());
+  }
+  ASSERT_EQ(Ask("frames 1"), "ok");
+  for (auto* s : probes) damage[s->EnemyType] = s->BulletDamage;
+  const scenes::LevelLayouts layouts = Shipped();
+  double lastDamage = 0, lastRifles = 0;
+  for (int mission = 0; mission < kLevelCount / level::kLevelsPerMission; ++mission) {
+    double sum = 0;
+    int soldiers = 0, rifles = 0;
+    for (int n = mission * level::kLevelsPerMission; n < (mission + 1) * level::kLevelsPerMission; ++n)
+      for (const EnemyGroup* g : GroupsOf(layouts.levels[static_cast<std::size_t>(n)]))
+        for (const auto& e : g->enemies) {
+          sum += damage[e.type];
+          rifles += e.type >= 2 ? 1 : 0;
+          ++soldiers;
+        }
+    const double meanDamage = sum / soldiers, rifleShare = static_cast<double>(rifles) / soldiers;
+    EXPECT_GT(meanDamage, lastDamage) << "mission " << mission + 1;
+    EXPECT_GT(rifleShare, lastRifles) << "mission " << mission + 1;
+    lastDamage = meanDamage;
+    lastRifles = rifleShare;
+  }
+}
+
+// The answer's list of object paths.
+std::vector<std::string> Paths(const std::string& answer) {
+  if (answer.rfind("ok ", 0) != 0) return {};
+  return nlohmann::json::parse(answer.substr(3)).get<std::vector<std::string>>();
+}
+
+TEST_F(EnemyLevelsGameTest, EveryLevelIsWonByKillingItsSoldiers) {
+  const scenes::LevelLayouts layouts = Shipped();
+  ASSERT_EQ(Ask("pref.set int GamePlayedForFirstTime 1"), "ok");
+  for (int n = 0; n < kLevelCount; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    const LevelLayout& l = layouts.levels[static_cast<std::size_t>(n)];
+    const long coinsBefore = std::strtol(Ask("pref.get TotalCoins").c_str() + 10, nullptr, 10);
+    PlayLevel(n);
+    ASSERT_EQ(Ask("frames 2"), "ok");
+    ASSERT_EQ(Paths(Ask("objects Enemy_Controller")).size(), l.firstGroup.enemies.size());
+    // Walk the player through each trigger: its area wakes.
+    const glm::vec3 origin = scenes::ZoneOrigin(n / level::kLevelsPerMission);
+    for (const auto& t : l.triggers) {
+      const glm::vec3 at = origin + t.center;
+      ASSERT_EQ(Ask("move /Player " + std::to_string(at.x) + " 0 " + std::to_string(at.z)), "ok");
+      ASSERT_EQ(Ask("frames 3"), "ok");
+    }
+    const long target = level::PlayTable()[static_cast<std::size_t>(n)].killTarget;
+    for (int round = 0; round < 12 && GetInt("Game_Manager.EnemyKilled") < target; ++round) {
+      const auto soldiers = Paths(Ask("objects Enemy_Controller"));
+      for (const std::string& path : soldiers) {
+        if (Ask("get " + path + ":Enemy_Controller.DieCheck") == "ok true") continue;
+        // Body hits until the soldier falls, as the player's gun would deliver them.
+        for (int hit = 0; hit < 12 && Ask("get " + path + ":Enemy_Controller.DieCheck") != "ok true"; ++hit)
+          ASSERT_EQ(Ask("call " + path + ":Enemy_Controller.Damage 10.0"), "ok");
+        EXPECT_EQ(Ask("get " + path + ":Enemy_Controller.DieCheck"), "ok true") << path;
+      }
+      ASSERT_EQ(Ask("frames 2"), "ok");
+      // The field is clear: the player controller asks for the next wave.
+      if (GetInt("Game_Manager.EnemyKilled") < target) {
+        ASSERT_EQ(Ask("call Game_Manager.Call_Next_Wave"), "ok");
+      }
+      ASSERT_EQ(Ask("frames 2"), "ok");
+    }
+    EXPECT_GE(GetInt("Game_Manager.EnemyKilled"), target);
+    ASSERT_EQ(Ask("advance 2.2"), "ok");
+    const long coinsAfter = std::strtol(Ask("pref.get TotalCoins").c_str() + 10, nullptr, 10);
+    EXPECT_GT(coinsAfter, coinsBefore) << "the win pays";
+    ASSERT_EQ(Ask("timescale 1"), "ok 1");
+  }
+}
+
+} // namespace

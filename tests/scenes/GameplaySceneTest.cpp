@@ -1,0 +1,79 @@
+// The gameplay scene's world: a navigation mesh over every zone that agents cross, served
+// from the cache on the next load, and the zone looks.
+
+#include <gtest/gtest.h>
+
+#include "scenes/ZoneWorld.hpp"
+#include "scenes/LevelLayout.hpp"
+#include "core/Engine.hpp"
+#include "core/GameObject.hpp"
+#include "core/Scene.hpp"
+#include "nav/NavMeshAgent.hpp"
+#include "nav/NavigationSystem.hpp"
+#include "support/GameFixture.hpp"
+
+namespace {
+
+class GameplaySceneTest : public sptest::GameFixture {};
+
+TEST_F(GameplaySceneTest, EveryZoneHasANavigationMeshThatAgentsCrossAndTheCacheServesTheNextLoad) {
+  ASSERT_EQ(Ask("scene 1"), "ok");
+  sp::Engine& engine = game_->engine();
+  auto* nav = engine.System<sp::NavigationSystem>();
+  ASSERT_NE(nav, nullptr);
+  ASSERT_TRUE(nav->HasNavMesh());
+  EXPECT_EQ(sp::DebugLog::Get().CountContaining("navmesh: baked"), 1u);
+
+  for (int zone = 0; zone < scenes::ZoneWorld::kZoneCount; ++zone) {
+    SCOPED_TRACE(scenes::ZoneWorld::Name(zone));
+    const glm::vec3 origin = scenes::ZoneOrigin(zone);
+    sp::GameObject& walker = engine.scene().CreateObject("Walker");
+    walker.transform().SetPosition(origin + glm::vec3(0, 0, -60));
+    auto& agent = walker.AddComponent<sp::NavMeshAgent>();
+    agent.speed = 8.0f;
+    const glm::vec3 goal = origin + glm::vec3(0, 0, 60);
+    ASSERT_TRUE(agent.SetDestination(goal));
+    EXPECT_GE(agent.remainingDistance(), 119.0f) << "at least the straight line, the cover only adds to it";
+    for (int i = 0; i < 60 * 40 && agent.remainingDistance() > agent.stoppingDistance + 0.5f; ++i) engine.Step(1.0 / 60.0);
+    EXPECT_LT(glm::distance(walker.transform().position(), goal), 2.0f);
+    engine.scene().Destroy(walker);
+  }
+
+  ASSERT_EQ(Ask("scene 1"), "ok");
+  EXPECT_EQ(sp::DebugLog::Get().CountContaining("navmesh: baked"), 1u) << "the second load reads the cache";
+  EXPECT_TRUE(engine.System<sp::NavigationSystem>()->HasNavMesh());
+}
+
+TEST_F(GameplaySceneTest, EachZoneHasItsOwnCoverAndNoPropStandsOnAStartPoint) {
+  ASSERT_EQ(Ask("scene 1"), "ok");
+  for (int zone = 0; zone < scenes::ZoneWorld::kZoneCount; ++zone) {
+    const std::string path = std::string("/World/") + scenes::ZoneWorld::Name(zone);
+    EXPECT_EQ(Ask("active " + path + "/Ground"), "ok true") << path;
+  }
+  // Each zone's recipe differs: the forest has trees, the city buildings, the dump barrels.
+  EXPECT_NE(Ask("count.name \"Tree\""), "ok 0");
+  EXPECT_NE(Ask("count.name \"Building\""), "ok 0");
+  EXPECT_NE(Ask("count.name \"Barrel\""), "ok 0");
+  EXPECT_NE(Ask("count.name \"Tent\""), "ok 0");
+
+  const scenes::LevelLayouts layouts = scenes::LoadLevelLayouts(game_->engine().config().contentDir / "levels.json");
+  for (int zone = 0; zone < scenes::ZoneWorld::kZoneCount; ++zone) {
+    std::vector<glm::vec3> starts;
+    for (int n = zone * 5; n < zone * 5 + 5; ++n)
+      starts.push_back(scenes::ZoneOrigin(zone) + layouts.levels[static_cast<std::size_t>(n)].start);
+    for (const scenes::ZoneProp& p : scenes::ZoneWorld::Props(zone, starts))
+      for (const glm::vec3& s : starts)
+        EXPECT_GT(glm::distance(glm::vec2(p.position.x, p.position.z), glm::vec2(s.x, s.z)), 5.0f) << zone;
+  }
+}
+
+TEST_F(GameplaySceneTest, EachSceneStartsItsMusic) {
+  ASSERT_EQ(Ask("scene 0"), "ok");
+  ASSERT_EQ(Ask("frames 1"), "ok");
+  EXPECT_NE(Ask("audio.last 3").find("menu_theme"), std::string::npos);
+  ASSERT_EQ(Ask("scene 1"), "ok");
+  ASSERT_EQ(Ask("frames 1"), "ok");
+  EXPECT_NE(Ask("audio.last 3").find("level_theme"), std::string::npos);
+}
+
+} // namespace
