@@ -247,7 +247,9 @@ sp::Routine Enemy_Controller::AlertNow() {
   Alert = true;
 }
 
-sp::Routine Enemy_Controller::Move() {
+// Not recursion: Move() only creates the next lap's routine, which first runs once this one has
+// handed it to StartRoutine and ended.
+sp::Routine Enemy_Controller::Move() { // NOLINT(clang-diagnostic-infinite-recursion)
   co_await sp::Wait{kPatrolWalk};
   MoveFro = false;
   if (sp::Animator* a = Anim()) a->SetBool("MoveForward", false);

@@ -12,7 +12,7 @@
 #include "level/LevelColumns.hpp"
 
 namespace sp {
-class Image;
+struct Image;
 }
 
 namespace level {

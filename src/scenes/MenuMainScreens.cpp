@@ -133,8 +133,9 @@ void BuildOverlays(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, fron
   const char* products[] = {"cp_1", "cp_2", "cp_3", "gp_1", "gp_2", "gp_3"};
   const char* productCaptions[] = {"5,000 COINS", "15,000 COINS", "40,000 COINS", "10 GOLD", "30 GOLD", "80 GOLD"};
   for (int k = 0; k < 6; ++k) {
-    const float x = -270.0f + 270.0f * static_cast<float>(k % 3);
-    const float y = 70.0f - 110.0f * static_cast<float>(k / 3);
+    const int column = k % 3, row = k / 3;   // three packs of coins above three of gold
+    const float x = -270.0f + 270.0f * static_cast<float>(column);
+    const float y = 70.0f - 110.0f * static_cast<float>(row);
     On(Btn(s, products[k], panel, productCaptions[k], kCentre, {250, 90}, {x, y}, k < 3 ? kCard : kOlive, 24), m,
        "Btn_Sound");
   }

@@ -67,7 +67,7 @@ bool AudioSource::CanPlay() {
   return true;
 }
 
-void AudioSource::Start(Voice v) {
+void AudioSource::StartVoice(Voice v) {
   if (!v.oneShot) std::erase_if(run_.voices, [](const Voice& x) { return !x.oneShot; });
   if (run_.voices.size() >= kMaxVoices) {
     auto oldest = std::find_if(run_.voices.begin(), run_.voices.end(), [](const Voice& x) { return x.oneShot; });
@@ -86,7 +86,7 @@ void AudioSource::Play() {
   if (!c) return;
   Voice v;
   v.clip = std::move(c);
-  Start(std::move(v));
+  StartVoice(std::move(v));
 }
 
 void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
@@ -100,7 +100,7 @@ void AudioSource::PlayOneShotClip(std::shared_ptr<const AudioClip> c, float volu
   v.clip = std::move(c);
   v.volumeScale = std::max(0.0f, volumeScale);
   v.oneShot = true;
-  Start(std::move(v));
+  StartVoice(std::move(v));
 }
 
 void AudioSource::Stop() { run_.voices.clear(); }

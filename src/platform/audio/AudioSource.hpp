@@ -93,7 +93,9 @@ private:
   // Whether playing is possible now; logs once when not.
   bool CanPlay();
   void WarnOnce(const std::string& key, const std::string& line);
-  void Start(Voice v);
+  // Plays the voice: a plain play replaces the previous one; when every voice is busy, the
+  // oldest one-shot makes room.
+  void StartVoice(Voice v);
 
   Run run_;
 };
