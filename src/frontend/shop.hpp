@@ -36,6 +36,8 @@ public:
   // Power-up groups and packages per group.
   static constexpr int kGroups = 4;
   static constexpr int kPackagesPerGroup = 3;
+  // The power-up groups, as btnSelected holds them.
+  static constexpr int kArmourGroup = 1, kHealthPackGroup = 2, kGrenadeGroup = 3, kMissileGroup = 4;
   // Panels of the slot-based weapon screen, and how many of them sell a weapon.
   static constexpr int kWeaponPanels = 8;
   static constexpr int kWeaponSlots = 5;
@@ -133,7 +135,11 @@ public:
 private:
   // One consumable: its key, and units and prices of packages 1..3.
   struct Consumable;
-  void BuyConsumable(const Consumable& item, int n);
+  static const std::array<Consumable, kGroups> kConsumables;
+  // Buy package n (1..3) of a power-up group.
+  void BuyConsumable(int group, int n);
+  // Open a power-up group's tab on its first package.
+  void ShowGroup(int group);
   // Charge both balances if both cover their prices; answers whether it did.
   [[nodiscard]] static bool Charge(int coins, int gold);
   void SendShopEvent(const std::string& action);
