@@ -17,14 +17,15 @@ namespace app {
 
 // A resolved field: its address and type, or the component's pseudo-field "enabled".
 struct FieldTarget {
-  sp::Component* component = nullptr;
-  void* address = nullptr;
-  const sp::TypeDesc* type = nullptr;
-  bool enabledPseudoField = false;
+  sp::Component* component = nullptr;   // the component holding the field
+  void* address = nullptr;              // the field's value
+  const sp::TypeDesc* type = nullptr;   // how to read and write it
+  bool enabledPseudoField = false;      // the target is the component's own enabled flag
 };
 
 class ConsoleRefs {
 public:
+  // Resolves names in this scene; it must outlive the resolver.
   explicit ConsoleRefs(const sp::Scene& scene) : scene_(scene) {}
 
   // The component a "Type" or "/Path:Type" names: on the path's object, else the type's shared

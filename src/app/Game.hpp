@@ -13,7 +13,9 @@ inline constexpr double kVirtualFrame = 1.0 / 60.0;
 
 class Game {
 public:
+  // The engine with every system, the store and both scenes, as the options ask.
   explicit Game(const Options& options);
+  // The game's engine.
   [[nodiscard]] sp::Engine& engine() { return *engine_; }
 
 private:

@@ -14,21 +14,24 @@ class GlWindow {
 public:
   // How the window opens.
   struct Settings {
-    int width = 1280;
-    int height = 720;
-    bool fullscreen = false;
-    bool resizable = true;
-    bool vsync = true;
+    int width = 1280;          // pixels
+    int height = 720;          // pixels
+    bool fullscreen = false;   // the desktop's full screen
+    bool resizable = true;     // the player may resize it
+    bool vsync = true;         // frames wait for the display
     bool controllers = true;  // also start SDL's game-controller support
   };
 
   // Open the window and make its context current; answers why not when no display or no
   // GL ES 3.0 context can be had.
   [[nodiscard]] static std::variant<std::unique_ptr<GlWindow>, std::string> Open(const Settings& settings);
+  // Destroys the context and the window.
   ~GlWindow();
+  // One owner per window.
   GlWindow(const GlWindow&) = delete;
-  GlWindow& operator=(const GlWindow&) = delete;
+  GlWindow& operator=(const GlWindow&) = delete;   // as above
 
+  // The SDL window, for events and swaps.
   [[nodiscard]] SDL_Window* window() const { return window_; }
   // The window's size in screen points.
   void WindowSize(int& width, int& height) const;

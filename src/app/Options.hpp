@@ -20,13 +20,13 @@ struct Options {
   std::optional<int> frames;    // headless: run this many frames, then stop; screenshot: frames before the picture
   std::filesystem::path screenshot;  // render into a window and write the last frame to this PNG, then stop
   int scene = 0;                // the scene the run starts on (0 the menu, 1 the gameplay scene)
-  std::filesystem::path dataDir;
-  std::filesystem::path cacheDir;
-  std::optional<std::uint64_t> seed;
-  int width = 1280;
-  int height = 720;
-  bool fullscreen = false;
-  bool help = false;
+  std::filesystem::path dataDir;       // settings, progress and the log
+  std::filesystem::path cacheDir;      // baked navigation meshes and downloads
+  std::optional<std::uint64_t> seed;   // the random seed (none: varied in a window, fixed headless)
+  int width = 1280;                    // window width
+  int height = 720;                    // window height
+  bool fullscreen = false;             // start in full screen
+  bool help = false;                   // print the usage and stop
 };
 
 // Parse the arguments (without the program name); answers the options or an error message.

@@ -29,8 +29,9 @@ public:
   RenderLink(sp::Engine& engine, sp::InputSystem& input);
   // Frees the renderer's GL objects (the context goes soon after) and disconnects the UI.
   ~RenderLink();
+  // One link per window.
   RenderLink(const RenderLink&) = delete;
-  RenderLink& operator=(const RenderLink&) = delete;
+  RenderLink& operator=(const RenderLink&) = delete;   // as above
 
   // Whether the renderer drew the last frame on the GPU (screenshots say "renderer: on").
   [[nodiscard]] bool HasRenderer() const;

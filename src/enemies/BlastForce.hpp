@@ -8,12 +8,14 @@ namespace enemies {
 
 class BlastForce final : public sp::ComponentOf<BlastForce> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "BlastForce";
+  // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<BlastForce>& t);
 
-  static constexpr float kReach = 22.5f;
-  static constexpr int kDamage = 50;
-  static constexpr float kUpwards = 1.5f;
+  static constexpr float kReach = 22.5f;    // bodies and colliders within this are caught
+  static constexpr int kDamage = 50;        // "Dg" points sent to each collider caught
+  static constexpr float kUpwards = 1.5f;   // lift of the push
 
   float Power = 100.0f;   // push strength; bodies get 1.5 times this as an impulse
 

@@ -9,7 +9,9 @@ namespace enemies {
 
 class Bullet final : public sp::ComponentOf<Bullet> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "Bullet";
+  // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<Bullet>& t);
 
   static constexpr float kSpeed = 20.0f;      // units per second

@@ -12,7 +12,9 @@ namespace enemies {
 
 class DamageableObject final : public sp::ComponentOf<DamageableObject, sp::fps::DamageableProp> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "DamageableObject";
+  // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<DamageableObject>& t);
 
   // Soldiers closer than this to the dying prop die with it.

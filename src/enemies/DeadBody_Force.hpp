@@ -14,7 +14,9 @@ namespace enemies {
 
 class DeadBody_Force final : public sp::ComponentOf<DeadBody_Force> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "DeadBody_Force";
+  // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<DeadBody_Force>& t);
 
   static constexpr double kRemoveDelay = 3.0;   // seconds from the death to the soldier's removal

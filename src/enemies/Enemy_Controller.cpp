@@ -21,10 +21,20 @@ namespace enemies {
 namespace {
 constexpr float kPatrolSpeed = 1.25f;       // units per second along the soldier's facing
 constexpr float kSideStepSpeed = 1.0f;      // units per second sideways
-constexpr double kPatrolWalk = 5.5, kPatrolStand = 5.0;
-constexpr double kAlertDelayMax = 1.2;
-constexpr double kFiring = 3.0;
-constexpr double kColliderDelay = 0.5;
+constexpr double kPatrolWalk = 5.5, kPatrolStand = 5.0;   // seconds of each half of a patrol lap
+constexpr double kAlertDelayMax = 1.2;   // longest wait, in seconds, from the alarm to the alert
+constexpr double kFiring = 3.0;          // seconds of firing before the soldier seeks cover
+constexpr double kColliderDelay = 0.5;   // seconds from a duck or a rise to the collider's change
+// The cover half of the firing cycle, in seconds.
+constexpr double kStepOut = 2.0;     // a side-step out to cover, and the step back
+constexpr double kCoverHold = 4.0;   // in cover (or standing by) before coming out
+constexpr double kCoverRise = 1.0;   // out of cover before the next burst
+// Harder level modes make soldiers tougher and their shots hurt more.
+constexpr int kMediumMode = 2, kHardMode = 3;
+constexpr int kMediumLife = 25, kHardLife = 50;
+constexpr float kMediumDamage = 0.1f, kHardDamage = 0.2f;
+// Soldiers wear one of the first this-many heads of the catalogue.
+constexpr int kHeadChoices = 2;
 constexpr float kWalkingAnimSpeed = 0.85f;
 constexpr float kArrived = 1.0f;            // remaining path at which the soldier counts as there
 constexpr float kStoppingDistance = 0.8f;
@@ -309,36 +319,36 @@ sp::Routine Enemy_Controller::Call_StopFire() {
     set("TakeCover", true);
     set("StayinCover", true);
     Invoke("Coll_Decrease", kColliderDelay);
-    co_await sp::Wait{4};
+    co_await sp::Wait{kCoverHold};
   } else if (destination == 2 || destination == 3) {
     const bool right = destination == 2;
     set(right ? "Right" : "Left", true);
     (right ? Right : Left) = true;
-    co_await sp::Wait{2};
+    co_await sp::Wait{kStepOut};
     set("StayinCover", true);
     set(right ? "Right" : "Left", false);
     (right ? Right : Left) = false;
-    co_await sp::Wait{4};
+    co_await sp::Wait{kCoverHold};
   } else {
-    co_await sp::Wait{4};
+    co_await sp::Wait{kCoverHold};
   }
   // Steps c and d: out again, by the destination as it is now.
   destination = EnemyDestination;
   if (destination == 1) {
     set("TakeCover", false);
     set("StayinCover", false);
-    co_await sp::Wait{1};
+    co_await sp::Wait{kCoverRise};
   } else if (destination == 2 || destination == 3) {
     const bool back = destination == 2;   // a right step comes back to the left
     set("StayinCover", false);
     set(back ? "Left" : "Right", true);
     (back ? Left : Right) = true;
-    co_await sp::Wait{2};
+    co_await sp::Wait{kStepOut};
     set(back ? "Left" : "Right", false);
     (back ? Left : Right) = false;
-    co_await sp::Wait{1};
+    co_await sp::Wait{kCoverRise};
   } else {
-    co_await sp::Wait{1};
+    co_await sp::Wait{kCoverRise};
   }
   // Step e: fire again.
   StartRoutine(Call_Fire());
@@ -402,7 +412,7 @@ void Enemy_Controller::Enemy_Texture() {
   sp::MeshRenderer* renderers[] = {Model.Get(), DeadModel.Get()};
   const auto& heads = catalogue->Head;
   if (!heads.empty()) {
-    const int pick = engine().random().Range(0, std::min<int>(2, static_cast<int>(heads.size())));
+    const int pick = engine().random().Range(0, std::min<int>(kHeadChoices, static_cast<int>(heads.size())));
     for (sp::MeshRenderer* r : renderers)
       if (r && !r->materials.empty()) r->materials[0].SetTexture(sp::Material::kMainTex, heads[static_cast<std::size_t>(pick)]);
   }
@@ -415,13 +425,13 @@ void Enemy_Controller::Enemy_Texture() {
 
 void Enemy_Controller::Enemy_Life() {
   switch (progress::Read(progress::LevelMode)) {
-    case 2:
-      Life += 25;
-      BulletDamage += 0.1f;
+    case kMediumMode:
+      Life += kMediumLife;
+      BulletDamage += kMediumDamage;
       break;
-    case 3:
-      Life += 50;
-      BulletDamage += 0.2f;
+    case kHardMode:
+      Life += kHardLife;
+      BulletDamage += kHardDamage;
       break;
     default:
       break;

@@ -21,15 +21,17 @@ namespace enemies {
 
 class Enemy_Controller final : public sp::ComponentOf<Enemy_Controller> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "Enemy_Controller";
+  // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<Enemy_Controller>& t);
 
   // Soldier types are 0..4; each has a weapon slot in EnemyWeapon and DeadBody_Weapon.
   static constexpr int kTypeCount = 5;
   // Box collider while standing and while crouched in cover.
   static constexpr float kStandHeight = 1.4f, kStandCentre = 0.8f;
-  static constexpr float kCrouchHeight = 1.05f, kCrouchCentre = 0.5f;
-  static constexpr float kColliderWidth = 0.6f;
+  static constexpr float kCrouchHeight = 1.05f, kCrouchCentre = 0.5f;   // crouched
+  static constexpr float kColliderWidth = 0.6f;   // both
 
   sp::Handle<sp::Animator> Enemy_Anim;          // the animator on this object
   sp::Handle<sp::GameObject> Player;            // "Player"; the soldier faces it
@@ -79,15 +81,16 @@ public:
   sp::Routine AlertNow();
   // The firing half of the cycle, then the cover half; they start each other.
   sp::Routine Call_Fire();
-  sp::Routine Call_StopFire();
+  sp::Routine Call_StopFire();   // the cover half, by EnemyDestination
   // Box collider to the crouching / standing size.
   void Coll_Decrease();
-  void Coll_Increase();
+  void Coll_Increase();   // standing
   // One shot, fired by the attack clips' events.
   void Call_Player_Pistol_Muzzle();
-  void Call_Player_Rifle_Muzzle();
+  void Call_Player_Rifle_Muzzle();   // the rifle's
+  // The pistol's flash off again.
   void Stop_Player_Pistol_Muzzle();
-  void Stop_Player_Rifle_Muzzle();
+  void Stop_Player_Rifle_Muzzle();   // the rifle's
   // One hit of that many points; the hit after the points run out kills.
   void Damage(int Damage);
   // Kill the soldier (once): ragdoll, sound, kill report, dropped weapon.

@@ -17,13 +17,15 @@ namespace enemies {
 
 class OilDrum_Explosion final : public sp::ComponentOf<OilDrum_Explosion> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "OilDrum_Explosion";
+  // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<OilDrum_Explosion>& t);
 
   static constexpr float kReach = 8.0f;          // enemies nearer than this are hit
   static constexpr double kDelay = 0.3;          // seconds from the blast to the damage
   static constexpr double kRemoveDelay = 1.0;    // seconds from the damage to the drum's removal
-  static constexpr int kVehicleDamage = 50;
+  static constexpr int kVehicleDamage = 50;       // "Dg" points sent to vehicles caught
   static constexpr double kEffectLifetime = 3.0;  // seconds the explosion effect stays
 
   sp::Handle<sp::GameObject> Explosion;          // the explosion effect's template

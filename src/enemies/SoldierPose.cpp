@@ -14,6 +14,15 @@ namespace enemies {
 namespace {
 constexpr double kTau = 6.283185307179586;
 constexpr float kDuck = 0.35f;   // seconds to go down into cover
+// Rates of the repeating poses, per second.
+constexpr double kStepRate = 1.5;     // leg swings of a side-step
+constexpr double kWalkRate = 1.6;     // strides when walking to the combat position
+constexpr double kPatrolRate = 1.0;   // strides on patrol
+constexpr double kShotRate = 4.0;     // the gun's kicks while firing
+constexpr double kBreathRate = 0.25;  // breaths while standing by
+// The share of a shot's cycle the kick lasts, and how far back it throws the hand.
+constexpr double kKickShare = 0.25;
+constexpr double kKickBack = 0.06;
 
 bool Has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 } // namespace
@@ -37,12 +46,12 @@ SoldierPose::Pose SoldierPose::PoseOf(const std::string& state, double time) {
     p.leftLeg = p.rightLeg = -75.0f * k;
     p.chestPitch = 20.0f * k;
   } else if (Has(state, "Step")) {
-    const float s = static_cast<float>(std::sin(time * kTau * 1.5));
+    const float s = static_cast<float>(std::sin(time * kTau * kStepRate));
     p.legSpread = 12.0f * std::fabs(s);
     p.leftLeg = 10.0f * s;
     p.rightLeg = -10.0f * s;
   } else if (Has(state, "Walk") || Has(state, "Patrol")) {
-    const double rate = Has(state, "Walk") ? 1.6 : 1.0;   // strides per second
+    const double rate = Has(state, "Walk") ? kWalkRate : kPatrolRate;
     const float s = static_cast<float>(std::sin(time * kTau * rate));
     p.leftLeg = 28.0f * s;
     p.rightLeg = -28.0f * s;
@@ -52,11 +61,11 @@ SoldierPose::Pose SoldierPose::PoseOf(const std::string& state, double time) {
     p.leftLeg = -12.0f;
     p.rightLeg = 10.0f;
     p.chestPitch = 6.0f;
-    const double phase = std::fmod(time * 4.0, 1.0);
-    p.handKick = phase < 0.25 ? static_cast<float>(0.06 * (1.0 - phase * 4.0)) : 0.0f;
+    const double phase = std::fmod(time * kShotRate, 1.0);
+    p.handKick = phase < kKickShare ? static_cast<float>(kKickBack * (1.0 - phase / kKickShare)) : 0.0f;
   } else {
     // Standing by: a slow breath.
-    p.chestPitch = 1.5f * static_cast<float>(std::sin(time * kTau * 0.25));
+    p.chestPitch = 1.5f * static_cast<float>(std::sin(time * kTau * kBreathRate));
   }
   return p;
 }

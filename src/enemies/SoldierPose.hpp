@@ -19,15 +19,18 @@ namespace enemies {
 
 class SoldierPose final : public sp::ComponentOf<SoldierPose> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "SoldierPose";
+  // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<SoldierPose>& t);
 
   // Height of the hips above the feet when standing and when crouched.
   static constexpr float kHipHeight = 0.95f;
-  static constexpr float kCrouchHipHeight = 0.55f;
+  static constexpr float kCrouchHipHeight = 0.55f;   // crouched
   // How far ahead of the chest the hands hold the gun.
   static constexpr float kHandReach = 0.42f;
 
+  // The posed parts of the model.
   sp::Handle<sp::GameObject> Pelvis, LeftLeg, RightLeg, Chest, Hand;
   sp::Handle<sp::MeshRenderer> Model;                  // its materials 1 and 2 dress the legs
   std::vector<sp::Handle<sp::MeshRenderer>> Limbs;     // renderers dressed from Model
@@ -43,6 +46,7 @@ public:
     float chestPitch = 0;        // lean, degrees
     float handKick = 0;          // recoil, units back along the gun
   };
+  // The pose of an animator state name at a time (seconds) into it.
   [[nodiscard]] static Pose PoseOf(const std::string& state, double time);
 
 private:

@@ -280,21 +280,23 @@ void MainMenu::IN_APP_EXIT() {
   Btn_Sound();
 }
 
+namespace {
+// The more-games panel is faded rather than switched off, so it is shown through its group.
+void ShowGroup(const sp::Handle<sp::ui::CanvasGroup>& group, bool shown) {
+  if (!group) return;
+  group->alpha = shown ? 1.0f : 0.0f;
+  group->interactable = shown;
+  group->blocksRaycasts = shown;
+}
+} // namespace
+
 void MainMenu::MoreGames() {
-  if (moregames) {
-    moregames->alpha = 1;
-    moregames->interactable = true;
-    moregames->blocksRaycasts = true;
-  }
+  ShowGroup(moregames, true);
   Btn_Sound();
 }
 
 void MainMenu::MoreGamesBack() {
-  if (moregames) {
-    moregames->alpha = 0;
-    moregames->interactable = false;
-    moregames->blocksRaycasts = false;
-  }
+  ShowGroup(moregames, false);
   Btn_Sound();
 }
 

@@ -25,12 +25,15 @@ namespace frontend {
 
 class MainMenu final : public sp::ComponentOf<MainMenu> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "MainMenu";
+  // The screens, texts, selection state and every button handler, for the console.
   static void Reflect(sp::TypeBuilder<MainMenu>& t);
 
   // Back buttons, one per screen: main menu, settings, level selection, shop, exit prompt,
   // the shop's pop-ups, the in-app pop-up.
   static constexpr int kBackButtons = 7;
+  // Their places in Back_Btns, in that order.
   static constexpr int kBackMenu = 0, kBackSettings = 1, kBackLevelSelection = 2, kBackShop = 3, kBackExit = 4,
                        kBackShopPopUps = 5, kBackInApp = 6;
   // Missions after the first, which the scene shows locked until they open.
@@ -40,45 +43,45 @@ public:
   static sp::Handle<MainMenu> Instance;
 
   // --- Screens and pop-ups ---
-  sp::Handle<sp::GameObject> Menu;
-  sp::Handle<sp::GameObject> LevelSelection;
-  sp::Handle<sp::GameObject> GameMode;
-  sp::Handle<sp::GameObject> Shop;
-  sp::Handle<sp::GameObject> Setting;
-  sp::Handle<sp::GameObject> Exit;
-  sp::Handle<sp::GameObject> RateUs_PopUp;
-  sp::Handle<sp::GameObject> InAPP_PopUP;
-  sp::Handle<sp::GameObject> FirstTimePlay_Btn;
-  std::array<sp::Handle<sp::GameObject>, kBackButtons> Back_Btns;
+  sp::Handle<sp::GameObject> Menu;                // the main menu screen
+  sp::Handle<sp::GameObject> LevelSelection;      // the mission and level selection screen
+  sp::Handle<sp::GameObject> GameMode;            // the older mission screen in front of the level grid
+  sp::Handle<sp::GameObject> Shop;                // the shop screen
+  sp::Handle<sp::GameObject> Setting;             // the settings screen
+  sp::Handle<sp::GameObject> Exit;                // the leave-the-game prompt
+  sp::Handle<sp::GameObject> RateUs_PopUp;        // asks for a rating after the second game played
+  sp::Handle<sp::GameObject> InAPP_PopUP;         // the coin and gold packs
+  sp::Handle<sp::GameObject> FirstTimePlay_Btn;   // the first-run hint, shown on a fresh install
+  std::array<sp::Handle<sp::GameObject>, kBackButtons> Back_Btns;   // by the kBack* indices
   // [0] shown while on, [1] while off.
   std::array<sp::Handle<sp::GameObject>, 2> Music_Btns;
-  std::array<sp::Handle<sp::GameObject>, 2> Sound_Btns;
-  sp::Handle<sp::ui::Text> Cash_Text;
-  sp::Handle<sp::ui::Text> Gold_Text;
-  sp::Handle<sp::ui::CanvasGroup> moregames;
+  std::array<sp::Handle<sp::GameObject>, 2> Sound_Btns;   // as Music_Btns, for the sound effects
+  sp::Handle<sp::ui::Text> Cash_Text;                     // the coin balance
+  sp::Handle<sp::ui::Text> Gold_Text;                     // the gold balance
+  sp::Handle<sp::ui::CanvasGroup> moregames;              // the other-games panel, faded in and out
   std::string MainMenuMusic;   // clip name
   std::string Btn_Click;       // clip name
   // Filled by the shop while the gameplay scene loads.
   sp::Handle<sp::ui::Image> LoadingBar;
   // Store pages (settings): this game's, then the three other games'.
   std::string GameStoreUrl;
-  std::array<std::string, 3> OtherGameUrls;
+  std::array<std::string, 3> OtherGameUrls;   // one per Link button
 
   // --- Mission and level selection ---
-  sp::Handle<sp::ui::Text> MissionTitle;
-  sp::Handle<sp::ui::Text> Level_D_No;
-  sp::Handle<sp::ui::Text> Level_Description;
-  sp::Handle<sp::ui::Text> M_Description;
-  std::array<sp::Handle<sp::GameObject>, level::kLevelCount> Level_Buttons;
-  std::array<sp::Handle<sp::GameObject>, kLockableMissions> Locked_Level_Buttons;
-  std::array<sp::Handle<sp::GameObject>, level::kLevelCount> LevelStars;
+  sp::Handle<sp::ui::Text> MissionTitle;        // the shown mission's title
+  sp::Handle<sp::ui::Text> Level_D_No;          // the stepper's level number, "01".."05"
+  sp::Handle<sp::ui::Text> Level_Description;   // the stepper's level description
+  sp::Handle<sp::ui::Text> M_Description;       // the grid's level description
+  std::array<sp::Handle<sp::GameObject>, level::kLevelCount> Level_Buttons;   // the grid, one per level
+  std::array<sp::Handle<sp::GameObject>, kLockableMissions> Locked_Level_Buttons;   // lock covers of missions 2..6
+  std::array<sp::Handle<sp::GameObject>, level::kLevelCount> LevelStars;   // the grid's star rows
   // [0] covers the level selection's Play, [1] the grid's play control.
   std::array<sp::Handle<sp::GameObject>, 2> PlayOff_Btn;
-  sp::Handle<sp::GameObject> L_Btn;
-  sp::Handle<sp::GameObject> R_Btn;
-  sp::Handle<sp::GameObject> LevelNo_Selection;
-  sp::Handle<sp::GameObject> WeaponLock;
-  std::array<std::string, level::kLevelCount> Descriptions = LevelDescriptions();
+  sp::Handle<sp::GameObject> L_Btn;               // the stepper's back button
+  sp::Handle<sp::GameObject> R_Btn;               // the stepper's forward button
+  sp::Handle<sp::GameObject> LevelNo_Selection;   // the stepper, shown once a mission is chosen
+  sp::Handle<sp::GameObject> WeaponLock;          // the locked-weapon note, hidden with a mission choice
+  std::array<std::string, level::kLevelCount> Descriptions = LevelDescriptions();   // one per level
   int LevelNum = 0;            // first level index of the shown mission
   int Level = 0;               // the selected level index
   int L_NO = 0;                // "UnlockedLevels" when the screen was prepared
@@ -89,40 +92,56 @@ public:
   int i = 0;                   // bounds the grid's level buttons (30 after LockLevels)
   bool LS_Check = false;       // a grid level has been picked
 
+  // Balances, settings buttons, first-run stock and prompts; back into the selection when asked.
   void Start() override;
 
   // --- Main menu and settings ---
+  // Main menu to the shop.
   void Store_Btn();
+  // Main menu to settings, with an interstitial.
   void Settings_Btn();
+  // Settings back to the main menu.
   void Setting_Back_Btn();
   // Switch music off / on.
   void Music_OnBtn();
-  void Music_OffBtn();
+  void Music_OffBtn();   // music on again (played once through)
   // Switch sound off / on.
   void Sound_OnBtn();
-  void Sound_OffBtn();
+  void Sound_OffBtn();   // sound on again
+  // Ask whether to leave, with a video unless ads were removed.
   void Exit_Btn();
   // Leave the game.
   void Yes_Btn();
+  // Stay: the prompt closes.
   void No_Btn();
+  // Open this game's store page.
   void RateUs_Btn();
+  // Rate now: the store page, and the prompt never comes back.
   void R_Yes_Btn();
+  // Not now: the prompt closes.
   void R_No_Btn();
+  // Open the coin and gold packs.
   void IN_APP_Button();
+  // Close them.
   void IN_APP_EXIT();
+  // Show the other-games panel.
   void MoreGames();
+  // Hide it.
   void MoreGamesBack();
+  // Open the first other game's store page.
   void Link1_Btn();
-  void Link2_Btn();
-  void Link3_Btn();
+  void Link2_Btn();   // the second's
+  void Link3_Btn();   // the third's
+  // The social buttons: only the click, no network yet.
   void FB_Btn();
-  void Fb_Share_Btn();
-  void Fb_Like_Btn();
-  void Fb_Invite_Btn();
+  void Fb_Share_Btn();    // the click only
+  void Fb_Like_Btn();     // the click only
+  void Fb_Invite_Btn();   // the click only
 
   // --- Helpers shared with the shop ---
   // The click, while "Sound" is 1.
   void Btn_Sound();
+  // Hide every back button.
   void CloseAll_Back_Btns();
   // A rewarded video unless ads were removed.
   void Call_Video_Int();
@@ -130,16 +149,27 @@ public:
   void ShowBackButton(int k);
 
   // --- Mission and level selection ---
+  // Open the missions "UnlockedLevels" allows and select its level on the stepper.
   void MissionSelection_Controller();
+  // Prepare the selection screen afresh from saved progress.
   void BackinLevelSelection();
+  // Main menu to the mission and level selection.
   void MainMenu_play_Btn();
+  // Choose mission 1..6: its title, its first level, the stepper at 01.
   void GameModeSelection_Btn(int mission);
+  // Step "Left" or "Right" within the mission; levels past the unlocked ones show locked.
   void Buttons_LR(const std::string& ButtonName);
+  // The selected level on to the shop.
   void LevelSelection_Play();
+  // The selection back to the main menu.
   void LevelSelection_Back();
+  // From the chosen mission to the locked level grid.
   void GameMode_Play();
+  // The mission screen back to the main menu.
   void GameMode_Back();
+  // Pick a grid level (0..29) and show its description.
   void Level_Btn(int level);
+  // Lock every grid button and hide its stars.
   void LockLevels();
 
 private:

@@ -14,7 +14,9 @@ namespace frontend {
 
 class ScreenLink final : public sp::ComponentOf<ScreenLink> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "ScreenLink";
+  // Show, Hide and Open, for the console.
   static void Reflect(sp::TypeBuilder<ScreenLink>& t);
 
   sp::Handle<sp::GameObject> Show;   // shown by Open (none: nothing shown)

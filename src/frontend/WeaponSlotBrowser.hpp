@@ -11,13 +11,15 @@ class shop;
 
 class WeaponSlotBrowser final : public sp::ComponentOf<WeaponSlotBrowser> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "WeaponSlotBrowser";
+  // Shop, Left and Right, for the console.
   static void Reflect(sp::TypeBuilder<WeaponSlotBrowser>& t);
 
   sp::Handle<shop> Shop;   // the shop whose Weapons panels are browsed
 
-  void Left();
-  void Right();
+  void Left();    // the panel before, the first wrapping to the last
+  void Right();   // the panel after, the last wrapping to the first
   // The panel shown now (the first with its own flag set), or -1.
   [[nodiscard]] int Current() const;
 

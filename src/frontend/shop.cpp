@@ -21,6 +21,15 @@ struct shop::Consumable {
   std::array<const char*, kPackagesPerGroup> actions;
 };
 
+// What each power-up group sells, by group - 1.
+const std::array<shop::Consumable, shop::kGroups> shop::kConsumables{{
+    {progress::Armour, {1, 3, 5}, {1500, 2800, 4500}, {3, 7, 10}, {"Bought 1_Armour", "Bought 3_Armour", "Bought 5_Armour"}},
+    {progress::HealthPack, {1, 3, 5}, {1200, 2500, 4200}, {3, 7, 10},
+     {"Bought 1_HealthPack", "Bought 3_HealthPack", "Bought 5_HealthPack"}},
+    {progress::Grenades, {1, 3, 5}, {800, 2000, 3600}, {1, 3, 6}, {"Bought 1_Grenade", "Bought 3_Grenade", "Bought 5_Grenade"}},
+    {progress::Missiles, {1, 3, 5}, {1000, 2500, 4000}, {1, 3, 6}, {"Bought 1_Rpg", "Bought 3_Rpg", "Bought 5_Rpg"}},
+}};
+
 namespace {
 // The two weapons of the weapons tab, by n - 1.
 struct WeaponOffer {
@@ -31,6 +40,8 @@ constexpr std::array<WeaponOffer, 2> kWeaponOffers{{
     {3200, 8, "Purchased ShotGun"},
     {6500, 15, "Purchased RocketLauncher"},
 }};
+// The tab panel that shows each power-up group, by group - 1.
+constexpr std::array<int, shop::kGroups> kGroupTabs{3, 2, 4, 5};
 // Missiles that come with the rocket launcher (they replace what was stored).
 constexpr int kLauncherMissiles = 2;
 // Coins of the slot weapons, by slot.
@@ -173,37 +184,18 @@ void shop::PowerUp_Btn() {
   Btn_Sound();
 }
 
-void shop::Medi_kits_Btn() {
-  ShowTab(2);
-  btnSelected = 2;
-  Show(Packages[3]);
+void shop::ShowGroup(int group) {
+  ShowTab(kGroupTabs[static_cast<std::size_t>(group - 1)]);
+  btnSelected = group;
+  Show(Packages[static_cast<std::size_t>((group - 1) * kPackagesPerGroup)]);
   Show(PackageBtns);
   Btn_Sound();
 }
 
-void shop::Armours_Btn() {
-  ShowTab(3);
-  btnSelected = 1;
-  Show(Packages[0]);
-  Show(PackageBtns);
-  Btn_Sound();
-}
-
-void shop::AirStrike_Btn() {
-  ShowTab(4);
-  btnSelected = 3;
-  Show(Packages[6]);
-  Show(PackageBtns);
-  Btn_Sound();
-}
-
-void shop::Missiles_Btn() {
-  ShowTab(5);
-  btnSelected = 4;
-  Show(Packages[9]);
-  Show(PackageBtns);
-  Btn_Sound();
-}
+void shop::Medi_kits_Btn() { ShowGroup(kHealthPackGroup); }
+void shop::Armours_Btn() { ShowGroup(kArmourGroup); }
+void shop::AirStrike_Btn() { ShowGroup(kGrenadeGroup); }
+void shop::Missiles_Btn() { ShowGroup(kMissileGroup); }
 
 void shop::Pkg_Btn(int package) {
   CloseOther_PowerUps();
@@ -255,8 +247,9 @@ void shop::Equip_Weapons(int n) {
   Btn_Sound();
 }
 
-void shop::BuyConsumable(const Consumable& item, int n) {
+void shop::BuyConsumable(int group, int n) {
   if (n >= 1 && n <= kPackagesPerGroup) {
+    const Consumable& item = kConsumables[static_cast<std::size_t>(group - 1)];
     const auto k = static_cast<std::size_t>(n - 1);
     if (!Charge(item.coins[k], item.gold[k])) {
       NotEnough_Cash();
@@ -270,29 +263,10 @@ void shop::BuyConsumable(const Consumable& item, int n) {
   Btn_Sound();
 }
 
-void shop::Buy_Armour(int n) {
-  static const Consumable item{progress::Armour, {1, 3, 5}, {1500, 2800, 4500}, {3, 7, 10},
-                               {"Bought 1_Armour", "Bought 3_Armour", "Bought 5_Armour"}};
-  BuyConsumable(item, n);
-}
-
-void shop::Buy_HealthPack(int n) {
-  static const Consumable item{progress::HealthPack, {1, 3, 5}, {1200, 2500, 4200}, {3, 7, 10},
-                               {"Bought 1_HealthPack", "Bought 3_HealthPack", "Bought 5_HealthPack"}};
-  BuyConsumable(item, n);
-}
-
-void shop::Buy_Grenade(int n) {
-  static const Consumable item{progress::Grenades, {1, 3, 5}, {800, 2000, 3600}, {1, 3, 6},
-                               {"Bought 1_Grenade", "Bought 3_Grenade", "Bought 5_Grenade"}};
-  BuyConsumable(item, n);
-}
-
-void shop::Buy_Missile(int n) {
-  static const Consumable item{progress::Missiles, {1, 3, 5}, {1000, 2500, 4000}, {1, 3, 6},
-                               {"Bought 1_Rpg", "Bought 3_Rpg", "Bought 5_Rpg"}};
-  BuyConsumable(item, n);
-}
+void shop::Buy_Armour(int n) { BuyConsumable(kArmourGroup, n); }
+void shop::Buy_HealthPack(int n) { BuyConsumable(kHealthPackGroup, n); }
+void shop::Buy_Grenade(int n) { BuyConsumable(kGrenadeGroup, n); }
+void shop::Buy_Missile(int n) { BuyConsumable(kMissileGroup, n); }
 
 void shop::Purchased() {
   MainMenu* menu = Menu();

@@ -16,6 +16,7 @@ struct EnemiesSpawner {
   // Entry 0 is never released by the manager; waves 1 and up are.
   std::vector<sp::Handle<sp::GameObject>> EnemiesForWave;
 
+  // The wave groups, for the console.
   static void Reflect(sp::RecordBuilder<EnemiesSpawner>& r) { r.Field("EnemiesForWave", &EnemiesSpawner::EnemiesForWave); }
 };
 

@@ -62,7 +62,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::EnemyKilled_Score(int TypeOfEnemy) {
-  if (TypeOfEnemy < 0 || TypeOfEnemy > 4) return;
+  if (TypeOfEnemy < 0 || TypeOfEnemy >= static_cast<int>(kKillScore.size())) return;
   Score += kKillScore[static_cast<std::size_t>(TypeOfEnemy)];
   Coins += kKillCoins[static_cast<std::size_t>(TypeOfEnemy)];
 }

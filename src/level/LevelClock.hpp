@@ -8,11 +8,14 @@ namespace level {
 
 class LevelClock final : public sp::ComponentOf<LevelClock> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "LevelClock";
+  // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<LevelClock>& t);
 
   double Elapsed = 0;   // seconds of scaled time since the level started
 
+  // Adds the frame's time and writes "mm:ss" to this object's text when the second changes.
   void Update() override;
 };
 

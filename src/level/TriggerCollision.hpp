@@ -13,7 +13,9 @@ namespace level {
 
 class TriggerCollision final : public sp::ComponentOf<TriggerCollision> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "TriggerCollision";
+  // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<TriggerCollision>& t);
 
   sp::Handle<sp::GameObject> Player;       // found by name at start
@@ -21,7 +23,9 @@ public:
   sp::Handle<sp::GameObject> NextTrigger;  // set by the scene; unused
   bool Measure_Distance = false;           // true once the player has entered
 
+  // Finds the player.
   void Start() override;
+  // The player entering wakes the enemy area.
   void OnTriggerEnter(sp::Collider& other) override;
 };
 

@@ -20,7 +20,9 @@ namespace level {
 
 class UI_Manager final : public sp::ComponentOf<UI_Manager> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "UI_Manager";
+  // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<UI_Manager>& t);
 
   // The shared instance: the first live copy.
@@ -29,21 +31,24 @@ public:
   sp::Handle<sp::GameObject> Player;            // found by name at start; carries the HUD
   sp::Handle<sp::GameObject> InGameGUI;         // the in-game controls
   sp::Handle<sp::GameObject> InGame_Gui;        // hidden while the tutorial is up
-  sp::Handle<sp::GameObject> Tutorial_Image;
-  sp::Handle<sp::GameObject> Pause_GUI;
-  sp::Handle<sp::GameObject> GameOver_GUI;
-  sp::Handle<sp::GameObject> GameCompete_GUI;
+  sp::Handle<sp::GameObject> Tutorial_Image;    // shown on the first game until dismissed
+  sp::Handle<sp::GameObject> Pause_GUI;         // the pause screen
+  sp::Handle<sp::GameObject> GameOver_GUI;      // the loss screen
+  sp::Handle<sp::GameObject> GameCompete_GUI;   // the win screen
   sp::Handle<sp::GameObject> DarkScreen;        // carries an image; shown under the end screens
   sp::Handle<sp::ui::Text> Scores_Text;         // the coin reward of a won level
   sp::Handle<sp::ui::Text> CoinsEarned_Text;    // the gold reward of a won level
   sp::Handle<sp::ui::Text> MissionDescription;  // hidden by HideText
   std::string GameOver_Sound;                   // clip names, played on this object's source
-  std::string GameComplete_Sound;
-  std::array<int, kLevelCount> TotalCash{};
-  std::array<int, kLevelCount> TotalGold{};
+  std::string GameComplete_Sound;               // played with the win screen
+  std::array<int, kLevelCount> TotalCash{};     // coins paid per level on a win
+  std::array<int, kLevelCount> TotalGold{};     // gold paid per level on a win
 
+  // Takes the shared instance.
   void Awake() override;
+  // Reads the rewards; on a first game shows the tutorial with the controls hidden.
   void Start() override;
+  // Gives up the shared instance.
   void OnDestroy() override;
 
   // The level is won; the arguments are ignored, the reward comes from the tables.
@@ -51,22 +56,29 @@ public:
   // The level is lost; the caller freezes time right after.
   void GameOver();
 
+  // Stop time, show the pause screen, and a video unless ads were removed.
   void Pause_Btn();
+  // Back to the level at normal speed.
   void Resume_Btn();
+  // To the menu, with an interstitial unless ads were removed.
   void Home_Btn();
+  // This level again, with an interstitial unless ads were removed.
   void Restart_Btn();
+  // To the menu's level selection, with an interstitial unless ads were removed.
   void Next_Btn();
+  // Dismiss the tutorial: the controls and the HUD come back, the banner loads.
   void Hide_Tutorial();
+  // Hide the mission description.
   void HideText();
-  void Call_Video_Int();
-  void Call_Ads_Int();
-  void Call_Ads_Banner();
-  void Call_Ads_HideBanner();
+  void Call_Video_Int();        // a rewarded video unless ads were removed
+  void Call_Ads_Int();          // an interstitial unless ads were removed
+  void Call_Ads_Banner();       // the bottom banner unless ads were removed
+  void Call_Ads_HideBanner();   // no effect
 
   // Delayed calls.
-  void Stop_TimeScale();
-  void GameOver_TimeScale();
-  void GameCompete_TimeScale();
+  void Stop_TimeScale();          // holds a paused game still
+  void GameOver_TimeScale();      // the loss screen, enemies hidden, time stopped
+  void GameCompete_TimeScale();   // the win screen and its sound, enemies hidden, time stopped
 
 private:
   enum class Outcome { Playing, Won, Lost };

@@ -8,9 +8,12 @@ namespace player {
 
 class AreaExplosion final : public sp::ComponentOf<AreaExplosion, sp::fps::RadiusExplosion> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "AreaExplosion";
+  // No fields of its own for the console.
   static void Reflect(sp::TypeBuilder<AreaExplosion>&) {}
 
+  // True for colliders inside the enemy groups, which the blast leaves alone.
   [[nodiscard]] bool Excludes(const sp::Collider& c) override;
 };
 

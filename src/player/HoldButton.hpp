@@ -16,15 +16,19 @@ namespace player {
 
 class HoldButton final : public sp::ComponentOf<HoldButton> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "HoldButton";
+  // Target, the two operations and Held, for the console.
   static void Reflect(sp::TypeBuilder<HoldButton>& t);
 
   sp::Handle<sp::Component> Target;   // the component told; others on its object are not
-  std::string PressOperation;
-  std::string ReleaseOperation;
-  bool Held = false;
+  std::string PressOperation;         // called when the pointer goes down
+  std::string ReleaseOperation;       // called when it lets go
+  bool Held = false;                  // the pointer is down on the button
 
+  // Calls the press or release operation when the pointer's state changes.
   void Update() override;
+  // Lets go of a held button, so nothing stays pressed while hidden.
   void OnDisable() override;
 
 private:

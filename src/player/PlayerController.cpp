@@ -64,9 +64,9 @@ void PlayerController::StartPlayer_WithUpgrades() {
   inventory->AddUnits(AmmoBank::kPistol, up->PriamryWeaponMagazine);
   inventory->AddUnits(AmmoBank::kAssaultRifle, up->SecondaryWeapon_M4A1_Magazine);
   inventory->AddUnits(AmmoBank::kShotgun, up->SecondaryWeapon_ShotGun_Magazine);
-  inventory->AddReserveUnits(0, up->PriamryWeaponBullets);
-  inventory->AddReserveUnits(1, up->SecondaryWeapon_M4A1_Bullets);
-  inventory->AddReserveUnits(2, up->SecondaryWeapon_ShotGun_Bullets);
+  inventory->AddReserveUnits(AmmoBank::kPistol, up->PriamryWeaponBullets);
+  inventory->AddReserveUnits(AmmoBank::kAssaultRifle, up->SecondaryWeapon_M4A1_Bullets);
+  inventory->AddReserveUnits(AmmoBank::kShotgun, up->SecondaryWeapon_ShotGun_Bullets);
   inventory->AddUnits(AmmoBank::kGrenades, progress::Read(progress::Grenades));
   inventory->AddUnits(AmmoBank::kRocketLauncher, progress::Read(progress::Missiles));
   const int secondary = progress::Read(progress::Secondary_Weapon);

@@ -10,9 +10,12 @@ namespace player {
 
 class PlayerKeys final : public sp::ComponentOf<PlayerKeys> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "PlayerKeys";
+  // No fields of its own for the console.
   static void Reflect(sp::TypeBuilder<PlayerKeys>&) {}
 
+  // Reads this frame's actions; only pause works while time stands still.
   void Update() override;
 };
 

@@ -9,9 +9,12 @@ namespace player {
 
 class SoldierHealth final : public sp::ComponentOf<SoldierHealth, sp::fps::DamageHandler> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "SoldierHealth";
+  // No fields of its own for the console.
   static void Reflect(sp::TypeBuilder<SoldierHealth>&) {}
 
+  // The game's death of the player (see above); runs once.
   void Die() override;
 };
 

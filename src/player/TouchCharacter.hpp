@@ -16,7 +16,9 @@ namespace player {
 
 class TouchCharacter final : public sp::ComponentOf<TouchCharacter> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "TouchCharacter";
+  // The stick, motor, smoothing and direction, for the console.
   static void Reflect(sp::TypeBuilder<TouchCharacter>& t);
 
   sp::Handle<sp::fps::TouchStick> Stick;      // the on-screen stick
@@ -24,7 +26,9 @@ public:
   float Smoothing = 10.0f;                    // how fast the direction follows the stick, per second
   glm::vec2 Direction{0.0f};                  // the smoothed direction, each axis in -1..1
 
+  // Follows the stick (or, when it is let go, the move axes) and drives the motor.
   void FixedUpdate() override;
+  // Stops the motor and forgets the direction.
   void OnDisable() override;
 
 private:

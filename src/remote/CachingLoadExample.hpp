@@ -19,7 +19,9 @@ namespace remote {
 
 class CachingLoadExample final : public sp::ComponentOf<CachingLoadExample> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "CachingLoadExample";
+  // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<CachingLoadExample>& t);
 
   // Level packs the game knows about.
@@ -31,6 +33,7 @@ public:
   // Loaded template by pack index; empty until that pack has loaded.
   std::vector<sp::Handle<sp::GameObject>> Patches = std::vector<sp::Handle<sp::GameObject>>(kPackCount);
 
+  // The first copy stays across scene loads; a later one removes itself.
   void Start() override;
   // Ask for the next level pack.
   void MainCall();

@@ -19,14 +19,13 @@ class EnemyFactory {
 public:
   // Reach of the drum explosion's push on loose bodies.
   static constexpr float kDrumBlastPower = 40.0f;
-  // Seconds the explosion effect stays.
   // Width of the ground the fallen land on, around the zone of the level played.
   static constexpr float kGroundSize = 280.0f;
 
   // The scene's soldier, drum and explosion templates (built on first use in that scene).
   static sp::GameObject& SoldierTemplate(sp::Scene& scene);
-  static sp::GameObject& DrumTemplate(sp::Scene& scene);
-  static sp::GameObject& ExplosionTemplate(sp::Scene& scene);
+  static sp::GameObject& DrumTemplate(sp::Scene& scene);        // the oil drum
+  static sp::GameObject& ExplosionTemplate(sp::Scene& scene);   // the drum's explosion
 
   // Put the group's soldiers and drums under `group`; positions are relative to the zone's
   // centre `origin`. A group of the level being played also gets ground for the fallen.
@@ -35,6 +34,7 @@ public:
   // stays where the level put it while the soldier walks.
   static sp::GameObject& PlaceSoldier(sp::Scene& scene, sp::GameObject& parent, const EnemyPlacement& placement,
                                       glm::vec3 origin);
+  // One oil drum under `parent`, at a world position.
   static sp::GameObject& PlaceDrum(sp::Scene& scene, sp::GameObject& parent, glm::vec3 at);
 };
 

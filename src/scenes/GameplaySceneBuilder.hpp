@@ -18,8 +18,11 @@ namespace scenes {
 
 class GameplaySceneBuilder final : public sp::SceneBuilder {
 public:
+  // Navigation meshes are cached under cacheDir; the layout is read from contentDir.
   GameplaySceneBuilder(std::filesystem::path cacheDir, std::filesystem::path contentDir);
+  // Reads the layout and bakes (or loads from the cache) one navigation mesh for all zones.
   void Prepare(const std::function<void(float)>& progress) override;
+  // Builds the level being played: zone, player, soldiers, managers and screens.
   void Build(sp::Scene& scene) override;
 
   // The layout file's path under the content folder.

@@ -7,6 +7,7 @@ namespace scenes {
 
 class MenuSceneBuilder final : public sp::SceneBuilder {
 public:
+  // Builds the menu scene: its screens, the shop, the services and the level-pack loader.
   void Build(sp::Scene& scene) override;
 };
 

@@ -30,9 +30,11 @@ public:
 
   // A standing soldier about 1.8 units tall, feet at the origin, facing +Z, rifle in hand.
   [[nodiscard]] static sp::MeshPtr Soldier();
+  // The soldier's materials by slot, in a palette; the seed varies the look.
   [[nodiscard]] static std::vector<sp::Material> SoldierMaterials(sp::CamoPalette palette, std::uint32_t seed);
   // A main battle tank about 7 units long, tracks on the ground, gun along +Z.
   [[nodiscard]] static sp::MeshPtr Tank();
+  // The tank's materials, as for the soldier.
   [[nodiscard]] static std::vector<sp::Material> TankMaterials(sp::CamoPalette palette, std::uint32_t seed);
 
   // The placement of a mesh part: at p, turned by yaw (y) then pitch (x) then roll (z), degrees.

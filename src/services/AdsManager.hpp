@@ -27,7 +27,9 @@ namespace services {
 
 class AdsManager final : public sp::ComponentOf<AdsManager> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "AdsManager";
+  // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<AdsManager>& t);
 
   // Seconds of game time between the two loads of one request.
@@ -38,37 +40,47 @@ public:
   static constexpr int kMaxBackoffExponent = 6;
   // Session timing handed to analytics, seconds.
   static constexpr double kMinimumSessionSeconds = 10.0;
-  static constexpr double kSessionTimeoutSeconds = 30.0 * 60.0;
+  static constexpr double kSessionTimeoutSeconds = 30.0 * 60.0;   // a session ends after this long away
 
   // The shared instance, or null when none lives.
   [[nodiscard]] static AdsManager* Instance();
 
   // --- Operations callers and buttons use ---
+  // Show the loaded full-screen ad.
   void ShowInterstitals();
+  // Load one, unless a load is under way.
   void LoadInterStitials();
+  // Show a rewarded video.
   void showRewardedVideo();
+  // Show the offer wall.
   void ShowOfferWall();
   // Destroy the current banner, then load a strip at the top / at the bottom / a rectangle
   // at the bottom.
   void LoadTopBanner();
-  void LoadBottomBanner();
-  void LoadMRectBanner();
+  void LoadBottomBanner();   // a strip at the bottom
+  void LoadMRectBanner();    // a rectangle at the bottom
   // Display the current banner again (the service keeps one; all four do the same).
   void ShowBanner();
-  void ShowTopBanner();
-  void ShowBottomBanner();
-  void ShowMRectBanner();
+  void ShowTopBanner();      // as ShowBanner
+  void ShowBottomBanner();   // as ShowBanner
+  void ShowMRectBanner();    // as ShowBanner
+  // Hide the current banner.
   void HideBanners();
 
   // --- Start-up ---
   void InitializeAnalytics();
+  // Start the ad service with its key, then the first ad and the banners.
   void InitAdMediation();
 
   // --- Service event handlers ---
   void InterstitialAdReadyEvent();
+  // A failed load: load again at once the first time, then after the backoff.
   void InterstitialAdLoadFailedEvent(int code, const std::string& description);
+  // Shown: load the next one.
   void InterstitialAdShowSucceededEvent();
+  // Nothing to show: logged; the loads already under way bring the next.
   void InterstitialAdShowFailedEvent(int code, const std::string& description);
+  // Closed: load the next one.
   void InterstitialAdClosedEvent();
 
   // --- Routines ---
@@ -89,9 +101,13 @@ public:
   // Whether this copy gave way to an earlier live one.
   [[nodiscard]] bool IsDuplicate() const { return duplicate_; }
 
+  // The first copy takes the shared instance and outlives its scene; a later one goes as a duplicate.
   void Awake() override;
+  // Subscribes to the ad service's events, once.
   void OnEnable() override;
+  // Starts analytics and the ad service, unless a duplicate.
   void Start() override;
+  // Drops the subscriptions.
   void OnDestroy() override;
 
 private:

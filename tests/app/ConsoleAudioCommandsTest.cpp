@@ -4,7 +4,7 @@
 
 #include "app/Console.hpp"
 #include "platform/audio/AudioTestSupport.hpp"
-#include "store/PrefsStore.hpp"
+#include "support/EngineFixture.hpp"
 
 namespace {
 
@@ -39,14 +39,10 @@ TEST_F(ConsoleAudioCommandsTest, BadArgumentsAreErrors) {
   }
 }
 
-TEST(ConsoleAudioCommandsNoAudioTest, WithoutAnAudioSystemTheCommandSaysSo) {
-  sptest::TempDir dir;
-  sp::EngineConfig config;
-  config.openStore = sp::PrefsStore::Open;
-  config.dataDir = dir.path();
-  config.logToFile = false;
-  sp::Engine engine(config);
-  app::Console console(engine);
+using ConsoleAudioCommandsNoAudioTest = sptest::EngineFixture;
+
+TEST_F(ConsoleAudioCommandsNoAudioTest, WithoutAnAudioSystemTheCommandSaysSo) {
+  app::Console console(engine());
   EXPECT_EQ(console.Execute("audio.last 3"), "error the game runs without audio");
 }
 

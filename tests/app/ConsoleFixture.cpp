@@ -1,13 +1,7 @@
 #include "app/ConsoleFixture.hpp"
 
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
-
 #include "core/SceneBuilder.hpp"
 #include "core/Transform.hpp"
-#include "store/PrefsStore.hpp"
 
 namespace apptest {
 
@@ -55,49 +49,29 @@ public:
 };
 } // namespace
 
+void ConsoleFixture::Configure(sp::EngineConfig& config) {
+  config.seed = 11;
+  config.headless = true;
+}
+
 void ConsoleFixture::SetUp() {
   // Tests provoke warnings on purpose; the history still receives them for log.* commands.
   mute_ = std::make_unique<sp::ScopedLogMute>();
   sp::DebugLog::Get().ClearHistory();
-  dir_ = std::make_unique<ScratchDir>();
-  sp::EngineConfig config;
-  config.openStore = sp::PrefsStore::Open;
-  config.dataDir = dir_->path() / "data";
-  config.cacheDir = dir_->path() / "cache";
-  config.seed = 11;
-  config.headless = true;
-  config.logToFile = false;
-  engine_ = std::make_unique<sp::Engine>(config);
+  EngineFixture::SetUp();
   engine_->RegisterScene(kConsoleScene, "ConsoleTest", [] { return std::make_unique<TestSceneBuilder>(); });
   console_ = std::make_unique<app::Console>(*engine_);
 }
 
 void ConsoleFixture::TearDown() {
   console_.reset();
-  engine_.reset();
-  dir_.reset();
+  EngineFixture::TearDown();
   mute_.reset();
 }
 
 std::string ConsoleFixture::Ask(const std::string& line) { return console_->Execute(line).value_or(""); }
 
-void ConsoleFixture::Expect(const std::vector<Exchange>& table) {
-  for (const Exchange& e : table) {
-    const std::optional<std::string> got = console_->Execute(e.command);
-    if (e.answer.empty()) {
-      EXPECT_FALSE(got.has_value()) << "`" << e.command << "` should answer nothing, answered " << got.value_or("");
-      continue;
-    }
-    ASSERT_TRUE(got.has_value()) << "`" << e.command << "` answered nothing";
-    EXPECT_TRUE(IsAnswerLine(*got)) << "`" << e.command << "` answered a malformed line: " << *got;
-    if (e.answer == "error") {
-      // Only the form is fixed for errors; messages are for people.
-      EXPECT_EQ(got->rfind("error ", 0), 0u) << "`" << e.command << "` answered " << *got;
-    } else {
-      EXPECT_EQ(*got, e.answer) << "`" << e.command << "`";
-    }
-  }
-}
+void ConsoleFixture::Expect(const sptest::Script& table) { sptest::ExpectAnswers(*console_, table); }
 
 void ConsoleFixture::LoadScene() { ASSERT_EQ(Ask("scene " + std::to_string(kConsoleScene)), "ok"); }
 
@@ -127,15 +101,6 @@ sp::GameObject& ConsoleFixture::At(const std::string& path) {
   }
   ADD_FAILURE() << "no object at " << path;
   throw std::runtime_error("no object at " + path);
-}
-
-bool IsAnswerLine(const std::string& line) {
-  if (line.find('\n') != std::string::npos || line.find('\r') != std::string::npos) return false;
-  if (line == "ok") return true;
-  auto hasText = [&](std::string_view prefix) {
-    return line.size() > prefix.size() && line.compare(0, prefix.size(), prefix) == 0;
-  };
-  return hasText("ok ") || hasText("error ");
 }
 
 } // namespace apptest

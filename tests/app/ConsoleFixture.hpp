@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ConsoleScript.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <filesystem>
@@ -130,38 +131,30 @@ public:
 };
 
 using ScratchDir = sptest::TempDir;
+using sptest::Exchange;
+using sptest::IsAnswerLine;
 
-// One command and the exact answer line it must give (empty: no answer at all).
-struct Exchange {
-  std::string command;
-  std::string answer;
-};
-
-class ConsoleFixture : public ::testing::Test {
+class ConsoleFixture : public sptest::EngineFixture {
 protected:
   void SetUp() override;
   void TearDown() override;
+  // The console tests run headless on their own seed.
+  void Configure(sp::EngineConfig& config) override;
 
   // The console's answer to one line; "" when it answers nothing.
   std::string Ask(const std::string& line);
-  // Run the exchanges in order; each answer must match exactly and be a single line.
-  void Expect(const std::vector<Exchange>& table);
+  // Run the exchanges in order, as sptest::ExpectAnswers checks them.
+  void Expect(const sptest::Script& table);
   // Load the test scene through the console.
   void LoadScene();
   // The whole number a `get` answers for the field (fails the test on any other answer).
   long GetInt(const std::string& field);
 
-  sp::Scene& scene() { return engine_->scene(); }
   // The object at a path of names, inactive objects included (duplicates: the first).
   sp::GameObject& At(const std::string& path);
 
-  std::unique_ptr<ScratchDir> dir_;
-  std::unique_ptr<sp::Engine> engine_;
   std::unique_ptr<app::Console> console_;
   std::unique_ptr<sp::ScopedLogMute> mute_;
 };
-
-// Whether a line has the form of a console answer: "ok", "ok VALUE" or "error MESSAGE".
-bool IsAnswerLine(const std::string& line);
 
 } // namespace apptest

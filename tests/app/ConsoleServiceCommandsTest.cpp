@@ -12,7 +12,6 @@
 #include "scenes/ServiceObjects.hpp"
 #include "core/DebugLog.hpp"
 #include "native/AnalyticsChannel.hpp"
-#include "store/PrefsStore.hpp"
 #include "support/EngineFixture.hpp"
 #include "ui/UiSystem.hpp"
 
@@ -98,18 +97,12 @@ TEST_F(ConsoleServiceCommandsTest, BadArgumentsAreErrors) {
     }
 }
 
-TEST(ConsoleServiceCommandsBareTest, WithoutTheServicesTheCommandsSaySo) {
-  sptest::TempDir dir;
-  sp::EngineConfig config;
-  config.openStore = sp::PrefsStore::Open;
-  config.dataDir = dir.path();
-  config.logToFile = false;
-  {
-    sp::Engine engine(config);
-    app::Console console(engine);
-    EXPECT_EQ(console.Execute("ads.last 3"), "error the game runs without the ad service");
-    EXPECT_EQ(console.Execute("analytics.last 3"), "error the game runs without the analytics channel");
-  }
+using ConsoleServiceCommandsBareTest = sptest::EngineFixture;
+
+TEST_F(ConsoleServiceCommandsBareTest, WithoutTheServicesTheCommandsSaySo) {
+  app::Console console(engine());
+  EXPECT_EQ(console.Execute("ads.last 3"), "error the game runs without the ad service");
+  EXPECT_EQ(console.Execute("analytics.last 3"), "error the game runs without the analytics channel");
 }
 
 } // namespace

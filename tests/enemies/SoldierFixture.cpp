@@ -26,8 +26,6 @@ namespace {
 std::filesystem::path ContentDir() { return std::filesystem::path(app::ContentDir()); }
 } // namespace
 
-void HitProbe::Reflect(sp::TypeBuilder<HitProbe>& t) { t.Op("Damage", &HitProbe::Damage).Op("Dg", &HitProbe::Dg); }
-
 void SoldierFixture::SetUp() {
   EngineFixture::SetUp();
   engine().AddSystem(std::make_unique<sp::PhysicsWorld>());

@@ -10,6 +10,7 @@
 
 #include "core/Component.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/HitProbe.hpp"
 
 namespace enemies {
 class Enemy_Controller;
@@ -21,16 +22,7 @@ class MeshRenderer;
 
 namespace enemiestest {
 
-// Records the "Damage" and "Dg" messages its object (or a child) receives.
-class HitProbe final : public sp::ComponentOf<HitProbe> {
-public:
-  static constexpr const char* kTypeName = "EnemiesTestHitProbe";
-  static void Reflect(sp::TypeBuilder<HitProbe>& t);
-  std::vector<float> damage;
-  std::vector<int> dg;
-  void Damage(float amount) { damage.push_back(amount); }
-  void Dg(int amount) { dg.push_back(amount); }
-};
+using sptest::HitProbe;
 
 // Where the player stands in the arena; soldiers stand ahead of it along +z.
 inline constexpr glm::vec3 kPlayerAt{0, 0, -20};

@@ -10,13 +10,8 @@ namespace {
 
 using fetest::MenuTest;
 using fetest::Script;
+using sptest::QuotedCount;
 
-// How many times a quoted name appears in a console list answer.
-std::size_t Occurrences(const std::string& answer, const std::string& name) {
-  std::size_t count = 0;
-  for (auto at = answer.find('"' + name + '"'); at != std::string::npos; at = answer.find('"' + name + '"', at + 1)) ++count;
-  return count;
-}
 
 TEST_F(MenuTest, AFreshInstallShowsTheOpeningBalancesWithoutWritingThemAndGrantsTheFirstKit) {
   StartMenu();
@@ -145,11 +140,11 @@ TEST_F(MenuTest, RemovedAdsHideTheRemoveAdsButtonAndSilenceTheExitVideoButNotThe
     const std::string before = Ask("ads.last 1024");
     ASSERT_EQ(Ask("press /Canvas/Menu/Settings"), "ok");
     const std::string afterSettings = Ask("ads.last 1024");
-    EXPECT_EQ(Occurrences(afterSettings, "ShowInterstitals"), Occurrences(before, "ShowInterstitals") + 1) << c.addsFree;
+    EXPECT_EQ(QuotedCount(afterSettings, "ShowInterstitals"), QuotedCount(before, "ShowInterstitals") + 1) << c.addsFree;
     DismissAd();
     Run({{"press /Canvas/Setting/Panel/Back", "ok"}, {"press /Canvas/Menu/Exit", "ok"}, {"active /Canvas/Exit", "ok true"}});
-    EXPECT_EQ(Occurrences(Ask("ads.last 1024"), "showRewardedVideo"),
-              Occurrences(afterSettings, "showRewardedVideo") + c.exitVideos)
+    EXPECT_EQ(QuotedCount(Ask("ads.last 1024"), "showRewardedVideo"),
+              QuotedCount(afterSettings, "showRewardedVideo") + c.exitVideos)
         << c.addsFree;
     DismissAd();
   }

@@ -13,8 +13,7 @@
 
 namespace fetest {
 
-// Console lines and the answers they must give; "error" accepts any error answer.
-using Script = std::vector<std::pair<std::string, std::string>>;
+using sptest::Script;
 
 class MenuTest : public sptest::GameFixture {
 protected:

@@ -18,12 +18,8 @@ namespace {
 
 using fetest::MenuTest;
 using fetest::Script;
+using sptest::QuotedCount;
 
-std::size_t Occurrences(const std::string& answer, const std::string& name) {
-  std::size_t count = 0;
-  for (auto at = answer.find('"' + name + '"'); at != std::string::npos; at = answer.find('"' + name + '"', at + 1)) ++count;
-  return count;
-}
 
 class ShopPlayTest : public MenuTest {};
 
@@ -45,7 +41,7 @@ TEST_F(ShopPlayTest, PlayStoresTheLevelReportsItAndLoadsTheGameplaySceneWithAnAd
         {"get shop.Load", "ok true"},
         {"fill /Canvas/LoadingScreen/LoadingBar", "ok 0"},
     });
-    EXPECT_EQ(Occurrences(Ask("ads.last 1024"), "ShowInterstitals"), Occurrences(adsBefore, "ShowInterstitals") + (addsFree ? 0 : 1))
+    EXPECT_EQ(QuotedCount(Ask("ads.last 1024"), "ShowInterstitals"), QuotedCount(adsBefore, "ShowInterstitals") + (addsFree ? 0 : 1))
         << "AddsFree " << addsFree;
     EXPECT_EQ(engine().scene().index(), 0) << "the menu stays until the load is done";
     ASSERT_EQ(Ask("frames 1"), "ok");

@@ -12,10 +12,7 @@ class LevelOutcomeTest : public sptest::GameFixture {
 protected:
   // How many times the ad service was asked for this operation so far.
   int Requests(const std::string& operation) {
-    const std::string all = Ask("ads.last 100000");
-    int n = 0;
-    for (std::size_t at = all.find('"' + operation + '"'); at != std::string::npos; at = all.find('"' + operation + '"', at + 1)) ++n;
-    return n;
+    return static_cast<int>(sptest::QuotedCount(Ask("ads.last 100000"), operation));
   }
   void Kill(int n) {
     for (int k = 0; k < n; ++k) ASSERT_EQ(Ask("call Game_Manager.Level_Complete"), "ok");

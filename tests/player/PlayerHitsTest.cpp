@@ -15,19 +15,11 @@
 #include "player/Gernade.hpp"
 #include "player/HitscanShot.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HitProbe.hpp"
 
 namespace {
 
-// Records the messages a hit object hears.
-class HitProbe final : public sp::ComponentOf<HitProbe> {
-public:
-  static constexpr const char* kTypeName = "Test_HitProbe";
-  static void Reflect(sp::TypeBuilder<HitProbe>& t) { t.Op("Damage", &HitProbe::Damage).Op("Explode", &HitProbe::Explode); }
-  void Damage(float amount) { damage.push_back(amount); }
-  void Explode() { ++explosions; }
-  std::vector<float> damage;
-  int explosions = 0;
-};
+using sptest::HitProbe;
 
 class PlayerHitsTest : public sptest::GameFixture {
 protected:

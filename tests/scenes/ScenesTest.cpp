@@ -16,7 +16,7 @@ namespace {
 class ScenesTest : public sptest::GameFixture {};
 
 TEST_F(ScenesTest, TheMenuRoadLeadsIntoALevelAndNextComesBackWithTheNextLevelOpen) {
-  const std::vector<std::pair<std::string, std::string>> road = {
+  const sptest::Script road = {
       {"scene 0", "ok"},
       {"active /Canvas/Menu/Play", "ok true"},
       {"text /Canvas/Menu/Play/Text", "ok \"PLAY\""},
@@ -45,16 +45,12 @@ TEST_F(ScenesTest, TheMenuRoadLeadsIntoALevelAndNextComesBackWithTheNextLevelOpe
       {"text /Canvas/LevelSelection/LevelNo_Selection/Level_D_No", "ok \"02\""},
       {"active /Canvas/LevelSelection/PlayOff", "ok false"},
   };
-  for (const auto& [command, answer] : road) {
-    const std::string got = Ask(command);
-    if (answer == "error") EXPECT_EQ(got.rfind("error", 0), 0u) << command << " -> " << got;
-    else EXPECT_EQ(got, answer) << command;
-  }
+  Expect(road);
   EXPECT_EQ(game_->engine().scene().index(), 0);
 }
 
 TEST_F(ScenesTest, ColoursLayoutAndMaterialsAreReachableAsVectors) {
-  const std::vector<std::pair<std::string, std::string>> table = {
+  const sptest::Script table = {
       {"scene 0", "ok"},
       {"get /Canvas/Menu/Title:Text.color", "ok [0.97,0.93,0.78,1]"},
       {"set /Canvas/Menu/Title:Text.color [1, 0, 0, 0.5]", "ok"},
@@ -69,11 +65,7 @@ TEST_F(ScenesTest, ColoursLayoutAndMaterialsAreReachableAsVectors) {
       {"get /Ground:MeshRenderer.materials[0].color", "ok [0.5,0.5,0.5,1]"},
       {"get /Ground:MeshRenderer.materials[1].color", "error"},
   };
-  for (const auto& [command, answer] : table) {
-    const std::string got = Ask(command);
-    if (answer == "error") EXPECT_EQ(got.rfind("error", 0), 0u) << command << " -> " << got;
-    else EXPECT_EQ(got, answer) << command;
-  }
+  Expect(table);
 }
 
 TEST_F(ScenesTest, ExitAsksTheApplicationToClose) {

@@ -29,6 +29,7 @@ void EngineFixture::SetUp() {
   config.cacheDir = dir_->path() / "cache";
   config.seed = 7;
   config.logToFile = false;
+  Configure(config);
   engine_ = std::make_unique<sp::Engine>(config);
 }
 

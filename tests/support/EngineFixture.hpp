@@ -48,6 +48,8 @@ protected:
 
   void SetUp() override;
   void TearDown() override;
+  // Adjust the engine's settings before SetUp creates the engine.
+  virtual void Configure(sp::EngineConfig&) {}
 
   // Register scene `index` with this builder function.
   void DefineScene(int index, std::function<void(sp::Scene&)> build);

@@ -27,13 +27,7 @@ void GameFixture::TearDown() {
 
 std::string GameFixture::Ask(const std::string& line) { return console_->Execute(line).value_or(""); }
 
-void GameFixture::Expect(const std::vector<std::pair<std::string, std::string>>& table) {
-  for (const auto& [command, answer] : table) {
-    const std::string got = Ask(command);
-    if (answer == "error") EXPECT_EQ(got.rfind("error", 0), 0u) << command << " -> " << got;
-    else EXPECT_EQ(got, answer) << command;
-  }
-}
+void GameFixture::Expect(const Script& script) { ExpectAnswers(*console_, script); }
 
 void GameFixture::PlayLevel(int level) {
   ASSERT_EQ(Ask("pref.set int LevelNo " + std::to_string(level)), "ok");

@@ -12,6 +12,7 @@
 #include "app/Console.hpp"
 #include "app/Game.hpp"
 #include "core/DebugLog.hpp"
+#include "support/ConsoleScript.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace sptest {
@@ -23,8 +24,8 @@ protected:
 
   // The console's answer to one line.
   std::string Ask(const std::string& line);
-  // Each command must give exactly its answer; an answer of "error" accepts any error.
-  void Expect(const std::vector<std::pair<std::string, std::string>>& table);
+  // Run the exchanges in order, as ExpectAnswers checks them.
+  void Expect(const Script& script);
   // Store the level and load the gameplay scene.
   void PlayLevel(int level);
   // Close a full-screen ad the way the player's click does, then let the drawing follow.

@@ -2,150 +2,75 @@
 
 namespace sp {
 
+// Each effect as one record; a field left out keeps the emitter's default.
+
 ParticleSettings ParticlePresets::MuzzleFlash() {
-  ParticleSettings s;
-  s.burstCount = 6;
-  s.rate = 0.0f;
-  s.duration = 0.05f;
-  s.lifetime = 0.06f;
-  s.lifetimeVariance = 0.3f;
-  s.startSpeed = 2.0f;
-  s.coneAngle = 12.0f;
-  s.startSize = 0.18f;
-  s.endSize = 0.32f;
-  s.startColor = {1.0f, 0.85f, 0.45f, 1.0f};
-  s.endColor = {1.0f, 0.45f, 0.1f, 0.0f};
-  s.blend = ParticleBlend::Additive;
-  s.shape = ParticleShape::SoftDot;
-  s.maxParticles = 16;
-  return s;
+  return {
+      .burstCount = 6, .rate = 0.0f, .duration = 0.05f, .lifetime = 0.06f, .lifetimeVariance = 0.3f,
+      .startSpeed = 2.0f, .coneAngle = 12.0f, .startSize = 0.18f, .endSize = 0.32f,
+      .startColor = {1.0f, 0.85f, 0.45f, 1.0f}, .endColor = {1.0f, 0.45f, 0.1f, 0.0f},
+      .blend = ParticleBlend::Additive, .shape = ParticleShape::SoftDot, .maxParticles = 16,
+  };
 }
 
 ParticleSettings ParticlePresets::Blood() {
-  ParticleSettings s;
-  s.burstCount = 14;
-  s.rate = 0.0f;
-  s.duration = 0.1f;
-  s.lifetime = 0.6f;
-  s.lifetimeVariance = 0.4f;
-  s.startSpeed = 2.5f;
-  s.speedVariance = 0.6f;
-  s.coneAngle = 35.0f;
-  s.startSize = 0.08f;
-  s.endSize = 0.18f;
-  s.startColor = {0.55f, 0.02f, 0.02f, 1.0f};
-  s.endColor = {0.3f, 0.0f, 0.0f, 0.0f};
-  s.gravity = 1.0f;
-  s.shape = ParticleShape::SoftDot;
-  s.maxParticles = 32;
-  return s;
+  return {
+      .burstCount = 14, .rate = 0.0f, .duration = 0.1f, .lifetime = 0.6f, .lifetimeVariance = 0.4f,
+      .startSpeed = 2.5f, .speedVariance = 0.6f, .coneAngle = 35.0f, .startSize = 0.08f,
+      .endSize = 0.18f, .startColor = {0.55f, 0.02f, 0.02f, 1.0f},
+      .endColor = {0.3f, 0.0f, 0.0f, 0.0f}, .gravity = 1.0f, .shape = ParticleShape::SoftDot,
+      .maxParticles = 32,
+  };
 }
 
 ParticleSettings ParticlePresets::Dust() {
-  ParticleSettings s;
-  s.burstCount = 8;
-  s.rate = 0.0f;
-  s.duration = 0.1f;
-  s.lifetime = 1.2f;
-  s.lifetimeVariance = 0.3f;
-  s.startSpeed = 0.8f;
-  s.speedVariance = 0.5f;
-  s.coneAngle = 60.0f;
-  s.startSize = 0.2f;
-  s.endSize = 0.9f;
-  s.startColor = {0.72f, 0.64f, 0.5f, 0.7f};
-  s.endColor = {0.72f, 0.66f, 0.55f, 0.0f};
-  s.fadeIn = 0.1f;
-  s.gravity = 0.05f;
-  s.drag = 1.5f;
-  s.shape = ParticleShape::Smoke;
-  s.maxParticles = 24;
-  return s;
+  return {
+      .burstCount = 8, .rate = 0.0f, .duration = 0.1f, .lifetime = 1.2f, .lifetimeVariance = 0.3f,
+      .startSpeed = 0.8f, .speedVariance = 0.5f, .coneAngle = 60.0f, .startSize = 0.2f,
+      .endSize = 0.9f, .startColor = {0.72f, 0.64f, 0.5f, 0.7f},
+      .endColor = {0.72f, 0.66f, 0.55f, 0.0f}, .fadeIn = 0.1f, .gravity = 0.05f, .drag = 1.5f,
+      .shape = ParticleShape::Smoke, .maxParticles = 24,
+  };
 }
 
 ParticleSettings ParticlePresets::Sparks() {
-  ParticleSettings s;
-  s.burstCount = 18;
-  s.rate = 0.0f;
-  s.duration = 0.1f;
-  s.lifetime = 0.45f;
-  s.lifetimeVariance = 0.5f;
-  s.startSpeed = 6.0f;
-  s.speedVariance = 0.5f;
-  s.coneAngle = 50.0f;
-  s.startSize = 0.06f;
-  s.endSize = 0.02f;
-  s.startColor = {1.0f, 0.9f, 0.55f, 1.0f};
-  s.endColor = {1.0f, 0.4f, 0.05f, 0.0f};
-  s.gravity = 1.0f;
-  s.blend = ParticleBlend::Additive;
-  s.shape = ParticleShape::Spark;
-  s.maxParticles = 48;
-  return s;
+  return {
+      .burstCount = 18, .rate = 0.0f, .duration = 0.1f, .lifetime = 0.45f, .lifetimeVariance = 0.5f,
+      .startSpeed = 6.0f, .speedVariance = 0.5f, .coneAngle = 50.0f, .startSize = 0.06f,
+      .endSize = 0.02f, .startColor = {1.0f, 0.9f, 0.55f, 1.0f}, .endColor = {1.0f, 0.4f, 0.05f, 0.0f},
+      .gravity = 1.0f, .blend = ParticleBlend::Additive, .shape = ParticleShape::Spark,
+      .maxParticles = 48,
+  };
 }
 
 ParticleSettings ParticlePresets::Fire() {
-  ParticleSettings s;
-  s.rate = 40.0f;
-  s.lifetime = 0.8f;
-  s.lifetimeVariance = 0.4f;
-  s.startSpeed = 1.6f;
-  s.speedVariance = 0.4f;
-  s.coneAngle = 15.0f;
-  s.spawnRadius = 0.3f;
-  s.startSize = 0.6f;
-  s.endSize = 0.15f;
-  s.startColor = {1.0f, 0.7f, 0.25f, 0.9f};
-  s.endColor = {0.9f, 0.15f, 0.02f, 0.0f};
-  s.gravity = -0.1f;
-  s.blend = ParticleBlend::Additive;
-  s.shape = ParticleShape::Smoke;
-  s.maxParticles = 96;
-  return s;
+  return {
+      .rate = 40.0f, .lifetime = 0.8f, .lifetimeVariance = 0.4f, .startSpeed = 1.6f,
+      .speedVariance = 0.4f, .coneAngle = 15.0f, .spawnRadius = 0.3f, .startSize = 0.6f,
+      .endSize = 0.15f, .startColor = {1.0f, 0.7f, 0.25f, 0.9f},
+      .endColor = {0.9f, 0.15f, 0.02f, 0.0f}, .gravity = -0.1f, .blend = ParticleBlend::Additive,
+      .shape = ParticleShape::Smoke, .maxParticles = 96,
+  };
 }
 
 ParticleSettings ParticlePresets::Smoke() {
-  ParticleSettings s;
-  s.rate = 12.0f;
-  s.lifetime = 3.5f;
-  s.lifetimeVariance = 0.3f;
-  s.startSpeed = 1.2f;
-  s.speedVariance = 0.3f;
-  s.coneAngle = 20.0f;
-  s.spawnRadius = 0.3f;
-  s.startSize = 0.6f;
-  s.endSize = 3.0f;
-  s.startColor = {0.22f, 0.21f, 0.2f, 0.65f};
-  s.endColor = {0.45f, 0.44f, 0.43f, 0.0f};
-  s.fadeIn = 0.15f;
-  s.gravity = -0.02f;
-  s.drag = 0.3f;
-  s.shape = ParticleShape::Smoke;
-  s.maxParticles = 64;
-  return s;
+  return {
+      .rate = 12.0f, .lifetime = 3.5f, .lifetimeVariance = 0.3f, .startSpeed = 1.2f,
+      .speedVariance = 0.3f, .coneAngle = 20.0f, .spawnRadius = 0.3f, .startSize = 0.6f,
+      .endSize = 3.0f, .startColor = {0.22f, 0.21f, 0.2f, 0.65f},
+      .endColor = {0.45f, 0.44f, 0.43f, 0.0f}, .fadeIn = 0.15f, .gravity = -0.02f, .drag = 0.3f,
+      .shape = ParticleShape::Smoke, .maxParticles = 64,
+  };
 }
 
 ParticleSettings ParticlePresets::Explosion() {
-  ParticleSettings s;
-  s.burstCount = 40;
-  s.rate = 0.0f;
-  s.duration = 0.1f;
-  s.lifetime = 0.9f;
-  s.lifetimeVariance = 0.4f;
-  s.startSpeed = 7.0f;
-  s.speedVariance = 0.7f;
-  s.coneAngle = 180.0f;
-  s.spawnRadius = 0.5f;
-  s.startSize = 1.4f;
-  s.endSize = 3.2f;
-  s.startColor = {1.0f, 0.75f, 0.3f, 1.0f};
-  s.endColor = {0.35f, 0.1f, 0.02f, 0.0f};
-  s.drag = 3.0f;
-  s.gravity = -0.05f;
-  s.blend = ParticleBlend::Additive;
-  s.shape = ParticleShape::Smoke;
-  s.maxParticles = 64;
-  return s;
+  return {
+      .burstCount = 40, .rate = 0.0f, .duration = 0.1f, .lifetime = 0.9f, .lifetimeVariance = 0.4f,
+      .startSpeed = 7.0f, .speedVariance = 0.7f, .coneAngle = 180.0f, .spawnRadius = 0.5f,
+      .startSize = 1.4f, .endSize = 3.2f, .startColor = {1.0f, 0.75f, 0.3f, 1.0f},
+      .endColor = {0.35f, 0.1f, 0.02f, 0.0f}, .gravity = -0.05f, .drag = 3.0f,
+      .blend = ParticleBlend::Additive, .shape = ParticleShape::Smoke, .maxParticles = 64,
+  };
 }
 
 } // namespace sp
