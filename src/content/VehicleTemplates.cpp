@@ -267,7 +267,11 @@ sp::GameObject& BuildTank(sp::Scene& scene, const std::string& model, sp::CamoPa
   // Loose parts: they stand clear of the wreck's box so they fall off it, not out of it.
   sp::GameObject& hatch = Piece(scene, "polySurface646", root, {-0.7f, deck + 0.12f, -s.length * 0.5f + 1.0f},
                                 MeshFactory::Cube({0.9f, 0.2f, 0.9f}), {paint[2]});
-  hatch.AddComponent<sp::BoxCollider>().SetCenterAndSize({0, 0, 0}, {0.9f, 0.2f, 0.9f});
+  // Its own box stays off on the live tank: the hull alone takes a blast's "Dg", so a tank
+  // needs two blasts. The box is replaced by a fitted one as the hatch falls.
+  auto& hatchBox = hatch.AddComponent<sp::BoxCollider>();
+  hatchBox.SetCenterAndSize({0, 0, 0}, {0.9f, 0.2f, 0.9f});
+  hatchBox.SetEnabled(false);
   std::vector<sp::Handle<sp::GameObject>> parts = {&turret, &fake, &mgBody, &hatch};
   for (float side : {-1.0f, 1.0f}) {
     sp::GameObject& skirt = Piece(scene, side < 0 ? "Skirt_L" : "Skirt_R", root, {side * (s.width * 0.5f + 0.12f), 0.95f, 0},
