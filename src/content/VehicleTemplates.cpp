@@ -8,6 +8,7 @@
 #include "audio/Synth.hpp"
 #include "content/CueFlash.hpp"
 #include "content/Models.hpp"
+#include "content/PiecesBurst.hpp"
 #include "content/RotorSpin.hpp"
 #include "content/RoutineOnStart.hpp"
 #include "content/SoldierTemplate.hpp"
@@ -284,6 +285,13 @@ sp::GameObject& BuildTank(sp::Scene& scene, const std::string& model, sp::CamoPa
                                 {Paint({0.3f, 0.33f, 0.25f, 1})});
   parts.emplace_back(&drums);
   for (auto& p : parts) p->SetTag("Tank");
+  // The ammunition going up as the wreck appears throws the pieces off it.
+  sp::GameObject& cookOff = Emitter(scene, "CookOff", wreck, {0, deck, 0}, sp::ParticlePresets::Explosion());
+  cookOff.AddComponent<PiecesBurst>().Pieces = parts;
+  auto& bang = cookOff.AddComponent<sp::AudioSource>();
+  bang.clip = sp::Synth::kExplosion;
+  bang.spatialBlend = 1.0f;
+  bang.maxDistance = 250.0f;
 
   tank.FakeTurret = &fake;
   tank.Turret = &turret;
@@ -384,6 +392,12 @@ sp::GameObject& BuildHeli(sp::Scene& scene, const std::string& name, sp::CamoPal
   sp::GameObject& fire2 = Emitter(scene, "Fire_2", tail, {0, 0.2f, 0}, fire);
   fire1.SetActive(false);
   fire2.SetActive(false);
+  auto& burst = fire1.AddComponent<PiecesBurst>();
+  burst.Pieces = {&glass, &tail, &skids, &rotor, &tailRotor};
+  burst.Delay = 0.05f;
+  burst.Strength = 6.0f;
+  burst.Upwards = 0.5f;
+  Emitter(scene, "Blast", fire1, {0, 0, 0}, sp::ParticlePresets::Explosion());
 
   heli.HeliBullet = &HeliBulletTemplate(scene);
   heli.HeliBulletPos = &gunPos;
@@ -402,7 +416,12 @@ sp::GameObject& VehicleTemplates::ShellExplosion(sp::Scene& scene) {
   return Cached(scene, "ShellExplosion", [&]() -> sp::GameObject& {
     sp::GameObject& boom = scene.CreateTemplate("Shell_Explosion");
     Emitter(scene, "Fireball", boom, {0, 0, 0}, sp::ParticlePresets::Explosion());
-    Emitter(scene, "Smoke", boom, {0, 1.0f, 0}, sp::ParticlePresets::Smoke());
+    // A short puff: these go off at the player's feet, and a lasting cloud would blind them.
+    sp::ParticleSettings puff = sp::ParticlePresets::Smoke();
+    puff.duration = 0.5f;
+    puff.lifetime = 1.8f;
+    puff.endSize = 2.2f;
+    Emitter(scene, "Smoke", boom, {0, 1.0f, 0}, puff);
     boom.AddComponent<sp::AudioSource>().playOnAwake = false;
     auto& area = boom.AddComponent<player::AreaExplosion>();
     area.radius = kShellRadius;
