@@ -11,6 +11,8 @@
 #include "enemies/Heli.hpp"
 #include "enemies/JetBomber.hpp"
 #include "enemies/VehicleFixture.hpp"
+#include "enemies/VehicleParts.hpp"
+#include "fps/DamageHandler.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
 
@@ -80,9 +82,9 @@ TEST_F(VehicleAirTest, AnyBlastDestroysAHelicopterOnceIntoBurningPiecesWithRotor
   const float rotorHeight = h.EnemyParts[4]->transform().position().y;
   Blast({0, 0, 16});
   h.Dg(50);
-  Run(1.0);
+  Run(2.5);
   EXPECT_EQ(Kills(), 1) << "no second kill";
-  EXPECT_LT(h.EnemyParts[4]->transform().position().y, rotorHeight - 1.0f) << "the rotor falls";
+  EXPECT_LT(h.EnemyParts[4]->transform().position().y, rotorHeight - 3.0f) << "the rotor, thrown off, falls";
   Run(7.8 - (Now() - died));
   EXPECT_TRUE(heli);
   Run(8.1 - (Now() - died));
@@ -134,6 +136,52 @@ TEST_F(VehicleAirTest, AJetThatNeverComesWithin58UnitsOrHasNoPlayerToMeasureNeve
   Run(2.0);
   EXPECT_TRUE(blind.Stop);
   EXPECT_EQ(Named("Bomb"), 0);
+}
+
+} // namespace
+
+namespace {
+
+class HeliBulletTest : public enemiestest::VehicleFixture {
+protected:
+  // A helicopter's bullet flying from `from` toward `to`.
+  sp::GameObject& Shoot(glm::vec3 from, glm::vec3 to) {
+    Heli& h = *Vehicle("heli", "Heli", {0, 30, 30}, {0, 30, 30}).GetComponent<Heli>();
+    sp::GameObject& b = scene().Instantiate(*h.HeliBullet, from, enemies::LookRotation(to - from));
+    return b;
+  }
+};
+
+TEST_F(HeliBulletTest, ABulletHurtsThePlayerByHalfAPointAndGoesButFliesOnThroughATanksParts) {
+  LoadVehicleArena();
+  auto& health = player_->AddComponent<sp::fps::DamageHandler>();
+  health.maxHealth = health.health = 10.0f;
+  const glm::vec3 chest = enemiestest::kPlayerAt + glm::vec3(0, 1.0f, 0);
+  sp::Handle<sp::GameObject> atPlayer(&Shoot(chest + glm::vec3(0, 0, 12), chest));
+  Run(0.5);
+  EXPECT_FLOAT_EQ(health.health, 9.5f);
+  EXPECT_FALSE(atPlayer) << "removed at the hit";
+  EXPECT_EQ(Named("Heli_BulletHit"), 1) << "with its impact effect";
+
+  // A tank part whose root is tagged "Tank" too lets it through; one whose root is not stops it.
+  sp::GameObject& hull = scene().CreateObject("Hull");
+  hull.SetTag("Tank");
+  hull.transform().SetPosition({10, 1, 0});
+  hull.AddComponent<sp::BoxCollider>().SetSize({2, 2, 2});
+  sp::GameObject& group = scene().CreateObject("Tanks");
+  sp::GameObject& part = scene().CreateObject("Turret", &group.transform());
+  part.SetTag("Tank");
+  part.transform().SetPosition({-10, 1, 0});
+  part.AddComponent<sp::BoxCollider>().SetSize({2, 2, 2});
+  sp::Handle<sp::GameObject> through(&Shoot({10, 1, 10}, {10, 1, -10}));
+  sp::Handle<sp::GameObject> stopped(&Shoot({-10, 1, 10}, {-10, 1, -10}));
+  Run(0.4);
+  EXPECT_TRUE(through) << "flies on through a part of a tank";
+  EXPECT_LT(through->transform().position().z, -10.0f);
+  EXPECT_FALSE(stopped);
+  EXPECT_FLOAT_EQ(health.health, 9.5f) << "only the player's own hits count";
+  Run(2.2);
+  EXPECT_FALSE(through) << "gone after 2.5 s";
 }
 
 } // namespace
