@@ -29,7 +29,8 @@ std::optional<Answer> Arity(const Args& a, std::size_t n, const char* usage) {
   return std::nullopt;
 }
 
-// A word that may also be written as a JSON string literal.
+// A word that may also be written as a JSON string literal (an object path whose names hold
+// blanks, such as a tank named "JS 122", is written that way).
 bool Word(const Token& t, std::string& out, std::string& error) {
   if (t.text.empty() || t.text.front() != '"') {
     out = t.text;
@@ -176,16 +177,16 @@ void Console::RegisterBuiltins() {
   cmd["get"] = [](Console& c, const Args& a) {
     if (auto e = Arity(a, 1, "get FIELD")) return *e;
     FieldTarget t;
-    std::string error;
-    if (!Refs(c).Field(a.tokens[0].text, t, error)) return Answer::Error(error);
+    std::string ref, error;
+    if (!Word(a.tokens[0], ref, error) || !Refs(c).Field(ref, t, error)) return Answer::Error(error);
     if (t.enabledPseudoField) return Answer::Ok(t.component->enabled() ? "true" : "false");
     return Answer::Ok(FormatReflected(t.address, *t.type));
   };
   cmd["set"] = [](Console& c, const Args& a) {
     if (a.tokens.size() < 2) return Answer::Error("usage: set FIELD VALUE");
     FieldTarget t;
-    std::string error;
-    if (!Refs(c).Field(a.tokens[0].text, t, error)) return Answer::Error(error);
+    std::string ref, error;
+    if (!Word(a.tokens[0], ref, error) || !Refs(c).Field(ref, t, error)) return Answer::Error(error);
     auto v = ParseJson(a.Rest(1), error);
     if (!v) return Answer::Error(error);
     if (t.enabledPseudoField) {
@@ -205,8 +206,9 @@ void Console::RegisterBuiltins() {
   cmd["call"] = [](Console& c, const Args& a) {
     if (a.tokens.empty()) return Answer::Error("usage: call Type.operation [ARG ...]");
     std::string_view owner, member;
-    std::string error;
-    if (!ConsoleRefs::SplitMember(a.tokens[0].text, owner, member, error)) return Answer::Error(error);
+    std::string ref, error;
+    if (!Word(a.tokens[0], ref, error)) return Answer::Error(error);
+    if (!ConsoleRefs::SplitMember(ref, owner, member, error)) return Answer::Error(error);
     sp::Component* comp = Refs(c).Component(owner, error);
     if (!comp) return Answer::Error(error);
     const sp::OpInfo* op = comp->Type().FindOp(member);

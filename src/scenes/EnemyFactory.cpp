@@ -5,6 +5,7 @@
 #include "scenes/LevelLayout.hpp"
 #include "scenes/SoldierTemplate.hpp"
 #include "scenes/TextureLibrary.hpp"
+#include "scenes/VehicleFactory.hpp"
 #include "audio/AudioSource.hpp"
 #include "audio/Synth.hpp"
 #include "core/GameObject.hpp"
@@ -116,7 +117,10 @@ void EnemyFactory::Populate(sp::Scene& scene, sp::GameObject& group, const Enemy
     ground.AddComponent<sp::BoxCollider>().SetCenterAndSize({0, -0.5f, 0}, {kGroundSize, 1.0f, kGroundSize});
     t.ground = &ground;
   }
-  for (const EnemyPlacement& e : content.enemies) PlaceSoldier(scene, group, e, origin);
+  for (const EnemyPlacement& e : content.enemies) {
+    if (e.kind == "soldier") PlaceSoldier(scene, group, e, origin);
+    else VehicleFactory::Place(scene, group, e, origin);
+  }
   for (const glm::vec3& d : content.drums) PlaceDrum(scene, group, origin + d);
 }
 

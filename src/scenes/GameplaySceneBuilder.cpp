@@ -46,6 +46,7 @@ std::vector<glm::vec3> KeepClear(const LevelLayouts& layouts, int zone) {
   const glm::vec3 origin = ZoneOrigin(zone);
   auto group = [&](const EnemyGroup& g) {
     for (const auto& e : g.enemies) {
+      if (e.kind == "heli" || e.kind == "jet") continue;   // in the air, over whatever stands there
       points.push_back(origin + e.at);
       if (e.hasCombat) points.push_back(origin + e.combat);
     }

@@ -1,6 +1,8 @@
 #include "scenes/LevelLayout.hpp"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -64,11 +66,25 @@ int WholeIn(const Json& j, const std::string& path, int lo, int hi) {
 }
 
 EnemyPlacement Enemy(const Json& j, const std::string& path) {
-  CheckKeys(j, path, {"kind", "type", "at", "yaw", "destination", "combat", "patrol"});
+  CheckKeys(j, path, {"kind", "model", "type", "at", "yaw", "destination", "combat", "patrol"});
   EnemyPlacement e;
   if (const Json* k = Member(j, "kind")) {
-    if (!k->is_string() || k->get<std::string>() != "soldier") throw FieldError{Join(path, "kind"), "expected \"soldier\""};
+    static const char* const kKinds[] = {"soldier", "tank", "heli", "jet", "turret", "submarine"};
+    const bool known = k->is_string() && std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* n) { return *k == n; });
+    if (!known) throw FieldError{Join(path, "kind"), "expected \"soldier\", \"tank\", \"heli\", \"jet\", \"turret\" or \"submarine\""};
     e.kind = k->get<std::string>();
+  }
+  if (e.kind == "tank" || e.kind == "heli") {
+    const bool tank = e.kind == "tank";
+    const Json* m = Member(j, "model");
+    const char* first = tank ? "JS 122" : "Heli";
+    const char* second = tank ? "T-90" : "Heli1";
+    if (!m || !m->is_string() || (*m != first && *m != second))
+      throw FieldError{Join(path, "model"), fmt::format("expected \"{}\" or \"{}\"", first, second)};
+    e.model = m->get<std::string>();
+    if (!Member(j, "combat")) throw FieldError{Join(path, "combat"), tank ? "a tank needs its stand-by point" : "a helicopter needs its hover point"};
+  } else if (Member(j, "model")) {
+    throw FieldError{Join(path, "model"), "only tanks and helicopters have a model"};
   }
   const Json* at = Member(j, "at");
   if (!at) throw FieldError{Join(path, "at"), "missing"};

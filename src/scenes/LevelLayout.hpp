@@ -18,12 +18,13 @@ namespace scenes {
 
 // One enemy as a level places it.
 struct EnemyPlacement {
-  std::string kind = "soldier";   // the enemy template to use
+  std::string kind = "soldier";   // "soldier", "tank", "heli", "jet", "turret" or "submarine"
+  std::string model;              // a tank's ("JS 122", "T-90") or helicopter's ("Heli", "Heli1") name
   int type = 0;                   // soldier type 0..4
   glm::vec3 at{0.0f};             // where it stands
   float yaw = 0;                  // degrees about +y, 0 faces +z
   int destination = 0;            // what it does when alerted, 0..4
-  glm::vec3 combat{0.0f};         // its combat position
+  glm::vec3 combat{0.0f};         // its combat position; a tank's stand-by or a helicopter's hover point
   bool hasCombat = false;         // the layout gives a combat position
   bool patrol = false;            // it walks to and fro until alerted
 };

@@ -26,6 +26,7 @@
 #include "physics/Rigidbody.hpp"
 #include "physics/SphereCollider.hpp"
 #include "player/AmmoBank.hpp"
+#include "enemies/BlastForce.hpp"
 #include "player/AreaExplosion.hpp"
 #include "player/DeadBody_Player.hpp"
 #include "player/Gernade.hpp"
@@ -104,6 +105,8 @@ Templates BuildTemplates(sp::Scene& scene) {
   blast.AddComponent<sp::AudioSource>().playOnAwake = false;
   sp::ParticleSettings boom = sp::ParticlePresets::Explosion();
   blast.AddComponent<sp::ParticleEmitter>(boom);
+  // Its push is what reaches vehicles and turrets ("Dg" to everything near).
+  blast.AddComponent<enemies::BlastForce>().Power = PlayerTemplate::kBlastPower;
   sp::GameObject& rocket = scene.CreateTemplate("Rocket");
   Models::Place(scene, "Body", sp::MeshFactory::Combine({{sp::MeshFactory::Cylinder(0.06f, 0.6f), Models::At({0, 0, 0}, {90, 0, 0}), 0},
                                                               {sp::MeshFactory::Cone(0.07f, 0.18f), Models::At({0, 0, 0.38f}, {90, 0, 0}), 0}}),
@@ -124,6 +127,7 @@ Templates BuildTemplates(sp::Scene& scene) {
                                              {sp::Material({0.3f, 0.36f, 0.24f, 1})}, {0, 0, 0}, 0, &grenade.transform());
   sp::GameObject& flash = scene.CreateObject("Explosion", &grenade.transform());
   flash.AddComponent<sp::ParticleEmitter>(boom);
+  flash.AddComponent<enemies::BlastForce>().Power = PlayerTemplate::kBlastPower;   // starts with the flash: vehicles in reach take "Dg"
   flash.SetActive(false);
   grenade.AddComponent<sp::Rigidbody>();
   grenade.AddComponent<sp::SphereCollider>().radius = 0.08f;
@@ -281,7 +285,7 @@ sp::GameObject& PlayerTemplate::Build(sp::Scene& scene) {
   bodyCapsule.SetHeight(1.7f);
   bodyCapsule.SetCenter({0, 0.85f, 0});
   scene.CreateObject("PlayerPlayerBody", &player.transform()).transform().SetLocalPosition({0, 1.3f, 0});
-  scene.CreateObject("PlayerBody_High", &player.transform()).transform().SetLocalPosition({0, 2.0f, 0});
+  scene.CreateObject("PlayerBody_High", &player.transform()).transform().SetLocalPosition({0, PlayerTemplate::kHighPoint, 0});
   return player;
 }
 

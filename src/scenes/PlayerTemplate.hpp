@@ -17,6 +17,10 @@ public:
   // lasts dozens of hits; 10 shows as 100 on the display, a pack (2.5) restores a quarter,
   // and each armour unit adds a quarter to the displayed scale.
   static constexpr float kMaxHealth = 10.0f;
+  // Height above the feet of "PlayerBody_High": helicopters face it and jets pass over it.
+  static constexpr float kHighPoint = 8.0f;
+  // Push of the rocket's and the grenade's blasts on loose bodies.
+  static constexpr float kBlastPower = 60.0f;
 
   // Build the player at the origin (the level manager moves it to the start point).
   static sp::GameObject& Build(sp::Scene& scene);

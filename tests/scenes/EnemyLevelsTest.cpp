@@ -1,6 +1,7 @@
-// The soldiers of the 30 levels: enough killable enemies for every kill target, placed ahead
-// of the player inside the zone with combat positions they can fire from, harder mission by
-// mission; and every level won in the real game by killing its soldiers.
+// The enemies of the 30 levels: every kill target reachable with the blasts a player can have
+// by then, soldiers placed ahead of the player inside the zone with combat positions they can
+// fire from, vehicles arriving mission by mission where they can fight, harder mission by
+// mission; and every level won in the real game by killing its soldiers and vehicles.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string>
 
@@ -42,21 +44,108 @@ std::vector<const EnemyGroup*> GroupsOf(const LevelLayout& l) {
   return out;
 }
 
-// Killable enemies: every soldier (tanks and helicopters count once a level carries them).
-int Killable(const LevelLayout& l) {
+// A level's enemies of one kind.
+int CountOf(const LevelLayout& l, const std::string& kind) {
   int n = 0;
   for (const EnemyGroup* g : GroupsOf(l))
-    for (const auto& e : g->enemies) n += e.kind == "soldier" ? 1 : 0;
+    for (const auto& e : g->enemies) n += e.kind == kind ? 1 : 0;
   return n;
 }
 
-TEST(EnemyLevelsTest, EveryLevelReleasesAtLeastItsKillTargetOfKillableEnemies) {
+// Blasts (rockets or grenades) a tank and a helicopter take: a tank's hull is one collider, so
+// its 50 points go with the first blast and the second destroys it; any blast downs a helicopter.
+constexpr int kBlastsPerTank = 2, kBlastsPerHeli = 1;
+// What a fresh save holds before the first level: the first-time grenades and missile.
+constexpr int kFreeBlasts = 3;
+constexpr long kFreshCoins = 500, kFreshGold = 2;
+// The shop's cheapest blasts: three grenades for 2000 coins and 3 gold, or one for 800 and 1.
+struct Pack {
+  int units;
+  long coins, gold;
+};
+constexpr Pack kTriple{3, 2000, 3}, kSingle{1, 800, 1};
+
+// Blasts the balances buy (a lower bound: triples first, then singles).
+long Affordable(long coins, long gold) {
+  const long triples = std::min(coins / kTriple.coins, gold / kTriple.gold);
+  coins -= triples * kTriple.coins;
+  gold -= triples * kTriple.gold;
+  return triples * kTriple.units + std::min(coins / kSingle.coins, gold / kSingle.gold) * kSingle.units;
+}
+
+TEST(EnemyLevelsTest, EveryKillTargetIsReachableWithTheBlastsAPlayerCanHaveByThen) {
   const scenes::LevelLayouts layouts = Shipped();
   ASSERT_TRUE(layouts.errors.empty()) << layouts.errors.front();
+  long coins = kFreshCoins, gold = kFreshGold, spent = 0;
   for (int n = 0; n < kLevelCount; ++n) {
     const LevelLayout& l = layouts.levels[static_cast<std::size_t>(n)];
-    EXPECT_GE(Killable(l), level::PlayTable()[static_cast<std::size_t>(n)].killTarget) << "level " << n;
-    EXPECT_FALSE(l.firstGroup.enemies.empty()) << "level " << n << " starts with soldiers in sight";
+    const level::PlayRow& row = level::PlayTable()[static_cast<std::size_t>(n)];
+    const int soldiers = CountOf(l, "soldier"), tanks = CountOf(l, "tank"), helis = CountOf(l, "heli");
+    EXPECT_GE(soldiers + tanks + helis, row.killTarget) << "level " << n;
+    // Kills the soldiers leave short come from vehicles, helicopters first (one blast each).
+    int short_ = std::max(0, row.killTarget - soldiers);
+    const int fromHelis = std::min(short_, helis);
+    short_ -= fromHelis;
+    spent += fromHelis * kBlastsPerHeli + std::min(short_, tanks) * kBlastsPerTank;
+    // Everything earlier levels paid is there to buy blasts with, less what they took.
+    EXPECT_LE(spent, kFreeBlasts + Affordable(coins, gold)) << "level " << n;
+    EXPECT_FALSE(l.firstGroup.enemies.empty()) << "level " << n << " starts with enemies in sight";
+    coins += row.coins;
+    gold += row.gold;
+  }
+}
+
+TEST(EnemyLevelsTest, VehiclesArriveMissionByMissionAndEveryKindIsPlayed) {
+  const scenes::LevelLayouts layouts = Shipped();
+  // The first mission each kind may appear in (missions count from 1).
+  const std::map<std::string, int> from = {{"tank", 2}, {"heli", 3}, {"jet", 4}, {"turret", 4}, {"submarine", 1}};
+  std::map<std::string, std::vector<int>> perMission;
+  for (const auto& [kind, first] : from) perMission[kind].assign(kLevelCount / level::kLevelsPerMission, 0);
+  for (int n = 0; n < kLevelCount; ++n) {
+    const int mission = n / level::kLevelsPerMission + 1;
+    for (const auto& [kind, first] : from) {
+      const int count = CountOf(layouts.levels[static_cast<std::size_t>(n)], kind);
+      if (mission < first) {
+        EXPECT_EQ(count, 0) << kind << " in level " << n;
+      }
+      perMission[kind][static_cast<std::size_t>(mission - 1)] += count;
+    }
+  }
+  for (const auto& [kind, counts] : perMission) {
+    SCOPED_TRACE(kind);
+    EXPECT_GT(std::accumulate(counts.begin(), counts.end(), 0), 0) << "every kind is played somewhere";
+    if (kind == "submarine") continue;   // one harbour, in the last zone
+    for (std::size_t m = 1; m < counts.size(); ++m) EXPECT_GE(counts[m], counts[m - 1]) << "mission " << m + 1;
+    EXPECT_GT(counts.back(), counts[static_cast<std::size_t>(from.at(kind) - 1)]) << "later missions bring more";
+  }
+}
+
+TEST(EnemyLevelsTest, TanksStopAndHelicoptersHoverAheadOfThePlayerWithinTheZoneAndJetsComeFromFarAhead) {
+  const scenes::LevelLayouts layouts = Shipped();
+  const float half = scenes::kZoneSize / 2;
+  for (int n = 0; n < kLevelCount; ++n) {
+    const LevelLayout& l = layouts.levels[static_cast<std::size_t>(n)];
+    for (const EnemyGroup* g : GroupsOf(l))
+      for (const auto& e : g->enemies) {
+        SCOPED_TRACE("level " + std::to_string(n) + " " + e.kind);
+        if (e.kind == "tank" || e.kind == "heli") {
+          ASSERT_TRUE(e.hasCombat);
+          EXPECT_LE(std::fabs(e.combat.x), half);
+          EXPECT_LE(std::fabs(e.combat.z), half);
+          const float ahead = e.combat.z - l.start.z;
+          EXPECT_GE(ahead, 25.0f) << "out of the player's face";
+          EXPECT_LE(ahead, 70.0f) << "within a shell's and a missile's flight";
+          EXPECT_GT(glm::distance(e.at, e.combat), 2.0f) << "it has somewhere to go";
+          if (e.kind == "heli") {
+            EXPECT_GT(e.combat.y, 8.0f) << "over the trees";
+          } else {
+            EXPECT_EQ(e.combat.y, 0.0f);
+          }
+        } else if (e.kind == "jet") {
+          EXPECT_GT(e.at.z - l.start.z, 100.0f) << "far enough to be heard coming";
+          EXPECT_GT(e.at.y, 10.0f);
+        }
+      }
   }
 }
 
@@ -67,6 +156,7 @@ TEST(EnemyLevelsTest, SoldiersStandAheadOfThePlayerInsideTheZoneAndCanFireFromTh
     const LevelLayout& l = layouts.levels[static_cast<std::size_t>(n)];
     for (const EnemyGroup* g : GroupsOf(l)) {
       for (const auto& e : g->enemies) {
+        if (e.kind != "soldier") continue;   // vehicles have their own rules above
         SCOPED_TRACE("level " + std::to_string(n) + " soldier at " + std::to_string(e.at.x) + "," + std::to_string(e.at.z));
         EXPECT_LE(std::fabs(e.at.x), half);
         EXPECT_LE(std::fabs(e.at.z), half);
@@ -98,6 +188,7 @@ TEST(EnemyLevelsTest, EachLevelPlaysDifferentlyWithDrumsAmongTheSoldiers) {
     const LevelLayout& l = layouts.levels[static_cast<std::size_t>(n)];
     std::string plan;
     for (const auto& e : l.firstGroup.enemies) {
+      if (e.kind != "soldier") continue;
       plan += std::to_string(e.type) + std::to_string(e.destination) + (e.patrol ? "p" : "-");
       destinations.insert(e.destination);
       patrols += e.patrol ? 1 : 0;
@@ -138,6 +229,7 @@ TEST_F(EnemyLevelsGameTest, LaterMissionsBringStrongerSoldiers) {
     for (int n = mission * level::kLevelsPerMission; n < (mission + 1) * level::kLevelsPerMission; ++n)
       for (const EnemyGroup* g : GroupsOf(layouts.levels[static_cast<std::size_t>(n)]))
         for (const auto& e : g->enemies) {
+          if (e.kind != "soldier") continue;
           sum += damage[e.type];
           rifles += e.type >= 2 ? 1 : 0;
           ++soldiers;
@@ -156,7 +248,7 @@ std::vector<std::string> Paths(const std::string& answer) {
   return nlohmann::json::parse(answer.substr(3)).get<std::vector<std::string>>();
 }
 
-TEST_F(EnemyLevelsGameTest, EveryLevelIsWonByKillingItsSoldiers) {
+TEST_F(EnemyLevelsGameTest, EveryLevelIsWonByKillingItsSoldiersAndVehicles) {
   const scenes::LevelLayouts layouts = Shipped();
   ASSERT_EQ(Ask("pref.set int GamePlayedForFirstTime 1"), "ok");
   for (int n = 0; n < kLevelCount; ++n) {
@@ -165,7 +257,8 @@ TEST_F(EnemyLevelsGameTest, EveryLevelIsWonByKillingItsSoldiers) {
     const long coinsBefore = std::strtol(Ask("pref.get TotalCoins").c_str() + 10, nullptr, 10);
     PlayLevel(n);
     ASSERT_EQ(Ask("frames 2"), "ok");
-    ASSERT_EQ(Paths(Ask("objects Enemy_Controller")).size(), l.firstGroup.enemies.size());
+    ASSERT_EQ(static_cast<int>(Paths(Ask("objects Enemy_Controller")).size()),
+              std::count_if(l.firstGroup.enemies.begin(), l.firstGroup.enemies.end(), [](const auto& e) { return e.kind == "soldier"; }));
     // Walk the player through each trigger: its area wakes.
     const glm::vec3 origin = scenes::ZoneOrigin(n / level::kLevelsPerMission);
     for (const auto& t : l.triggers) {
@@ -182,6 +275,21 @@ TEST_F(EnemyLevelsGameTest, EveryLevelIsWonByKillingItsSoldiers) {
         for (int hit = 0; hit < 12 && Ask("get " + path + ":Enemy_Controller.DieCheck") != "ok true"; ++hit)
           ASSERT_EQ(Ask("call " + path + ":Enemy_Controller.Damage 10.0"), "ok");
         EXPECT_EQ(Ask("get " + path + ":Enemy_Controller.DieCheck"), "ok true") << path;
+      }
+      // Vehicles go as blasts deliver it: two to a tank, one to a helicopter.
+      // Tank names hold a blank, so their paths go as JSON strings.
+      auto quoted = [](const std::string& ref) { return nlohmann::json(ref).dump(); };
+      for (const std::string& path : Paths(Ask("objects TankController"))) {
+        const std::string flag = quoted(path + ":TankController.DieCheck");
+        if (Ask("get " + flag) == "ok true") continue;
+        ASSERT_EQ(Ask("call " + quoted(path + ":TankController.Dg") + " 50"), "ok");
+        ASSERT_EQ(Ask("call " + quoted(path + ":TankController.Dg") + " 50"), "ok");
+        EXPECT_EQ(Ask("get " + flag), "ok true") << path;
+      }
+      for (const std::string& path : Paths(Ask("objects Heli"))) {
+        if (Ask("get " + quoted(path + ":Heli.enabled")) == "ok false") continue;
+        ASSERT_EQ(Ask("call " + quoted(path + ":Heli.Dg") + " 50"), "ok");
+        EXPECT_EQ(Ask("get " + quoted(path + ":Heli.enabled")), "ok false") << path;
       }
       ASSERT_EQ(Ask("frames 2"), "ok");
       // The field is clear: the player controller asks for the next wave.

@@ -44,6 +44,11 @@ std::vector<float> Pistol(std::size_t n) { return Shot(n, {0.010, 2600, 0.05, 19
 std::vector<float> Rifle(std::size_t n) { return Shot(n, {0.007, 4200, 0.04, 230, 70, 0.05, 0.10, 12}); }
 std::vector<float> Shotgun(std::size_t n) { return Shot(n, {0.018, 1800, 0.11, 130, 45, 0.14, 0.2, 13}); }
 
+// A tank's main gun: a heavy crack over a deep thump and a long rolling tail.
+std::vector<float> Cannon(std::size_t n) { return Shot(n, {0.02, 1400, 0.16, 110, 32, 0.22, 0.45, 14}); }
+// A heavy machine gun: short and dry, so a burst keeps its shots apart.
+std::vector<float> MachineGun(std::size_t n) { return Shot(n, {0.005, 3600, 0.03, 210, 80, 0.035, 0.06, 15}); }
+
 std::vector<float> Rocket(std::size_t n) {
   std::vector<float> out(n);
   Noise noise(21);
@@ -295,6 +300,28 @@ std::vector<float> Tank(std::size_t n) {
   return CrossfadeLoop(std::move(out), n);
 }
 
+// A jet passing low: a rising, then falling roar of filtered noise with a turbine whine
+// whose pitch drops as it goes by.
+std::vector<float> Jet(std::size_t n) {
+  std::vector<float> out(n);
+  Noise noise(151);
+  StateVariable roar(700, 0.5);
+  OnePole rumble(160);
+  Oscillator whine;
+  const double len = At(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = At(i);
+    const double pass = t / len;                              // 0..1 over the fly-by
+    const double near = std::exp(-std::pow((pass - 0.35) / 0.22, 2.0));
+    roar.Set(500 + 2600 * near, 0.5);
+    const float w = noise.Next();
+    const double hz = 2400 - 900 * pass;                      // falls as it passes
+    const float env = static_cast<float>(near) * AttackRelease(t, 0.05, len - 0.3, 0.3);
+    out[i] = (roar.Band(w) * 1.3f + rumble.Low(w) * 1.6f + whine.Sine(hz) * 0.12f) * env;
+  }
+  return out;
+}
+
 std::vector<float> MenuMusic(std::size_t n) { return MenuThemeSamples(At(n)); }
 std::vector<float> LevelMusic(std::size_t n) { return LevelThemeSamples(At(n)); }
 
@@ -326,6 +353,9 @@ const std::vector<Entry>& Table() {
       {{Synth::kDeathGrunt, 0.7, false}, DeathGrunt, 0.8f},
       {{Synth::kHelicopterRotor, 1.0, true}, Helicopter, 0.7f},
       {{Synth::kTankEngine, 1.0, true}, Tank, 0.7f},
+      {{Synth::kJetEngine, 3.0, false}, Jet, kEffectPeak},
+      {{Synth::kCannonShot, 1.6, false}, Cannon, kEffectPeak},
+      {{Synth::kMachineGunShot, 0.2, false}, MachineGun, kEffectPeak},
       {{Synth::kLevelComplete, 1.6, false}, LevelComplete, 0.7f},
       {{Synth::kGameOver, 2.0, false}, GameOver, 0.7f},
       {{Synth::kMenuTheme, kMenuLength, true}, MenuMusic, 0.6f},

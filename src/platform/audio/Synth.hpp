@@ -38,6 +38,9 @@ public:
   static constexpr const char* kDeathGrunt = "death_grunt";
   static constexpr const char* kHelicopterRotor = "helicopter_rotor";
   static constexpr const char* kTankEngine = "tank_engine";
+  static constexpr const char* kJetEngine = "jet_engine";
+  static constexpr const char* kCannonShot = "cannon_shot";
+  static constexpr const char* kMachineGunShot = "machine_gun_shot";
   static constexpr const char* kLevelComplete = "level_complete";
   static constexpr const char* kGameOver = "game_over";
   static constexpr const char* kMenuTheme = "menu_theme";

@@ -1,0 +1,23 @@
+#pragma once
+// Starts a routine of another component on the same object when the object starts: the
+// scene's way of starting a cycle that no game operation starts (a tank's machine gun).
+
+#include <string>
+
+#include "core/Component.hpp"
+
+namespace scenes {
+
+class RoutineOnStart final : public sp::ComponentOf<RoutineOnStart> {
+public:
+  static constexpr const char* kTypeName = "RoutineOnStart";
+  static void Reflect(sp::TypeBuilder<RoutineOnStart>& t);
+
+  std::string Type;      // the component's type name
+  std::string Routine;   // its routine's name
+
+  // Starts the routine once.
+  void Start() override;
+};
+
+} // namespace scenes
