@@ -20,8 +20,12 @@ namespace content::menu {
 
 namespace {
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
-// A page shows the 600 x 375 picture at 1.2 times.
-constexpr glm::vec2 kPageSize{720, 450};
+// A page spans the whole width, so only the current one is on screen; its picture shows the
+// 600 x 375 picture a little enlarged.
+constexpr glm::vec2 kPageSize{1280, 400};
+constexpr glm::vec2 kPictureSize{640, 400};
+constexpr glm::vec2 kViewOffset{0, 40};
+constexpr glm::vec4 kPictureWaiting{0.17f, 0.20f, 0.13f, 1};
 constexpr int kDotSelected = 22;
 constexpr int kDotUnselected = 14;
 constexpr float kIconSpacing = 34.0f;
@@ -52,7 +56,7 @@ void BuildMoreGamesPager(sp::Scene& s, sp::GameObject& panel) {
   loader.FeedURL = settings.feed;
   loader.OpenURL.assign(links.others.begin(), links.others.end());
 
-  sp::GameObject& view = Box(s, "MoreGamePager", panel, kCentre, kPageSize, {0, 10}, {0, 0, 0, 0.35f});
+  sp::GameObject& view = Box(s, "MoreGamePager", panel, kCentre, kPageSize, kViewOffset, {0, 0, 0, 0});
   sp::GameObject& container = s.CreateObject("Container", &view.transform());
   container.AddComponent<sp::ui::RectTransform>().AnchorAt(kCentre, {0, 0});
   auto& scroll = view.AddComponent<sp::ui::ScrollRect>();
@@ -64,21 +68,29 @@ void BuildMoreGamesPager(sp::Scene& s, sp::GameObject& panel) {
   pager.MoreGamePager = &view;
   pager.ref_pageLoader = &loader;
 
+  // Until the feed's pictures arrive a page shows a plain card.
+  auto waiting = std::make_shared<sp::Image>(1, 1);
+  for (int c = 0; c < 4; ++c)
+    waiting->rgba[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(std::lround(kPictureWaiting[c] * 255));
   for (int k = 0; k < remote::PagerLoader::kGames; ++k) {
-    sp::GameObject& page = Box(s, "Game" + std::to_string(k), container, kCentre, kPageSize, {0, 0}, {1, 1, 1, 1});
-    auto* image = page.GetComponent<sp::ui::Image>();
-    image->color = {0.17f, 0.20f, 0.13f, 1};
+    sp::GameObject& page = s.CreateObject("Page" + std::to_string(k), &container.transform());
+    page.AddComponent<sp::ui::RectTransform>().AnchorAt(kCentre, kPageSize);
+    sp::GameObject& picture = Box(s, "Game" + std::to_string(k), page, kCentre, kPictureSize, {0, 0}, {1, 1, 1, 1});
+    auto* image = picture.GetComponent<sp::ui::Image>();
+    image->sprite = sp::ui::Sprite::Whole(waiting);
     loader.FeaturedGames[static_cast<std::size_t>(k)] = image;
-    page.AddComponent<sp::ui::Button>().targetGraphic = image;
-    On(page, view, "OpenURl");
+    picture.AddComponent<sp::ui::Button>().targetGraphic = image;
+    On(picture, view, "OpenURl");
   }
 
-  pager.prevButton = Btn(s, "Previous", panel, "<", kCentre, {70, 120}, {-420, 10}).GetComponent<sp::ui::Button>();
-  pager.nextButton = Btn(s, "Next", panel, ">", kCentre, {70, 120}, {420, 10}).GetComponent<sp::ui::Button>();
+  pager.prevButton =
+      Btn(s, "Previous", panel, "<", kCentre, {70, 120}, {-380, kViewOffset.y}).GetComponent<sp::ui::Button>();
+  pager.nextButton =
+      Btn(s, "Next", panel, ">", kCentre, {70, 120}, {380, kViewOffset.y}).GetComponent<sp::ui::Button>();
 
   pager.selectedPage = Dot(kDotSelected, kGo);
   pager.unselectedPage = Dot(kDotUnselected, kDim);
-  sp::GameObject& icons = Box(s, "PageIcons", panel, kCentre, {140, 30}, {0, -250}, {0, 0, 0, 0});
+  sp::GameObject& icons = Box(s, "PageIcons", panel, kCentre, {140, 30}, {0, -180}, {0, 0, 0, 0});
   pager.pageSelectionIcons = &icons.transform();
   for (int k = 0; k < remote::PagerLoader::kGames; ++k) {
     sp::GameObject& icon = Box(s, "Icon" + std::to_string(k), icons, kCentre, {kDotUnselected, kDotUnselected},

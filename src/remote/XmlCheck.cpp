@@ -12,7 +12,9 @@ sp::Routine LogXmlStructure(sp::web::WebRequestPtr request, bool withTexts) {
   if (request->Failed()) co_return;
   pugi::xml_document doc;
   const std::string text = request->text();
-  const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+  // Comments and processing instructions are nodes too: the last top-level node is the root.
+  const pugi::xml_parse_result parsed =
+      doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_comments | pugi::parse_pi);
   if (!parsed) {
     sp::LogError("{}: not well-formed XML at offset {}: {}", request->address(), parsed.offset, parsed.description());
     co_return;

@@ -23,8 +23,8 @@ AssetBundlePtr Parse(const std::vector<std::uint8_t>& bytes, std::string& error)
 }
 } // namespace
 
-AssetBundleCache::AssetBundleCache(WebClient& web, std::filesystem::path cacheDir)
-    : web_(web), folder_(std::move(cacheDir) / kFolder) {}
+AssetBundleCache::AssetBundleCache(WebClient& web, std::filesystem::path cacheDir, std::size_t maxBytes)
+    : web_(web), folder_(std::move(cacheDir) / kFolder), maxBytes_(maxBytes) {}
 
 void AssetBundleCache::ReadIndex() {
   ready_ = true;
@@ -89,7 +89,7 @@ AssetBundlePtr AssetBundleCache::ReadEntry(const std::string& address) {
   std::vector<std::uint8_t> bytes;
   std::string error;
   AssetBundlePtr bundle;
-  if (FileStore::ReadAll(folder_ / e.file, bytes, error, kBundleCap)) {
+  if (FileStore::ReadAll(folder_ / e.file, bytes, error, maxBytes_)) {
     if (bytes.size() != e.size || PackReader::Checksum(bytes) != e.checksum)
       error = "the stored file has changed";
     else
@@ -113,7 +113,7 @@ BundleRequestPtr AssetBundleCache::LoadFromCacheOrDownload(const std::string& ad
       return request;
     }
   }
-  downloads_.push_back({request, web_.Get(address, kBundleCap), address, version});
+  downloads_.push_back({request, web_.Get(address, maxBytes_), address, version});
   return request;
 }
 

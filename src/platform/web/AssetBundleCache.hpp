@@ -45,7 +45,8 @@ public:
   static constexpr const char* kFolder = "bundles";
   static constexpr const char* kIndexFile = "index.json";
 
-  AssetBundleCache(WebClient& web, std::filesystem::path cacheDir);
+  // maxBytes: the size cap of one bundle download.
+  AssetBundleCache(WebClient& web, std::filesystem::path cacheDir, std::size_t maxBytes = kBundleCap);
 
   // The index has been read (from the first frame on).
   [[nodiscard]] bool ready() const { return ready_; }
@@ -81,6 +82,7 @@ private:
 
   WebClient& web_;
   std::filesystem::path folder_;
+  std::size_t maxBytes_;
   bool ready_ = false;
   std::map<std::string, Entry> entries_; // by address: one version each
   std::vector<Download> downloads_;

@@ -118,7 +118,7 @@ std::string WebClient::CurlAddress(const std::string& address, std::string& erro
       return {};
     }
     path = slash == std::string::npos ? "/" : path.substr(slash);
-    return "file://" + path;
+    return "file://" + PercentEncodePath(path);
   }
   if (path.empty()) {
     error = "the file address names no file";
