@@ -100,9 +100,14 @@ void PagerLoader::ProcessGames(const std::vector<pugi::xml_node>& nodes) {
       sp::Log("Not Found");
       return;
     }
-    const std::string picture = large.text().get();
-    URL[static_cast<std::size_t>(count)] =
-        feedBase_.empty() ? picture : sp::web::WebClient::Resolve(feedBase_, picture);
+    const std::string text = large.text().get();
+    const std::string picture = feedBase_.empty() ? text : sp::web::WebClient::Resolve(feedBase_, text);
+    if (sp::web::WebClient::SchemeOf(picture) == "file" && sp::web::WebClient::SchemeOf(feedBase_) != "file") {
+      // A feed from the network does not get to read files of this device.
+      sp::LogWarning("more games: the feed names the local file {}; the picture is not fetched", picture);
+    } else {
+      URL[static_cast<std::size_t>(count)] = picture;
+    }
     OpenURL[static_cast<std::size_t>(count)] = link.text().get();
     ++count;
   }

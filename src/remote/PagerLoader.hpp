@@ -8,7 +8,8 @@
 //
 // A picture that fails to download or decode is noticed: its page keeps the picture it had,
 // nothing is written for it, and the new version is stored only once all three pictures of
-// that version are saved, so the next start tries again.
+// that version are saved, so the next start tries again. A feed fetched from the network may
+// not name files of this device as pictures.
 
 #include <array>
 #include <memory>

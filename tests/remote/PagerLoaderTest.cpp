@@ -179,6 +179,19 @@ TEST_F(PagerLoaderTest, AFailedOrUndecodablePictureKeepsThePageAndTheVersionIsNo
   EXPECT_FLOAT_EQ(sp::Prefs::GetFloat(PagerLoader::kVersionKey, 0), 3.0f);
 }
 
+TEST_F(PagerLoaderTest, AFeedFromTheNetworkCannotNameLocalFiles) {
+  server_.Serve("/feed/feed.xml",
+                "<F version=\"1\"><G><Large>file:/etc/passwd</Large><PlayStoreLink>https://s/a</PlayStoreLink></G>"
+                "<G><Large>pictures/1.png</Large><PlayStoreLink>https://s/b</PlayStoreLink></G></F>",
+                "text/xml");
+  loader_->FeedURL = server_.Url("/feed/feed.xml");
+  loader_->StartRoutine(loader_->LoadFeed());
+  Frames(3);
+  EXPECT_EQ(loader_->URL[0], "");
+  EXPECT_EQ(loader_->URL[1], server_.Url("/feed/pictures/1.png"));
+  EXPECT_EQ(LogCount("names the local file"), 1u);
+}
+
 TEST_F(PagerLoaderTest, AnUnreachableFeedShowsTheSavedPictures) {
   TakeFeed("1");
   const auto shown = Shown(2);
