@@ -9,5 +9,7 @@ namespace app {
 const char* ContentDir();
 // The game executable of this build (tests start it).
 const char* GameBinary();
+// The build's own content folder: level-pack bundles, more-games pictures, remote documents.
+const char* BuiltContentDir();
 
 } // namespace app

@@ -17,6 +17,8 @@
 #include "physics/PhysicsWorld.hpp"
 #include "store/PrefsStore.hpp"
 #include "ui/UiSystem.hpp"
+#include "web/AssetBundleCache.hpp"
+#include "web/WebClient.hpp"
 
 namespace app {
 
@@ -46,6 +48,13 @@ Game::Game(const Options& options) {
   engine_->AddSystem(std::make_unique<sp::ads::MobileAnalytics>());
   engine_->AddSystem(std::make_unique<sp::native::AnalyticsChannel>());
   engine_->AddSystem(std::make_unique<sp::native::DeviceServices>(options.headless));
+  // The cache hands over its downloads after the client has handed over the transfers.
+  // Virtual-clock runs wait for their transfers so they replay exactly.
+  const bool virtualClock = options.headless || !options.screenshot.empty();
+  auto web = std::make_unique<sp::web::WebClient>(BuiltContentDir(), sp::web::WebLimits{}, virtualClock);
+  sp::web::WebClient& client = *web;
+  engine_->AddSystem(std::move(web));
+  engine_->AddSystem(std::make_unique<sp::web::AssetBundleCache>(client, config.cacheDir));
   scenes::RegisterScenes(*engine_);
   sp::Log("strikepoint: data {}, cache {}, seed {}", config.dataDir.string(), config.cacheDir.string(), config.seed);
 }

@@ -28,6 +28,7 @@
 #include "physics/BoxCollider.hpp"
 #include "physics/CapsuleCollider.hpp"
 #include "render/Camera.hpp"
+#include "remote/CachingLoadExample.hpp"
 #include "render/Light.hpp"
 #include "render/MeshFactory.hpp"
 
@@ -124,6 +125,10 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
   sp::GameObject& world = scene.CreateObject("World");
   for (int zone = 0; zone < ZoneWorld::kZoneCount; ++zone)
     ZoneWorld::Build(scene, zone, props_[static_cast<std::size_t>(zone)], &world.transform());
+  // Level packs fetched from the shop stand in the level, each where the settings put it.
+  if (auto* packs = remote::CachingLoadExample::Instance.Get())
+    for (int n = 1; n <= remote::CachingLoadExample::kPackCount; ++n)
+      if (packs->HasPatch(n - 1)) packs->PlacePatch(n);
   sp::GameObject& sun = scene.CreateObject("Sun");
   sun.transform().SetEulerAngles({55.0f, 35.0f, 0.0f});
   sun.AddComponent<sp::Light>().intensity = 1.15f;

@@ -98,8 +98,8 @@ void BuildMoreGames(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, fro
   // Always active: the canvas group hides it and lets pointers through while closed.
   sp::GameObject& panel = Screen(s, "MoreGamesPanel", canvas, {0.03f, 0.04f, 0.03f, 0.92f}, true);
   menu.moregames = &panel.AddComponent<sp::ui::CanvasGroup>();
-  Caption(s, "Title", panel, "MORE GAMES", 54, kTop, {800, 80}, {0, -120}, kSand, true);
-  Caption(s, "Body", panel, "New games from our studio appear here.", 28, kCentre, {800, 60}, {0, 20}, kDim);
+  Caption(s, "Title", panel, "MORE GAMES", 54, kTop, {800, 80}, {0, -60}, kSand, true);
+  BuildMoreGamesPager(s, panel);
   On(Btn(s, "Back", panel, "BACK", kBottom, {240, 64}, {0, 90}), m, "MoreGamesBack");
 }
 

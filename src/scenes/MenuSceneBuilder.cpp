@@ -15,6 +15,9 @@
 #include "frontend/StoreLinks.hpp"
 #include "frontend/shop.hpp"
 #include "remote/CachingLoadExample.hpp"
+#include "remote/DataLoader_Xml.hpp"
+#include "remote/RemoteSettings.hpp"
+#include "remote/Test_XML.hpp"
 #include "render/Camera.hpp"
 #include "render/Light.hpp"
 #include "render/MeshFactory.hpp"
@@ -111,8 +114,19 @@ void MenuSceneBuilder::Build(sp::Scene& scene) {
   ZoneWorld::ApplyLook(scene.engine(), ZoneWorld::Look(0));   // the desert den behind the menu
   BuildBackdrop(scene);
   PlaceServices(scene);
-  // The level-pack loader outlives the menu; the copy of a later menu load gives way.
-  scene.CreateObject("CachingLoadExample").AddComponent<remote::CachingLoadExample>();
+  // The level-pack loader outlives the menu; the copy of a later menu load stays idle.
+  const auto remoteSettings = remote::RemoteSettings::Load(scene.engine().config().contentDir, scene.engine().config().dataDir);
+  auto& packs = scene.CreateObject("CachingLoadExample").AddComponent<remote::CachingLoadExample>();
+  packs.BundleURL = remoteSettings.BundleURL;
+  packs.AssetName = remoteSettings.AssetName;
+  packs.version = remoteSettings.version;
+  packs.Positions = remoteSettings.Positions;
+  if (packs.Positions.size() < remote::CachingLoadExample::kPackCount)
+    packs.Positions.resize(remote::CachingLoadExample::kPackCount, glm::vec3(0.0f));
+  // The remote XML check runs each time the menu starts.
+  sp::GameObject& xmlCheck = scene.CreateObject("XmlCheck");
+  xmlCheck.AddComponent<remote::DataLoader_Xml>().FileURL = remoteSettings.xmlData;
+  xmlCheck.AddComponent<remote::Test_XML>().FileURL = remoteSettings.levelProgression;
 
   // The menu controller and its one audio source: the menu music and every click.
   sp::GameObject& menuObject = scene.CreateObject("MainMenu");

@@ -78,17 +78,20 @@ TEST_F(ShopPlayTest, AWaitForAPresentPackLoadsTheLevelAfterThreeSecondsNotAtOnce
 TEST_F(ShopPlayTest, AMissingPackKeepsTheWaitPollingWithTheIndicatorTurning) {
   StartMenu();
   Run({
+      {"set CachingLoadExample.BundleURL[0] \"file:packs/no-such-pack.spk\"", "ok"},
       {"call shop.Call_DownloadingScreen", "ok"},
       {"active /Canvas/DownloadingBar", "ok true"},
       {"get shop.Downloading_Screen", "ok true"},
-      {"log.count \"downloads are not available\"", "ok 1"},
+      {"frames 3", "ok"},
+      {"log.count \"WWW download had an error:\"", "ok 1"},
+      {"pref.get PatchToBeDownload", "ok {\"int\":0}"},
       {"call shop.Patch2Active", "ok"},
       {"frames 3", "ok"},
   });
   auto* theShop = frontend::shop::Instance.Get();
   ASSERT_NE(theShop, nullptr);
   ASSERT_TRUE(theShop->Loading_Circle);
-  EXPECT_NEAR(theShop->Loading_Circle->localEulerAngles().z, 3 * frontend::shop::kSpinnerStep, 1e-3);
+  EXPECT_NEAR(theShop->Loading_Circle->localEulerAngles().z, 6 * frontend::shop::kSpinnerStep, 1e-3);
   // Leaving the shop screen does not end the wait.
   Run({{"press /Canvas/Menu/Store", "ok"}, {"call shop.ShopBack_Btn", "ok"}, {"advance 10", "ok"}});
   EXPECT_EQ(engine().scene().index(), 0);
@@ -102,7 +105,7 @@ TEST_F(ShopPlayTest, AMissingPackKeepsTheWaitPollingWithTheIndicatorTurning) {
   EXPECT_EQ(engine().scene().index(), 1);
 }
 
-TEST_F(ShopPlayTest, ThePackLoaderOutlivesTheMenuAndALaterCopyGivesWay) {
+TEST_F(ShopPlayTest, ThePackLoaderOutlivesTheMenuAndALaterCopyStaysIdle) {
   StartMenu();
   auto* first = remote::CachingLoadExample::Instance.Get();
   ASSERT_NE(first, nullptr);
@@ -111,7 +114,8 @@ TEST_F(ShopPlayTest, ThePackLoaderOutlivesTheMenuAndALaterCopyGivesWay) {
   StartMenu();
   ASSERT_EQ(Ask("frames 1"), "ok");
   EXPECT_EQ(remote::CachingLoadExample::Instance.Get(), first);
-  EXPECT_EQ(Ask("count.name CachingLoadExample"), "ok 1");
+  // The menu's new copy stays in its own scene without taking over.
+  EXPECT_EQ(Ask("count.name CachingLoadExample"), "ok 2");
   EXPECT_EQ(Ask("get CachingLoadExample.Patches[4]"), "ok null");
 }
 

@@ -119,9 +119,11 @@ void Engine::JoinWorker() {
 
 void Engine::SwitchScene(int index, SceneBuilder& builder) {
   for (auto& s : systems_) s->SceneUnloading(*scene_);
+  std::vector<std::unique_ptr<GameObject>> keptTemplates = scene_->TakePersistentTemplates();
   std::vector<std::unique_ptr<GameObject>> kept = scene_->TearDown();
   scene_ = std::make_unique<Scene>(*this, index, factories_.at(index).name);
   scene_->Adopt(std::move(kept));
+  scene_->AdoptTemplates(std::move(keptTemplates));
   // Builders create everything first; Awake and OnEnable follow in creation order.
   scene_->BeginBatch();
   builder.Build(*scene_);

@@ -470,6 +470,21 @@ void Scene::Adopt(std::vector<std::unique_ptr<GameObject>> objects) {
   }
 }
 
+std::vector<std::unique_ptr<GameObject>> Scene::TakePersistentTemplates() {
+  std::vector<std::unique_ptr<GameObject>> kept;
+  for (auto& t : templates_)
+    if (t->transform().root().gameObject().persistent_) kept.push_back(std::move(t));
+  std::erase_if(templates_, [](const std::unique_ptr<GameObject>& t) { return !t; });
+  return kept;
+}
+
+void Scene::AdoptTemplates(std::vector<std::unique_ptr<GameObject>> templates) {
+  for (auto& t : templates) {
+    t->scene_ = this;
+    templates_.push_back(std::move(t));
+  }
+}
+
 void Scene::BroadcastPause(bool paused) {
   std::vector<Handle<Component>> all;
   for (const auto& o : objects_)

@@ -47,7 +47,8 @@ public:
   void Destroy(GameObject& object, double delay = 0);
   // Remove one component at the end of this frame (not the transform).
   void Destroy(Component& component);
-  // Keep a root object (and its children) when another scene loads.
+  // Keep a root object (and its children) when another scene loads. A template root is kept
+  // the same way: it goes over to the next scene as a template.
   void DontDestroyOnLoad(GameObject& object);
 
   // --- Finding (active objects only, creation order) ---
@@ -97,6 +98,10 @@ public:
   std::vector<std::unique_ptr<GameObject>> TearDown();
   // Take in persistent objects from the previous scene.
   void Adopt(std::vector<std::unique_ptr<GameObject>> objects);
+  // Hand over the templates kept across scene loads (before TearDown), whole trees in order.
+  std::vector<std::unique_ptr<GameObject>> TakePersistentTemplates();
+  // Take in the templates kept from the previous scene.
+  void AdoptTemplates(std::vector<std::unique_ptr<GameObject>> templates);
   // Tell every woken component that the application paused or resumed.
   void BroadcastPause(bool paused);
 

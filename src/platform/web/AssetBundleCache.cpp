@@ -1,0 +1,159 @@
+#include "web/AssetBundleCache.hpp"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/DebugLog.hpp"
+#include "web/FileStore.hpp"
+#include "web/PackReader.hpp"
+
+namespace sp::web {
+
+namespace {
+std::string FileNameFor(const std::string& address, int version) {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(address.data());
+  return fmt::format("{:016x}-v{}.spk", PackReader::Checksum({p, address.size()}), version);
+}
+
+AssetBundlePtr Parse(const std::vector<std::uint8_t>& bytes, std::string& error) {
+  auto data = PackReader::Read(bytes, error);
+  if (!data) return nullptr;
+  return std::make_shared<AssetBundle>(std::move(*data));
+}
+} // namespace
+
+AssetBundleCache::AssetBundleCache(WebClient& web, std::filesystem::path cacheDir, std::size_t maxBytes)
+    : web_(web), folder_(std::move(cacheDir) / kFolder), maxBytes_(maxBytes) {}
+
+void AssetBundleCache::ReadIndex() {
+  ready_ = true;
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  const auto path = folder_ / kIndexFile;
+  if (!std::filesystem::exists(path)) {
+    Log("asset bundles: cache ready (empty)");
+    return;
+  }
+  try {
+    if (!FileStore::ReadAll(path, bytes, error)) throw std::runtime_error(error);
+    const auto j = nlohmann::json::parse(bytes.begin(), bytes.end());
+    for (const auto& e : j.at("entries")) {
+      Entry entry;
+      entry.version = e.at("version").get<int>();
+      entry.file = e.at("file").get<std::string>();
+      entry.size = e.at("size").get<std::uint64_t>();
+      entry.checksum = std::stoull(e.at("checksum").get<std::string>(), nullptr, 16);
+      // Only plain names inside the cache folder.
+      if (entry.file.find('/') != std::string::npos || entry.file.find("..") != std::string::npos) continue;
+      entries_[e.at("address").get<std::string>()] = entry;
+    }
+    Log("asset bundles: cache ready ({} bundles)", entries_.size());
+  } catch (const std::exception& e) {
+    LogWarning("asset bundles: the index {} cannot be read ({}); starting with an empty cache", path.string(),
+               e.what());
+    entries_.clear();
+  }
+}
+
+void AssetBundleCache::WriteIndex() const {
+  nlohmann::json entries = nlohmann::json::array();
+  for (const auto& [address, e] : entries_)
+    entries.push_back({{"address", address},
+                       {"version", e.version},
+                       {"file", e.file},
+                       {"size", e.size},
+                       {"checksum", fmt::format("{:016x}", e.checksum)}});
+  const std::string text = nlohmann::json{{"entries", entries}}.dump(1);
+  std::string error;
+  if (!FileStore::WriteAtomic(folder_ / kIndexFile, {text.begin(), text.end()}, error))
+    LogError("asset bundles: {}", error);
+}
+
+bool AssetBundleCache::IsCached(const std::string& address, int version) const {
+  auto it = entries_.find(address);
+  return it != entries_.end() && it->second.version == version;
+}
+
+void AssetBundleCache::Drop(const std::string& address) {
+  auto it = entries_.find(address);
+  if (it == entries_.end()) return;
+  std::error_code ec;
+  std::filesystem::remove(folder_ / it->second.file, ec);
+  entries_.erase(it);
+  WriteIndex();
+}
+
+AssetBundlePtr AssetBundleCache::ReadEntry(const std::string& address) {
+  const Entry& e = entries_.at(address);
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  AssetBundlePtr bundle;
+  if (FileStore::ReadAll(folder_ / e.file, bytes, error, maxBytes_)) {
+    if (bytes.size() != e.size || PackReader::Checksum(bytes) != e.checksum)
+      error = "the stored file has changed";
+    else
+      bundle = Parse(bytes, error);
+  }
+  if (!bundle) {
+    LogWarning("asset bundles: the cached copy of {} is damaged ({}); fetching it again", address, error);
+    Drop(address);
+  }
+  return bundle;
+}
+
+BundleRequestPtr AssetBundleCache::LoadFromCacheOrDownload(const std::string& address, int version) {
+  if (!ready_) ReadIndex();
+  auto request = std::make_shared<BundleRequest>();
+  if (IsCached(address, version)) {
+    if (AssetBundlePtr bundle = ReadEntry(address)) {
+      request->bundle_ = std::move(bundle);
+      request->fromCache_ = true;
+      request->done_ = true;
+      return request;
+    }
+  }
+  downloads_.push_back({request, web_.Get(address, maxBytes_), address, version});
+  return request;
+}
+
+void AssetBundleCache::Finish(Download& d) {
+  BundleRequest& r = *d.request;
+  r.done_ = true;
+  if (d.web->Failed()) {
+    r.error_ = d.web->error();
+    return;
+  }
+  const auto& bytes = d.web->bytes();
+  std::string error;
+  AssetBundlePtr bundle = Parse(bytes, error);
+  if (!bundle) {
+    r.error_ = "the bundle is damaged: " + error;
+    return;
+  }
+  // A newer version replaces the older one of the same address.
+  Drop(d.address);
+  Entry e{d.version, FileNameFor(d.address, d.version), bytes.size(), PackReader::Checksum(bytes)};
+  if (FileStore::WriteAtomic(folder_ / e.file, bytes, error)) {
+    entries_[d.address] = e;
+    WriteIndex();
+  } else {
+    LogWarning("asset bundles: {} is loaded but not kept ({})", d.address, error);
+  }
+  r.bundle_ = std::move(bundle);
+}
+
+void AssetBundleCache::Input() {
+  if (!ready_) ReadIndex();
+  for (auto it = downloads_.begin(); it != downloads_.end();) {
+    if (it->web->IsDone()) {
+      Download d = std::move(*it);
+      it = downloads_.erase(it);
+      Finish(d);
+    } else {
+      ++it;
+    }
+  }
+}
+
+} // namespace sp::web
