@@ -15,6 +15,8 @@
 #include "frontend/StoreLinks.hpp"
 #include "frontend/shop.hpp"
 #include "remote/CachingLoadExample.hpp"
+#include "services/IAPs.hpp"
+#include "services/Share.hpp"
 #include "render/Camera.hpp"
 #include "render/Light.hpp"
 #include "render/MeshFactory.hpp"
@@ -113,6 +115,11 @@ void MenuSceneBuilder::Build(sp::Scene& scene) {
   PlaceServices(scene);
   // The level-pack loader outlives the menu; the copy of a later menu load gives way.
   scene.CreateObject("CachingLoadExample").AddComponent<remote::CachingLoadExample>();
+  // The purchase buttons and the share button; the store is set up when IAPs starts.
+  scene.CreateObject("IAPs").AddComponent<services::IAPs>();
+  auto& share = scene.CreateObject("Share").AddComponent<services::Share>();
+  share.title = "Share Strikepoint with";
+  share.content = "Strikepoint";
 
   // The menu controller and its one audio source: the menu music and every click.
   sp::GameObject& menuObject = scene.CreateObject("MainMenu");
