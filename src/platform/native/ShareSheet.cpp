@@ -14,7 +14,7 @@ namespace sp::native {
 
 namespace {
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kSheetSize{760.0f, 420.0f};
+constexpr glm::vec2 kSheetSize{760.0f, 340.0f};
 constexpr glm::vec2 kActionSize{210.0f, 70.0f};
 
 DeviceServices* Device() {
@@ -88,7 +88,7 @@ void ShareSheet::SyncDrawing() {
                          OverlayCanvas::kInk, true, sp::ui::TextAnchor::MiddleLeft);
     OverlayCanvas::Label(scene, "Subject", sheet, "", 28, {0.5f, 1.0f}, {kSheetSize.x - 60, 44}, {0, -110},
                          OverlayCanvas::kInk, true, sp::ui::TextAnchor::MiddleLeft);
-    OverlayCanvas::Label(scene, "Text", sheet, "", 24, {0.5f, 1.0f}, {kSheetSize.x - 60, 90}, {0, -190},
+    OverlayCanvas::Label(scene, "Text", sheet, "", 24, {0.5f, 1.0f}, {kSheetSize.x - 60, 70}, {0, -175},
                          OverlayCanvas::kMutedInk, false, sp::ui::TextAnchor::UpperLeft);
     OverlayCanvas::Button(scene, "Copy", sheet, "Copy text", {0.5f, 0.0f}, kActionSize, {-230, 65},
                           OverlayCanvas::kAction, OverlayCanvas::kOnAction, [this] { CopyToClipboard(); });
