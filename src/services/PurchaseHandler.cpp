@@ -22,6 +22,7 @@ sp::Handle<PurchaseHandler> PurchaseHandler::instance_;
 void PurchaseHandler::Reflect(sp::TypeBuilder<PurchaseHandler>& t) {
   t.Instance(&instance_);
   t.Field("isInited", &PurchaseHandler::isInited);
+  t.Field("productIds", &PurchaseHandler::productIds);
   t.Op("init", &PurchaseHandler::init)
       .Op("OnBillingConnected", &PurchaseHandler::ConsoleBillingConnected)
       .Op("OnRetrieveProductsFinised", &PurchaseHandler::ConsoleRetrieveProductsFinised)

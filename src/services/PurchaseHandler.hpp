@@ -10,6 +10,7 @@
 // in one transaction (BillingClient::FinishPurchase), so a duplicate delivery, a repeated
 // set-up or a restart between purchase and grant cannot pay twice or lose the purchase.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -73,6 +74,12 @@ public:
 
   // Set to true once the store is connected and the product details retrieved; never back.
   bool isInited = false;
+  // The product ids above, in their order, for the console (which reads fields, not
+  // constants); the code uses the constants.
+  std::array<std::string, 11> productIds{CoinPackOne_PURCHASED,  CoinPackTwo_PURCHASED,   CoinPackThree_PURCHASED,
+                                         GoldPackOne_PURCHASED,  GoldPackTwo_PURCHASED,   GoldPackThree_PURCHASED,
+                                         AddsFree_PURCHASED,     ANDROID_TEST_PURCHASED,  ANDROID_TEST_CANCELED,
+                                         ANDROID_TEST_REFUNDED,  ANDROID_TEST_ITEM_UNAVAILABLE};
 
   // --- Set-up and the billing client's events ---
   void init();

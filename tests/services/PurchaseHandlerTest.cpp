@@ -94,7 +94,10 @@ TEST_F(PurchaseHandlerTest, TheTestProductsGrantNothingAndSendNothing) {
   Buy("FailPurchase");
   EXPECT_EQ(LogCount("Purchased Responce: 0 Purchase successful"), 1);
   EXPECT_EQ(LogCount("Purchased Responce: 4 Item unavailable"), 1);
-  Run({{"pref.has TotalCoins", "ok false"}, {"pref.has TotalGold", "ok false"}, {"pref.has AddsFree", "ok false"}});
+  Run({{"pref.has TotalCoins", "ok false"},
+       {"pref.has TotalGold", "ok false"},
+       {"pref.has AddsFree", "ok false"},
+       {"get PurchaseHandler.productIds[7]", "ok \"android.test.purchased\""}});
   EXPECT_EQ(Ask("analytics.last 1"), "ok [{\"screen\":\"MainMenu\"}]");
   // Finished all the same, so the store does not hand it over again.
   EXPECT_TRUE(Billing().Ledger()->Undelivered().empty());
