@@ -12,7 +12,13 @@
 #include "core/DebugLog.hpp"
 #include "input/InputSystem.hpp"
 #include "native/AnalyticsChannel.hpp"
+#include "native/BillingClient.hpp"
+#include "native/CloudMessaging.hpp"
+#include "native/DeviceClock.hpp"
 #include "native/DeviceServices.hpp"
+#include "native/LocalNotifications.hpp"
+#include "native/NativePopup.hpp"
+#include "native/ShareSheet.hpp"
 #include "nav/NavigationSystem.hpp"
 #include "physics/PhysicsWorld.hpp"
 #include "store/PrefsStore.hpp"
@@ -55,6 +61,13 @@ Game::Game(const Options& options) {
   sp::web::WebClient& client = *web;
   engine_->AddSystem(std::move(web));
   engine_->AddSystem(std::make_unique<sp::web::AssetBundleCache>(client, config.cacheDir));
+  engine_->AddSystem(std::make_unique<sp::native::DeviceClock>());
+  engine_->AddSystem(std::make_unique<sp::native::BillingClient>(options.headless, ContentDir()));
+  engine_->AddSystem(std::make_unique<sp::native::ShareSheet>(options.headless));
+  engine_->AddSystem(std::make_unique<sp::native::CloudMessaging>());
+  engine_->AddSystem(std::make_unique<sp::native::LocalNotifications>());
+  // Last, so the message box is drawn over every other layer the services keep.
+  engine_->AddSystem(std::make_unique<sp::native::NativePopup>(options.headless));
   scenes::RegisterScenes(*engine_);
   sp::Log("strikepoint: data {}, cache {}, seed {}", config.dataDir.string(), config.cacheDir.string(), config.seed);
 }

@@ -30,6 +30,8 @@ std::string Usage() {
          "  --scene I             start on scene I (0 the menu, 1 the gameplay scene)\n"
          "  --screenshot FILE     render --frames N frames (default 1) on the virtual clock in a\n"
          "                        window, write the last one to FILE as PNG, then stop\n"
+         "  --prepare FILE        with --screenshot: console commands from FILE run in the\n"
+         "                        window first (open a pop-up, buy, share), then the frames\n"
          "  --console             read automation commands from standard input\n"
          "  --script FILE         read automation commands from FILE\n"
          "  --data-dir DIR        settings, progress and log (default: XDG data folder)\n"
@@ -70,6 +72,9 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return "--screenshot needs a file";
       o.screenshot = v;
+    } else if (a == "--prepare") {
+      if (!value(v) || v.empty()) return "--prepare needs a file of console commands";
+      o.prepare = v;
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return "--data-dir needs a folder";
       o.dataDir = v;
@@ -88,6 +93,7 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       return "unknown option " + a + " (try --help)";
     }
   }
+  if (!o.prepare.empty() && o.screenshot.empty()) return "--prepare goes with --screenshot";
   if (!o.screenshot.empty()) {
     // A picture needs a window, so --frames here counts frames to render, not a headless run.
     if (askedHeadless) return "--screenshot renders in a window; it cannot be combined with --headless, --console or --script";

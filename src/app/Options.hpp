@@ -19,6 +19,7 @@ struct Options {
   std::string script;           // a file of console commands instead of standard input
   std::optional<int> frames;    // headless: run this many frames, then stop; screenshot: frames before the picture
   std::filesystem::path screenshot;  // render into a window and write the last frame to this PNG, then stop
+  std::filesystem::path prepare;     // screenshot: console commands run in the window before the frames
   int scene = 0;                // the scene the run starts on (0 the menu, 1 the gameplay scene)
   std::filesystem::path dataDir;       // settings, progress and the log
   std::filesystem::path cacheDir;      // baked navigation meshes and downloads

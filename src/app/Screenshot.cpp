@@ -4,10 +4,12 @@
 #include <SDL.h>
 #include <stb_image_write.h>
 
+#include <fstream>
 #include <ostream>
 
 #include <fmt/format.h>
 
+#include "app/Console.hpp"
 #include "app/RenderLink.hpp"
 #include "app/Runners.hpp"
 #include "core/DebugLog.hpp"
@@ -43,6 +45,17 @@ int RunScreenshot(Game& game, const Options& options, std::unique_ptr<GlWindow>&
   window->WindowSize(ww, wh);
   window->DrawableSize(dw, dh);
   link.Resize(ww, wh, dw, dh);
+
+  if (!options.prepare.empty()) {
+    // The commands steer the same game the window shows; their answers go with the report.
+    std::ifstream script(options.prepare);
+    if (!script) {
+      err << "strikepoint: cannot read the commands " << options.prepare.string() << '\n';
+      return 1;
+    }
+    Console console(engine);
+    console.Run(script, out);
+  }
 
   const int frames = options.frames.value_or(1);
   sp::Image picture;

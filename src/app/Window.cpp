@@ -78,8 +78,16 @@ int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& win
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           SyncSize(*window, link);
           break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          // A minimised game is in the background, as is one that lost the focus.
+          engine.SetApplicationPaused(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          if (focused) engine.SetApplicationPaused(false);
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           focused = false;
+          engine.SetApplicationPaused(true);
           // Key and button releases now go to another window; let go of everything here.
           input.ReleaseAll();
           // integration: audio mute -- a game in the background is silent; nothing else pauses.
@@ -87,6 +95,7 @@ int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& win
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           focused = true;
+          if (!(SDL_GetWindowFlags(window->window()) & SDL_WINDOW_MINIMIZED)) engine.SetApplicationPaused(false);
           // integration: audio mute
           if (auto* audio = engine.System<sp::AudioSystem>()) audio->Mute(false);
           break;

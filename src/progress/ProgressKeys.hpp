@@ -132,7 +132,8 @@ inline constexpr IntKey PatchToBeDownload{"PatchToBeDownload", 0};
 inline constexpr FloatKey MoreGamesVersion{"MoreGamesVersion", 0.0f};
 // Set to 0 once the feed's pictures are saved; nothing reads it.
 inline constexpr IntKey FeaturedGameDownloaded{"FeaturedGameDownloaded", 0, KeyUse::WriteOnly};
-// Last visit date as decimal text of a 64-bit encoded date; the game never writes it.
+// Last visit date as decimal text of a packed 64-bit local date; stored by the visit check
+// when absent or malformed, and with every comeback grant.
 inline constexpr StringKey sysString{"sysString", ""};
 
 // Every integer key, in the order above.

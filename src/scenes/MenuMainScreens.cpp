@@ -18,6 +18,9 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
+// The service objects the menu's buttons call, placed by the menu scene builder first.
+constexpr const char* kIapObject = "IAPs";
+constexpr const char* kShareObject = "Share";
 
 void BuildMenu(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend::MainMenu& menu) {
   sp::GameObject& screen = Screen(s, "Menu", canvas, {0, 0, 0, 0}, true);
@@ -39,6 +42,8 @@ void BuildMenu(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend
   On(Btn(s, "Settings", screen, "SETTINGS", {0, 0.5f}, {250, 60}, {165, 60}), m, "Settings_Btn");
   On(Btn(s, "RateUs", screen, "RATE US", {0, 0.5f}, {250, 60}, {165, -12}), m, "RateUs_Btn");
   On(Btn(s, "MoreGames", screen, "MORE GAMES", {0, 0.5f}, {250, 60}, {165, -84}), m, "MoreGames");
+  if (sp::GameObject* share = s.Find(kShareObject))
+    On(On(Btn(s, "ShareGame", screen, "SHARE GAME", {0, 0.5f}, {250, 60}, {165, -156}), m, "Btn_Sound"), *share, "share");
   On(Btn(s, "InApp", screen, "BUY COINS & GOLD", {1, 0.5f}, {250, 60}, {-165, 60}, {0.55f, 0.45f, 0.12f, 1}, 22), m,
      "IN_APP_Button");
   On(Btn(s, "RemoveAdds", screen, "REMOVE ADS", {1, 0.5f}, {250, 60}, {-165, -12}), m, "IN_APP_Button");
@@ -130,16 +135,37 @@ void BuildOverlays(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, fron
   menu.InAPP_PopUP = &inApp;
   sp::GameObject& panel = Box(s, "Panel", inApp, kCentre, {860, 480}, {0, -20}, kPanel);
   Caption(s, "Title", panel, "SUPPLY DROP", 46, kTop, {800, 70}, {0, -48}, kGold, true);
-  const char* products[] = {"cp_1", "cp_2", "cp_3", "gp_1", "gp_2", "gp_3"};
-  const char* productCaptions[] = {"5,000 COINS", "15,000 COINS", "40,000 COINS", "10 GOLD", "30 GOLD", "80 GOLD"};
+  // Each pack calls its purchase on the IAPs object; the store answers with its sheet.
+  sp::GameObject* iap = s.Find(kIapObject);
+  struct Pack {
+    const char* name;
+    const char* caption;
+    const char* price;
+    const char* operation;
+  };
+  static constexpr Pack kPacks[] = {
+      {"cp_1", "3,000 COINS", "$3.99", "Purchase_CoinPackOne"},
+      {"cp_2", "9,000 COINS", "$9.99", "Purchase_CoinPackTwo"},
+      {"cp_3", "50,000 COINS", "$19.99", "Purchase_CoinPackThree"},
+      {"gp_1", "50 GOLD", "$9.99", "Purchase_GoldPackOne"},
+      {"gp_2", "300 GOLD", "$19.99", "Purchase_GoldPackTwo"},
+      {"gp_3", "1,000 GOLD", "$29.99", "Purchase_GoldPackThree"},
+  };
   for (int k = 0; k < 6; ++k) {
     const int column = k % 3, row = k / 3;   // three packs of coins above three of gold
     const float x = -270.0f + 270.0f * static_cast<float>(column);
     const float y = 70.0f - 110.0f * static_cast<float>(row);
-    On(Btn(s, products[k], panel, productCaptions[k], kCentre, {250, 90}, {x, y}, k < 3 ? kCard : kOlive, 24), m,
-       "Btn_Sound");
+    const Pack& pack = kPacks[k];
+    sp::GameObject& button = Btn(s, pack.name, panel, pack.caption, kCentre, {250, 90}, {x, y}, k < 3 ? kCard : kOlive, 24);
+    if (auto* caption = button.transform().Find("Text")) {
+      caption->gameObject().GetComponent<sp::ui::RectTransform>()->AnchorAt(kCentre, {250, 50}, {0, 14});
+    }
+    Caption(s, "Price", button, pack.price, 20, kCentre, {250, 30}, {0, -24}, kGold, true);
+    On(button, m, "Btn_Sound");
+    if (iap) On(button, *iap, pack.operation);
   }
-  On(Btn(s, "remove_ads", panel, "REMOVE ADS", kBottom, {300, 64}, {-170, 56}, kGo, 26), m, "Btn_Sound");
+  sp::GameObject& removeAds = On(Btn(s, "remove_ads", panel, "REMOVE ADS  $2.99", kBottom, {300, 64}, {-170, 56}, kGo, 24), m, "Btn_Sound");
+  if (iap) On(removeAds, *iap, "Purchase_AddsFree");
   menu.Back_Btns[frontend::MainMenu::kBackInApp] =
       &Shown(On(Btn(s, "Back", panel, "CLOSE", kBottom, {220, 64}, {190, 56}, kStop, 26), m, "IN_APP_EXIT"), false);
 

@@ -18,6 +18,8 @@
 #include "remote/DataLoader_Xml.hpp"
 #include "remote/RemoteSettings.hpp"
 #include "remote/Test_XML.hpp"
+#include "services/IAPs.hpp"
+#include "services/Share.hpp"
 #include "render/Camera.hpp"
 #include "render/Light.hpp"
 #include "render/MeshFactory.hpp"
@@ -127,6 +129,11 @@ void MenuSceneBuilder::Build(sp::Scene& scene) {
   sp::GameObject& xmlCheck = scene.CreateObject("XmlCheck");
   xmlCheck.AddComponent<remote::DataLoader_Xml>().FileURL = remoteSettings.xmlData;
   xmlCheck.AddComponent<remote::Test_XML>().FileURL = remoteSettings.levelProgression;
+  // The purchase buttons and the share button; the store is set up when IAPs starts.
+  scene.CreateObject("IAPs").AddComponent<services::IAPs>();
+  auto& share = scene.CreateObject("Share").AddComponent<services::Share>();
+  share.title = "Share Strikepoint with";
+  share.content = "Strikepoint";
 
   // The menu controller and its one audio source: the menu music and every click.
   sp::GameObject& menuObject = scene.CreateObject("MainMenu");

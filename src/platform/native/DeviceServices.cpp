@@ -4,6 +4,8 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -43,14 +45,14 @@ bool DeviceServices::Acceptable(const std::string& address) {
   // Spaces, quotes and control characters have no place in a link and could split it in a
   // handler further down the line.
   if (!std::all_of(address.begin(), address.end(), LinkCharacter)) return false;
-  static constexpr std::array<std::string_view, 3> kSchemes = {"http://", "https://", "market://"};
+  static constexpr std::array<std::string_view, 4> kSchemes = {"http://", "https://", "market://", "mailto:"};
   return std::any_of(kSchemes.begin(), kSchemes.end(),
                      [&](std::string_view s) { return StartsWithNoCase(address, s) && address.size() > s.size(); });
 }
 
 bool DeviceServices::OpenUrl(const std::string& address) {
   if (!Acceptable(address)) {
-    sp::LogWarning("open address: refused '{}' (only http, https and market links are opened)", address);
+    sp::LogWarning("open address: refused '{}' (only http, https, market and mailto links are opened)", address);
     return false;
   }
   if (headless_) {
@@ -82,6 +84,33 @@ void DeviceServices::SetKeepScreenOn(bool on) {
   if (keepScreenOn_ == on) return;
   keepScreenOn_ = on;
   sp::Log("device: keep screen on {}", on ? "on" : "off");
+}
+
+void DeviceServices::SetClipboardText(const std::string& text) {
+  clipboard_ = text;
+  if (headless_ || SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    sp::Log("clipboard: {} characters (recorded only)", text.size());
+    return;
+  }
+  if (SDL_SetClipboardText(text.c_str()) != 0) sp::LogWarning("clipboard: {}", SDL_GetError());
+  else sp::Log("clipboard: {} characters copied", text.size());
+}
+
+std::string DeviceServices::UrlEncode(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (const char ch : text) {
+    const auto u = static_cast<unsigned char>(ch);
+    if (std::isalnum(u) || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[u >> 4];
+      out += kHex[u & 0x0F];
+    }
+  }
+  return out;
 }
 
 void DeviceServices::Render() { Reap(false); }

@@ -1,8 +1,9 @@
 #pragma once
-// What the device does for the game outside the game itself: open a web or store address in
-// the desktop's handler and keep the screen awake. Headless runs only record.
+// What the device does for the game outside the game itself: open a web, store or mail
+// address in the desktop's handler, put text on the clipboard and keep the screen awake.
+// Headless runs only record.
 //
-// An address is opened only when it is an http, https or market link made of the characters
+// An address is opened only when it is an http, https, market or mailto link made of the characters
 // a link may hold (no spaces, quotes, backquotes, angle brackets or control characters); it goes to the desktop opener
 // as one argument of a direct program start (no shell ever sees it), and the game does not wait for the opener.
 
@@ -31,6 +32,12 @@ public:
   // Ask the window not to blank while playing (recorded; the window reads it).
   void SetKeepScreenOn(bool on);
   [[nodiscard]] bool KeepScreenOn() const { return keepScreenOn_; }
+  // Put text on the desktop's clipboard (through SDL while a window exists); always recorded.
+  void SetClipboardText(const std::string& text);
+  // The last text put on the clipboard by the game.
+  [[nodiscard]] const std::string& ClipboardText() const { return clipboard_; }
+  // The text with every byte but A-Z a-z 0-9 - . _ ~ written as %XX, for one part of a link.
+  [[nodiscard]] static std::string UrlEncode(const std::string& text);
   // Whether an address passes the rules above (exposed for tests and callers that pre-check).
   [[nodiscard]] static bool Acceptable(const std::string& address);
   // Opener processes started and not yet reaped.
@@ -49,6 +56,7 @@ private:
   bool headless_;
   std::string opener_;
   bool keepScreenOn_ = false;
+  std::string clipboard_;
   std::vector<std::string> opened_;
   std::vector<int> children_; // process ids of openers still running
 };

@@ -311,6 +311,8 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) { Se
 
 void KeyValueStore::Set(std::string_view key, Value value) {
   auto it = values_.find(key);
+  if (txnBefore_ && !txnBefore_->contains(key))
+    txnBefore_->emplace(std::string(key), it == values_.end() ? std::nullopt : std::optional<Value>(it->second));
   if (it == values_.end())
     it = values_.emplace(std::string(key), std::move(value)).first;
   else
@@ -318,6 +320,14 @@ void KeyValueStore::Set(std::string_view key, Value value) {
   if (db_ == nullptr) return;
 
   std::string error;
+  if (txnBefore_) {
+    // Inside a transaction a refused write fails the whole of it; nothing is kept for retry.
+    if (!WriteRow(it->first, it->second, error)) {
+      if (!txnFailed_) LogError("store {}: cannot save \"{}\" in a transaction ({})", file_.string(), it->first, error);
+      txnFailed_ = true;
+    }
+    return;
+  }
   if (!WriteRow(it->first, it->second, error)) {
     pending_.insert(it->first);
     if (!writeFailing_) {
@@ -379,5 +389,41 @@ std::optional<KeyValueStore::ValueType> KeyValueStore::TypeOf(std::string_view k
 }
 
 const std::filesystem::path& KeyValueStore::File() const { return file_; }
+
+bool KeyValueStore::InTransaction(const std::function<bool(sqlite3* db)>& body) {
+  if (db_ == nullptr) return false;
+  if (txnBefore_) {
+    LogError("store {}: a transaction was started inside another one; refused", file_.string());
+    return false;
+  }
+  if (const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+    LogWarning("store {}: cannot begin a transaction ({})", file_.string(), sqlite3_errmsg(db_));
+    return false;
+  }
+  txnBefore_.emplace();
+  txnFailed_ = false;
+  bool keep = false;
+  try {
+    keep = body(db_);
+  } catch (const std::exception& e) {
+    LogError("store {}: transaction aborted: {}", file_.string(), e.what());
+  }
+  if (keep && !txnFailed_) {
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+      txnBefore_.reset();
+      return true;
+    }
+    LogError("store {}: a transaction could not be committed ({})", file_.string(), sqlite3_errmsg(db_));
+  }
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  // The file is back where it was; so must the copy in memory be.
+  for (auto& [key, before] : *txnBefore_) {
+    if (before) values_[key] = std::move(*before);
+    else values_.erase(key);
+  }
+  txnBefore_.reset();
+  txnFailed_ = false;
+  return false;
+}
 
 } // namespace sp

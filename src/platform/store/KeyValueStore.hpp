@@ -4,6 +4,7 @@
 // at open; every write goes to that copy and is committed to the file straight away.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -55,6 +56,15 @@ public:
   // The file this store was opened on (the original path, even after a damaged file moved).
   [[nodiscard]] const std::filesystem::path& File() const;
 
+  // Runs body inside one SQLite transaction together with every write it makes to this store,
+  // so a change of values and a change of another table of the same file (passed the
+  // connection) land together or not at all. Answers true when committed. When body answers
+  // false or throws, a write is refused, or the commit fails, everything is rolled back, the
+  // values in memory included. Not reentrant; memory-only stores answer false untouched.
+  bool InTransaction(const std::function<bool(sqlite3* db)>& body);
+  // The open connection for tables of its own beside the values (null when memory-only).
+  [[nodiscard]] sqlite3* Connection() const { return db_; }
+
 private:
   // Alternatives in the order of ValueType, so index() converts to it.
   using Value = std::variant<int, float, std::string>;
@@ -100,6 +110,10 @@ private:
   std::set<std::pair<std::string, ValueType>> reportedMismatches_;
   // True from the first refused write until pending_ has drained, so a full disk logs once.
   bool writeFailing_ = false;
+  // While a transaction runs: each key's value before its first change (nullopt: absent).
+  std::optional<std::map<std::string, std::optional<Value>, std::less<>>> txnBefore_;
+  // A write inside the running transaction was refused; it will roll back.
+  bool txnFailed_ = false;
 };
 
 } // namespace sp

@@ -17,7 +17,7 @@ namespace {
 
 using sp::native::DeviceServices;
 
-TEST(DeviceServicesTest, OnlyWebAndStoreLinksAreAccepted) {
+TEST(DeviceServicesTest, OnlyWebStoreAndMailLinksAreAccepted) {
   struct Case {
     std::string address;
     bool accepted;
@@ -28,6 +28,9 @@ TEST(DeviceServicesTest, OnlyWebAndStoreLinksAreAccepted) {
       {"market://details?id=com.example.game", true},
       {"HTTPS://EXAMPLE.COM", true},
       {"https://example.com/a%20b", true},
+      {"mailto:?subject=Hi%20there&body=a%26b", true},
+      {"mailto:", false},
+      {"mailto:?subject=a b", false},
       {"", false},
       {"http://", false},
       {"file:///etc/passwd", false},

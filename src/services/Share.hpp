@@ -1,0 +1,41 @@
+#pragma once
+// Sharing the game: the share button hands a chooser headline, a subject and the fixed
+// promotional text to the device's share plugin, bound by its class name when the scene
+// starts. The call returns nothing; the game never learns whether the player shared.
+
+#include <optional>
+#include <string>
+
+#include "core/Component.hpp"
+
+namespace services {
+
+class Share final : public sp::ComponentOf<Share> {
+public:
+  static constexpr const char* kTypeName = "Share";
+  static void Reflect(sp::TypeBuilder<Share>& t);
+
+  // The text every share carries (the leading blank belongs to it).
+  static constexpr const char* kShareText = " Very Best simulation Game by Brimvale Apps";
+  // The class names bound through the native-class bridge (settings of the build).
+  static constexpr const char* kPlayerActivityClassName = "com.strikepoint.PlayerActivity";
+  static constexpr const char* kCurrentActivityField = "currentActivity";
+
+  // Chooser headline and subject of the share request; set in the scene.
+  std::string title;
+  std::string content;
+
+  // The share plugin's class, the platform's player activity class and its current activity:
+  // the bound names, or nothing when the bridge had none.
+  static std::optional<std::string> sharePluginClass;
+  static std::optional<std::string> playerActivityClass;
+  static std::optional<std::string> currActivity;
+
+  void Start() override;
+  // The share button.
+  void share();
+  // The native call: the plugin's static "share" with the three strings.
+  static void CallShare(const std::string& headline, const std::string& subject, const std::string& text);
+};
+
+} // namespace services
