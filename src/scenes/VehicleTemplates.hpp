@@ -19,7 +19,7 @@ namespace scenes {
 class VehicleTemplates {
 public:
   // Damage at the centre of an enemy shell's or missile's explosion (the player has 10).
-  static constexpr float kShellDamage = 1.2f;
+  static constexpr float kShellDamage = 0.6f;
   static constexpr float kShellRadius = 6.0f;
   // Push of a shell's blast on loose bodies.
   static constexpr float kShellBlastPower = 40.0f;
