@@ -6,11 +6,11 @@
 #include "anim/LegacyAnimation.hpp"
 #include "audio/AudioSource.hpp"
 #include "audio/Synth.hpp"
-#include "scenes/CueFlash.hpp"
+#include "enemies/CueFlash.hpp"
 #include "scenes/Models.hpp"
-#include "scenes/PiecesBurst.hpp"
-#include "scenes/RotorSpin.hpp"
-#include "scenes/RoutineOnStart.hpp"
+#include "enemies/PiecesBurst.hpp"
+#include "enemies/RotorSpin.hpp"
+#include "enemies/RoutineOnStart.hpp"
 #include "scenes/SoldierTemplate.hpp"
 #include "scenes/TextureLibrary.hpp"
 #include "fps/TimedRemoval.hpp"
@@ -217,7 +217,7 @@ sp::GameObject& BuildTank(sp::Scene& scene, const std::string& model, sp::CamoPa
   clips.AddClip({js ? "Turret" : "Turret2", 0.25f, false, {}});
   Voice(root, sp::Synth::kTankEngine, 120.0f).volume = 0.55f;
   // The machine gun rattles while the tank drives up; its cycle ends at stand-by.
-  auto& mgStart = root.AddComponent<RoutineOnStart>();
+  auto& mgStart = root.AddComponent<enemies::RoutineOnStart>();
   mgStart.Type = enemies::TankController::kTypeName;
   mgStart.Routine = "MG_Fire";
 
@@ -248,7 +248,7 @@ sp::GameObject& BuildTank(sp::Scene& scene, const std::string& model, sp::CamoPa
   sp::GameObject& gun = Piece(scene, "Gun", turret, {0, 0.3f, gunZ}, barrelMesh, {paint[2]});
   sp::GameObject& muzzle = Point(scene, "BulletPos", gun, {0, 0, s.barrel + 0.4f});
   sp::GameObject& cannonFlash = Flash(scene, "Cannon_Flash", gun, {0, 0, s.barrel + 0.2f}, 4.0f);
-  auto& cue = root.AddComponent<CueFlash>();
+  auto& cue = root.AddComponent<enemies::CueFlash>();
   cue.Flash = &cannonFlash;
   cue.Barrel = &gun;
   turret.SetActive(false);
@@ -287,7 +287,7 @@ sp::GameObject& BuildTank(sp::Scene& scene, const std::string& model, sp::CamoPa
   for (auto& p : parts) p->SetTag("Tank");
   // The ammunition going up as the wreck appears throws the pieces off it.
   sp::GameObject& cookOff = Emitter(scene, "CookOff", wreck, {0, deck, 0}, sp::ParticlePresets::Explosion());
-  cookOff.AddComponent<PiecesBurst>().Pieces = parts;
+  cookOff.AddComponent<enemies::PiecesBurst>().Pieces = parts;
   auto& bang = cookOff.AddComponent<sp::AudioSource>();
   bang.clip = sp::Synth::kExplosion;
   bang.spatialBlend = 1.0f;
@@ -370,12 +370,12 @@ sp::GameObject& BuildHeli(sp::Scene& scene, const std::string& name, sp::CamoPal
                                                       {MeshFactory::Cube({gunship ? 11.0f : 10.0f, 0.05f, 0.35f}), Models::At({0, 0, 0}, {90, 0, 0}), 0},
                                                       {MeshFactory::Cylinder(0.25f, 0.35f, 12), Models::At({0, -0.1f, 0}), 0}}),
                                 {paint[1]});
-  rotor.AddComponent<RotorSpin>();
+  rotor.AddComponent<enemies::RotorSpin>();
   sp::GameObject& tailRotor = Piece(scene, "tail_rotor", root, {0.2f, 0.85f, -len * 0.5f - len * 0.33f},
                                     MeshFactory::Combine({{MeshFactory::Cube({0.05f, 1.6f, 0.18f}), Models::At({0, 0, 0}), 0},
                                                           {MeshFactory::Cube({0.05f, 0.18f, 1.6f}), Models::At({0, 0, 0}), 0}}),
                                     {paint[1]});
-  auto& spin = tailRotor.AddComponent<RotorSpin>();
+  auto& spin = tailRotor.AddComponent<enemies::RotorSpin>();
   spin.Axis = {1, 0, 0};
   spin.DegreesPerSecond = 2400;
 
@@ -392,7 +392,7 @@ sp::GameObject& BuildHeli(sp::Scene& scene, const std::string& name, sp::CamoPal
   sp::GameObject& fire2 = Emitter(scene, "Fire_2", tail, {0, 0.2f, 0}, fire);
   fire1.SetActive(false);
   fire2.SetActive(false);
-  auto& burst = fire1.AddComponent<PiecesBurst>();
+  auto& burst = fire1.AddComponent<enemies::PiecesBurst>();
   burst.Pieces = {&glass, &tail, &skids, &rotor, &tailRotor};
   burst.Delay = 0.05f;
   burst.Strength = 6.0f;

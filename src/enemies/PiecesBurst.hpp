@@ -12,7 +12,7 @@ namespace sp {
 class GameObject;
 }
 
-namespace scenes {
+namespace enemies {
 
 class PiecesBurst final : public sp::ComponentOf<PiecesBurst> {
 public:
@@ -31,4 +31,4 @@ public:
   sp::Routine Burst();
 };
 
-} // namespace scenes
+} // namespace enemies

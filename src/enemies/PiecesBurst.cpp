@@ -1,10 +1,10 @@
-#include "scenes/PiecesBurst.hpp"
+#include "enemies/PiecesBurst.hpp"
 
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
 #include "physics/Rigidbody.hpp"
 
-namespace scenes {
+namespace enemies {
 
 void PiecesBurst::Reflect(sp::TypeBuilder<PiecesBurst>& t) {
   t.Field("Pieces", &PiecesBurst::Pieces)
@@ -26,4 +26,4 @@ sp::Routine PiecesBurst::Burst() {
         body->AddExplosionForce(Strength * body->mass, centre, Radius, Upwards, sp::ForceMode::Impulse);
 }
 
-} // namespace scenes
+} // namespace enemies

@@ -11,7 +11,7 @@ namespace sp {
 class GameObject;
 }
 
-namespace scenes {
+namespace enemies {
 
 class CueFlash final : public sp::ComponentOf<CueFlash> {
 public:
@@ -34,4 +34,4 @@ private:
   bool homeKnown_ = false;
 };
 
-} // namespace scenes
+} // namespace enemies

@@ -1,4 +1,4 @@
-#include "scenes/CueFlash.hpp"
+#include "enemies/CueFlash.hpp"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
 
-namespace scenes {
+namespace enemies {
 
 void CueFlash::Reflect(sp::TypeBuilder<CueFlash>& t) {
   t.Field("Flash", &CueFlash::Flash)
@@ -47,4 +47,4 @@ sp::Routine CueFlash::Settle() {
   if (Flash) Flash->SetActive(false);
 }
 
-} // namespace scenes
+} // namespace enemies

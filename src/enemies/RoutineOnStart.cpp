@@ -1,9 +1,9 @@
-#include "scenes/RoutineOnStart.hpp"
+#include "enemies/RoutineOnStart.hpp"
 
 #include "core/GameObject.hpp"
 #include "core/Reflection.hpp"
 
-namespace scenes {
+namespace enemies {
 
 void RoutineOnStart::Reflect(sp::TypeBuilder<RoutineOnStart>& t) {
   t.Field("Type", &RoutineOnStart::Type).Field("Routine", &RoutineOnStart::Routine);
@@ -17,4 +17,4 @@ void RoutineOnStart::Start() {
     }
 }
 
-} // namespace scenes
+} // namespace enemies

@@ -6,7 +6,7 @@
 
 #include "core/Component.hpp"
 
-namespace scenes {
+namespace enemies {
 
 class RoutineOnStart final : public sp::ComponentOf<RoutineOnStart> {
 public:
@@ -20,4 +20,4 @@ public:
   void Start() override;
 };
 
-} // namespace scenes
+} // namespace enemies

@@ -1,4 +1,4 @@
-#include "scenes/RotorSpin.hpp"
+#include "enemies/RotorSpin.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -7,7 +7,7 @@
 #include "core/Transform.hpp"
 #include "physics/Rigidbody.hpp"
 
-namespace scenes {
+namespace enemies {
 
 void RotorSpin::Reflect(sp::TypeBuilder<RotorSpin>& t) {
   t.Field("Axis", &RotorSpin::Axis).Field("DegreesPerSecond", &RotorSpin::DegreesPerSecond);
@@ -22,4 +22,4 @@ void RotorSpin::Update() {
   transform().SetLocalRotation(transform().localRotation() * glm::angleAxis(step, glm::normalize(Axis)));
 }
 
-} // namespace scenes
+} // namespace enemies

@@ -6,7 +6,7 @@
 
 #include "core/Component.hpp"
 
-namespace scenes {
+namespace enemies {
 
 class RotorSpin final : public sp::ComponentOf<RotorSpin> {
 public:
@@ -20,4 +20,4 @@ public:
   void Update() override;
 };
 
-} // namespace scenes
+} // namespace enemies
