@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/AssetCache.hpp"
 #include "core/DebugLog.hpp"
 #include "store/KeyValueStore.hpp"
 #include "store/Prefs.hpp"
@@ -14,6 +15,8 @@ Engine* gCurrent = nullptr;
 constexpr double kStepEpsilon = 1e-9;
 // Share of the progress bar the worker's preparation fills; the switch-over fills the rest.
 constexpr float kPrepareShare = 0.9f;
+// Where kept procedural assets go inside the cache folder.
+constexpr const char* kAssetFolder = "assets";
 } // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), scheduler_(time_), random_(config_.seed) {
@@ -22,6 +25,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), scheduler_(tim
   std::error_code ec;
   if (!config_.dataDir.empty()) std::filesystem::create_directories(config_.dataDir, ec);
   if (!config_.cacheDir.empty()) std::filesystem::create_directories(config_.cacheDir, ec);
+  AssetCache::SetFolder(config_.cacheDir.empty() ? std::filesystem::path() : config_.cacheDir / kAssetFolder);
   if (config_.logToFile && !config_.dataDir.empty()) DebugLog::Get().AttachFile(config_.dataDir / "strikepoint.log");
   store_ = std::make_unique<KeyValueStore>(config_.dataDir / "prefs.db");
   Prefs::Bind(store_.get());
@@ -42,7 +46,10 @@ Engine::~Engine() {
   Prefs::Bind(nullptr);
   store_.reset();
   if (config_.logToFile) DebugLog::Get().DetachFile();
-  if (gCurrent == this) gCurrent = nullptr;
+  if (gCurrent == this) {
+    gCurrent = nullptr;
+    AssetCache::SetFolder({});
+  }
 }
 
 Engine& Engine::Current() { return *gCurrent; }
