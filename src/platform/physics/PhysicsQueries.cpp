@@ -8,6 +8,7 @@
 #include "core/GameObject.hpp"
 #include "physics/PhysicsEntries.hpp"
 #include "physics/PhysicsWorld.hpp"
+#include "physics/RayGrid.hpp"
 #include "physics/Rigidbody.hpp"
 
 namespace sp {
@@ -74,29 +75,6 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
   std::uint32_t mask_;
   bool triggers_;
   std::vector<ColliderEntry*> found;
-};
-
-// The objects whose bounds the ray crosses, with the distance at which it enters each.
-struct RayCandidates final : btBroadphaseRayCallback {
-  RayCandidates(const btVector3& from, const btVector3& to, std::vector<std::pair<float, btCollisionObject*>>& out)
-      : from_(from), out_(out) {
-    btVector3 dir = to - from;
-    dir.normalize();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
-    }
-    m_lambda_max = dir.dot(to - from);
-  }
-  bool process(const btBroadphaseProxy* p) override {
-    btVector3 bounds[2] = {p->m_aabbMin, p->m_aabbMax};
-    btScalar enter = 0.0f;
-    if (btRayAabb2(from_, m_rayDirectionInverse, m_signs, bounds, enter, 0.0f, m_lambda_max))
-      out_.emplace_back(enter, static_cast<btCollisionObject*>(p->m_clientObject));
-    return true;
-  }
-  btVector3 from_;
-  std::vector<std::pair<float, btCollisionObject*>>& out_;
 };
 
 // A ray's answer from the exact tests of the simple shapes.
@@ -272,21 +250,18 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
   float length = 0.0f;
   if (!RayEnds(origin, direction, maxDistance, from, to, length)) return std::nullopt;
   RayCollector collector(layerMask, hitTriggers, false);
-  // Nearest first, stopping at the first object that starts beyond the best hit so far: in a
-  // crowded level most of what a long ray's bounds cross is never tested exactly.
-  thread_local std::vector<std::pair<float, btCollisionObject*>> candidates;
-  candidates.clear();
-  RayCandidates gather(from, to, candidates);
-  broadphase_->rayTest(from, to, gather);
-  std::sort(candidates.begin(), candidates.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (rayGridStale_) {
+    rayGrid_->Build(world_->getCollisionObjectArray());
+    rayGridStale_ = false;
+  }
   const btTransform fromT(btQuaternion::getIdentity(), from);
   const btTransform toT(btQuaternion::getIdentity(), to);
-  for (const auto& [enter, object] : candidates) {
-    if (enter > collector.m_closestHitFraction * length) break;
-    if (!collector.needsCollision(object->getBroadphaseHandle())) continue;
-    RayTestObject(*object, from, to, fromT, toT, collector);
-  }
+  rayGrid_->Walk(
+      from, to, length, [&] { return collector.m_closestHitFraction * length; },
+      [&](const btCollisionObject& object) {
+        if (collector.needsCollision(const_cast<btBroadphaseProxy*>(object.getBroadphaseHandle())))
+          RayTestObject(object, from, to, fromT, toT, collector);
+      });
   if (collector.hits.empty()) return std::nullopt;
   return MakeHit(collector.hits.front(), from, to, length);
 }
