@@ -192,7 +192,8 @@ float NavigationSystem::StraightLength(const float* start, const float* end, con
 // path after a corner depends only on the corner and the corridor beyond it. As an agent
 // walks, its corridor changes only near the front: pulling a few corners from where it
 // stands meets a corner of the last full measure, and the length after that is read off.
-// A new target or a replanned corridor takes a full measure again.
+// The crowd's own corners of this frame are tried first. A new target or a replanned
+// corridor takes a full measure again.
 float NavigationSystem::CorridorLength(const NavMeshAgent& agent) {
   const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
   const float* target = ag->corridor.getTarget();
@@ -203,6 +204,19 @@ float NavigationSystem::CorridorLength(const NavMeshAgent& agent) {
   const double drift = std::abs(static_cast<double>(ag->targetReplanTime - a.cornersReplanTime_) - (crowdClock_ - a.cornersClock_));
   const bool sameCorridor = !a.corners_.empty() && a.cornersTarget_ == glm::vec3(target[0], target[1], target[2]) &&
                             drift < kClockTolerance * (1.0 + crowdClock_ - a.cornersClock_);
+  // The first corner the crowd steered to this frame is usually one of them already.
+  const auto keptTail = [&](const float* p, float& tail) {
+    for (std::size_t k = 0; k < a.tails_.size(); ++k) {
+      const float* c = &a.corners_[k * 3];
+      if (c[0] == p[0] && c[1] == p[1] && c[2] == p[2]) {
+        tail = a.tails_[k];
+        return true;
+      }
+    }
+    return false;
+  };
+  float tail = 0.0f;
+  if (sameCorridor && ag->ncorners > 0 && keptTail(ag->cornerVerts, tail)) return Distance(ag->npos, ag->cornerVerts) + tail;
   if (sameCorridor) {
     float probe[kProbeCorners * 3];
     int n = 0;
@@ -213,10 +227,7 @@ float NavigationSystem::CorridorLength(const NavMeshAgent& agent) {
       const float* p = &probe[i * 3];
       sum += Distance(prev, p);
       prev = p;
-      for (std::size_t k = 0; k < a.tails_.size(); ++k) {
-        const float* c = &a.corners_[k * 3];
-        if (c[0] == p[0] && c[1] == p[1] && c[2] == p[2]) return sum + a.tails_[k];
-      }
+      if (keptTail(p, tail)) return sum + tail;
     }
   }
   int n = 0;

@@ -111,6 +111,9 @@ PhysicsWorld::PhysicsWorld()
       tracker_(std::make_unique<ContactTracker>()), rayGrid_(std::make_unique<RayGrid>()) {
   masks_.fill(kAllLayers);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+  // Pairs of moved objects are found once per step, tree against tree, rather than by a tree
+  // search for every object that moved: a busy level moves well over a hundred every step.
+  static_cast<btDbvtBroadphase&>(*broadphase_).m_deferedcollide = true;
   // Resting and static things keep their bounds; we update what we move ourselves.
   world_->setForceUpdateAllAabbs(false);
   world_->setGravity(ToBt(gravity_));
