@@ -6,7 +6,6 @@
 
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
-#include <LinearMath/btAabbUtil2.h>
 
 namespace sp {
 
@@ -78,38 +77,25 @@ void RayGrid::Build(const btAlignedObjectArray<btCollisionObject*>& objects) {
   }
 }
 
-void RayGrid::Offer(std::uint32_t index, float limit, const std::function<void(const btCollisionObject&)>& visit) {
-  if (seen_[index] == ray_) return;
-  seen_[index] = ray_;
-  const Item& it = items_[index];
-  const btVector3 box[2] = {it.lo, it.hi};
-  btScalar enter = 0.0f;
-  if (!btRayAabb2(from_, inverse_, signs_, box, enter, 0.0f, limit)) return;
-  visit(*it.object);
-}
-
-void RayGrid::Walk(const btVector3& from, const btVector3& to, float length, const std::function<float()>& best,
-                   const std::function<void(const btCollisionObject&)>& visit) {
+bool RayGrid::Begin(const btVector3& from, const btVector3& dir, float length, float& t0, float& t1) {
   if (++ray_ == 0) {   // the counter wrapped: forget every mark
     std::fill(seen_.begin(), seen_.end(), 0);
     ray_ = 1;
   }
-  const btVector3 dir = (to - from) / length;
   from_ = from;
   for (int i = 0; i < 3; ++i) {
     inverse_[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
     signs_[i] = inverse_[i] < 0.0f;
   }
-  for (std::uint32_t i : big_) Offer(i, best(), visit);
-  if (nx_ == 0) return;
-
+  if (nx_ == 0) return false;
   // The part of the ray over the grid's rectangle.
-  float t0 = 0.0f, t1 = length;
+  t0 = 0.0f;
+  t1 = length;
   const float lo[2] = {minX_, minZ_}, hi[2] = {minX_ + nx_ * cell_, minZ_ + nz_ * cell_};
   const float p[2] = {from.x(), from.z()}, d[2] = {dir.x(), dir.z()};
   for (int a = 0; a < 2; ++a) {
     if (d[a] == 0.0f) {
-      if (p[a] < lo[a] || p[a] > hi[a]) return;
+      if (p[a] < lo[a] || p[a] > hi[a]) return false;
       continue;
     }
     float ta = (lo[a] - p[a]) / d[a], tb = (hi[a] - p[a]) / d[a];
@@ -117,41 +103,26 @@ void RayGrid::Walk(const btVector3& from, const btVector3& to, float length, con
     t0 = std::max(t0, ta);
     t1 = std::min(t1, tb);
   }
-  if (t0 > t1) return;
-
-  // Cell by cell along the ray (a 2D digital differential analyser).
+  if (t0 > t1) return false;
   const int n[2] = {nx_, nz_};
-  int c[2], step[2];
-  float next[2], delta[2];
   for (int a = 0; a < 2; ++a) {
     const float at = p[a] + d[a] * t0;
-    c[a] = std::clamp(static_cast<int>((at - lo[a]) / cell_), 0, n[a] - 1);
+    at_[a] = std::clamp(static_cast<int>((at - lo[a]) / cell_), 0, n[a] - 1);
     if (d[a] > 0.0f) {
-      step[a] = 1;
-      next[a] = t0 + (lo[a] + (c[a] + 1) * cell_ - at) / d[a];
-      delta[a] = cell_ / d[a];
+      step_[a] = 1;
+      next_[a] = t0 + (lo[a] + static_cast<float>(at_[a] + 1) * cell_ - at) / d[a];
+      delta_[a] = cell_ / d[a];
     } else if (d[a] < 0.0f) {
-      step[a] = -1;
-      next[a] = t0 + (lo[a] + c[a] * cell_ - at) / d[a];
-      delta[a] = -cell_ / d[a];
+      step_[a] = -1;
+      next_[a] = t0 + (lo[a] + static_cast<float>(at_[a]) * cell_ - at) / d[a];
+      delta_[a] = -cell_ / d[a];
     } else {
-      step[a] = 0;
-      next[a] = kInfinity;
-      delta[a] = kInfinity;
+      step_[a] = 0;
+      next_[a] = kInfinity;
+      delta_[a] = kInfinity;
     }
   }
-  float enter = t0;
-  while (true) {
-    if (enter > best()) return;
-    const std::size_t cell = static_cast<std::size_t>(c[1]) * nx_ + c[0];
-    for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) Offer(cellItems_[k], best(), visit);
-    const int a = next[0] < next[1] ? 0 : 1;
-    enter = next[a];
-    if (enter > t1) return;
-    c[a] += step[a];
-    if (c[a] < 0 || c[a] >= n[a]) return;
-    next[a] += delta[a];
-  }
+  return true;
 }
 
 } // namespace sp

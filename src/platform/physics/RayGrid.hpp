@@ -7,9 +7,9 @@
 // again for the first ray after anything moved, joined or left.
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include <LinearMath/btAabbUtil2.h>
 #include <LinearMath/btVector3.h>
 
 class btCollisionObject;
@@ -31,8 +31,8 @@ public:
   // Offer the objects whose boxes the segment from..to (length units long) crosses, roughly
   // nearest first, to visit; `best` answers the distance of the nearest hit so far, beyond
   // which nothing more is offered.
-  void Walk(const btVector3& from, const btVector3& to, float length, const std::function<float()>& best,
-            const std::function<void(const btCollisionObject&)>& visit);
+  template <class Best, class Visit>
+  void Walk(const btVector3& from, const btVector3& to, float length, const Best& best, const Visit& visit);
 
 private:
   struct Item {
@@ -40,7 +40,18 @@ private:
     btVector3 lo, hi;
   };
   // Offer one item unless this ray has seen it or misses its box before `limit`.
-  void Offer(std::uint32_t index, float limit, const std::function<void(const btCollisionObject&)>& visit);
+  template <class Visit>
+  void Offer(std::uint32_t index, float limit, const Visit& visit) {
+    if (seen_[index] == ray_) return;
+    seen_[index] = ray_;
+    const Item& it = items_[index];
+    const btVector3 box[2] = {it.lo, it.hi};
+    btScalar enter = 0.0f;
+    if (btRayAabb2(from_, inverse_, signs_, box, enter, 0.0f, limit)) visit(*it.object);
+  }
+  // Set up the walk of one ray; false when it misses the grid's rectangle. t0..t1 is the part
+  // over the rectangle.
+  bool Begin(const btVector3& from, const btVector3& dir, float length, float& t0, float& t1);
 
   std::vector<Item> items_;
   std::vector<std::uint32_t> big_;          // items outside the grid
@@ -50,9 +61,32 @@ private:
   std::uint32_t ray_ = 0;
   float minX_ = 0.0f, minZ_ = 0.0f, cell_ = kCellSize;
   int nx_ = 0, nz_ = 0;
-  // The ray being walked, for box tests.
+  // The ray being walked: its start, box-test terms, and the cell walk's state.
+  int at_[2] = {0, 0}, step_[2] = {0, 0};
+  float next_[2] = {0, 0}, delta_[2] = {0, 0};
   btVector3 from_{0, 0, 0}, inverse_{0, 0, 0};
   unsigned int signs_[3] = {0, 0, 0};
 };
+
+template <class Best, class Visit>
+void RayGrid::Walk(const btVector3& from, const btVector3& to, float length, const Best& best, const Visit& visit) {
+  float t0 = 0.0f, t1 = 0.0f;
+  const bool overGrid = Begin(from, (to - from) / length, length, t0, t1);
+  for (std::uint32_t i : big_) Offer(i, best(), visit);
+  if (!overGrid) return;
+  // Cell by cell along the ray (a 2D digital differential analyser).
+  const int n[2] = {nx_, nz_};
+  float enter = t0;
+  while (enter <= best()) {
+    const std::size_t cell = static_cast<std::size_t>(at_[1]) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(at_[0]);
+    for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) Offer(cellItems_[k], best(), visit);
+    const int a = next_[0] < next_[1] ? 0 : 1;
+    enter = next_[a];
+    if (enter > t1) return;
+    at_[a] += step_[a];
+    if (at_[a] < 0 || at_[a] >= n[a]) return;
+    next_[a] += delta_[a];
+  }
+}
 
 } // namespace sp
