@@ -225,7 +225,8 @@ void BM_BusyLevelFrame(benchmark::State& state) {
   state.counters["ray_hits/frame"] = frames ? static_cast<double>(BusyQueries::rayHits) / static_cast<double>(frames) : 0.0;
   state.counters["repaths"] = BusyWalker::repaths;
 }
-BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Long enough to even out a shared machine's bursts, as the peers' 600 frames do.
+BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 } // namespace
 

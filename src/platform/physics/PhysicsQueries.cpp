@@ -49,13 +49,14 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     if (r.m_hitFraction < m_closestHitFraction) {
       m_closestHitFraction = r.m_hitFraction;
       m_collisionObject = r.m_collisionObject;
-      hits.assign(1, {e, r.m_hitFraction, n});
+      nearest = {e, r.m_hitFraction, n};
     }
     return m_closestHitFraction;
   }
   std::uint32_t mask_;
   bool triggers_, all_;
-  std::vector<RayHitRecord> hits;
+  std::vector<RayHitRecord> hits;   // every hit (all), unsorted
+  RayHitRecord nearest;              // the nearest hit (not all); entry null without one
 };
 
 // Collects every collider touching a probe object.
@@ -262,8 +263,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
         if (collector.needsCollision(const_cast<btBroadphaseProxy*>(object.getBroadphaseHandle())))
           RayTestObject(object, from, to, fromT, toT, collector);
       });
-  if (collector.hits.empty()) return std::nullopt;
-  return MakeHit(collector.hits.front(), from, to, length);
+  if (!collector.nearest.entry) return std::nullopt;
+  return MakeHit(collector.nearest, from, to, length);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance, std::uint32_t layerMask,
