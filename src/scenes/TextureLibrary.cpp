@@ -3,6 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include "core/AssetCache.hpp"
+
 namespace scenes {
 
 template <class Make>
@@ -12,7 +14,8 @@ sp::ImagePtr TextureLibrary::Cached(const std::string& key, Make&& make) {
   static std::map<std::string, sp::ImagePtr> cache;
   std::lock_guard lock(mutex);
   auto it = cache.find(key);
-  if (it == cache.end()) it = cache.emplace(key, make()).first;
+  // Kept on disk too, so a later start reads the picture instead of making it again.
+  if (it == cache.end()) it = cache.emplace(key, sp::AssetCache::GetOrMakeImage("texture/" + key, sp::TextureFactory::kRecipeVersion, make)).first;
   return it->second;
 }
 

@@ -1,14 +1,54 @@
 #include "audio/AudioLibrary.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
 
 #include "audio/Synth.hpp"
+#include "core/AssetCache.hpp"
 
 namespace sp {
 
+namespace {
+std::string RecipeOf(std::string_view name) { return "sound/" + std::string(name); }
+
+// A clip as kept on disk: sample rate, loop flag, then the float samples.
+std::vector<std::uint8_t> Encode(const AudioClip& clip) {
+  std::vector<std::uint8_t> out(sizeof(std::int32_t) + 1 + clip.samples().size() * sizeof(float));
+  const std::int32_t rate = clip.sampleRate();
+  std::memcpy(out.data(), &rate, sizeof rate);
+  out[sizeof rate] = clip.loopable() ? 1 : 0;
+  if (!clip.samples().empty()) std::memcpy(out.data() + sizeof rate + 1, clip.samples().data(), clip.samples().size() * sizeof(float));
+  return out;
+}
+
+std::optional<AudioClip> Decode(std::string_view name, const std::vector<std::uint8_t>& bytes) {
+  constexpr std::size_t kHead = sizeof(std::int32_t) + 1;
+  if (bytes.size() < kHead || (bytes.size() - kHead) % sizeof(float) != 0 || bytes[kHead - 1] > 1) return std::nullopt;
+  std::int32_t rate = 0;
+  std::memcpy(&rate, bytes.data(), sizeof rate);
+  if (rate != AudioClip::kDefaultRate) return std::nullopt;
+  std::vector<float> samples((bytes.size() - kHead) / sizeof(float));
+  if (!samples.empty()) std::memcpy(samples.data(), bytes.data() + kHead, samples.size() * sizeof(float));
+  return AudioClip(std::string(name), std::move(samples), rate, bytes[kHead - 1] == 1);
+}
+
+// A synthesised clip, read back from the asset cache when an earlier run kept it.
+std::optional<AudioClip> Synthesised(std::string_view name) {
+  const std::string recipe = RecipeOf(name);
+  if (auto bytes = AssetCache::Load(recipe, Synth::kRecipeVersion))
+    if (auto kept = Decode(name, *bytes)) return kept;
+  std::optional<AudioClip> made = Synth::Make(name);
+  if (made && !AssetCache::Folder().empty()) (void)AssetCache::Store(recipe, Synth::kRecipeVersion, Encode(*made));
+  return made;
+}
+} // namespace
+
 std::shared_ptr<const AudioClip> AudioLibrary::Get(std::string_view name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
-  std::optional<AudioClip> made = Synth::Make(name);
+  std::optional<AudioClip> made = Synthesised(name);
   if (!made) return nullptr;
   auto clip = std::make_shared<const AudioClip>(std::move(*made));
   clips_.emplace(std::string(name), clip);

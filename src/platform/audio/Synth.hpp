@@ -3,6 +3,7 @@
 // file is shipped or downloaded): weapon shots, explosions, impacts, footsteps, interface
 // sounds, vehicle loops and two short looping music pieces.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,9 @@ public:
   static constexpr double kMenuTempo = 96;
   static constexpr double kLevelTempo = 128;
   static constexpr int kMusicBeats = 32;
+  // Version of the recipes; raise it whenever a sound changes, so clips kept on disk by an
+  // older build are made again.
+  static constexpr std::uint32_t kRecipeVersion = 1;
 
   // Every sound the synthesiser makes, with its length.
   [[nodiscard]] static const std::vector<SynthSound>& Catalogue();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/AssetCache.hpp"
 #include "core/DebugLog.hpp"
 
 namespace sp {
@@ -12,6 +13,8 @@ Engine* gCurrent = nullptr;
 constexpr double kStepEpsilon = 1e-9;
 // Share of the progress bar the worker's preparation fills; the switch-over fills the rest.
 constexpr float kPrepareShare = 0.9f;
+// Where kept procedural assets go inside the cache folder.
+constexpr const char* kAssetFolder = "assets";
 } // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), scheduler_(time_), random_(config_.seed) {
@@ -20,6 +23,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), scheduler_(tim
   std::error_code ec;
   if (!config_.dataDir.empty()) std::filesystem::create_directories(config_.dataDir, ec);
   if (!config_.cacheDir.empty()) std::filesystem::create_directories(config_.cacheDir, ec);
+  AssetCache::SetFolder(config_.cacheDir.empty() ? std::filesystem::path() : config_.cacheDir / kAssetFolder);
   if (config_.logToFile && !config_.dataDir.empty()) DebugLog::Get().AttachFile(config_.dataDir / "strikepoint.log");
   if (config_.openStore) store_ = config_.openStore(config_.dataDir);
   scene_ = std::make_unique<Scene>(*this, -1, "");
@@ -38,7 +42,10 @@ Engine::~Engine() {
   systems_.clear();
   store_.reset();
   if (config_.logToFile) DebugLog::Get().DetachFile();
-  if (gCurrent == this) gCurrent = nullptr;
+  if (gCurrent == this) {
+    gCurrent = nullptr;
+    AssetCache::SetFolder({});
+  }
 }
 
 Engine& Engine::Current() { return *gCurrent; }

@@ -5,6 +5,7 @@
 // switching it on places it again where its object stands, snapped to the mesh.
 
 #include <cstdint>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -83,6 +84,13 @@ private:
   float lastRemaining_ = 0.0f;
   // Settings last handed to the crowd: speed, acceleration, radius, height.
   float pushed_[4] = {0, 0, 0, 0};
+  // The corners of the last full measure of the corridor (xyz each), the path length left
+  // after each, and the corridor's target, its replan clock and the crowd's clock then.
+  mutable std::vector<float> corners_;
+  mutable std::vector<float> tails_;
+  mutable glm::vec3 cornersTarget_{0.0f};
+  mutable float cornersReplanTime_ = 0.0f;
+  mutable double cornersClock_ = 0.0;
   // Remaining distance measured at this move serial (0: not measured).
   mutable float remaining_ = 0.0f;
   mutable std::uint64_t remainingSerial_ = 0;

@@ -188,6 +188,60 @@ float NavigationSystem::StraightLength(const float* start, const float* end, con
   return sum;
 }
 
+// The string pulled from a point along a corridor restarts at each corner it makes, so the
+// path after a corner depends only on the corner and the corridor beyond it. As an agent
+// walks, its corridor changes only near the front: pulling a few corners from where it
+// stands meets a corner of the last full measure, and the length after that is read off.
+// The crowd's own corners of this frame are tried first. A new target or a replanned
+// corridor takes a full measure again.
+float NavigationSystem::CorridorLength(const NavMeshAgent& agent) {
+  const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+  const float* target = ag->corridor.getTarget();
+  const dtPolyRef* path = ag->corridor.getPath();
+  const int count = ag->corridor.getPathCount();
+  const NavMeshAgent& a = agent;
+  // The crowd restarts an agent's replan clock whenever it plans the corridor again.
+  const double drift = std::abs(static_cast<double>(ag->targetReplanTime - a.cornersReplanTime_) - (crowdClock_ - a.cornersClock_));
+  const bool sameCorridor = !a.corners_.empty() && a.cornersTarget_ == glm::vec3(target[0], target[1], target[2]) &&
+                            drift < kClockTolerance * (1.0 + crowdClock_ - a.cornersClock_);
+  // The first corner the crowd steered to this frame is usually one of them already.
+  const auto keptTail = [&](const float* p, float& tail) {
+    for (std::size_t k = 0; k < a.tails_.size(); ++k) {
+      const float* c = &a.corners_[k * 3];
+      if (c[0] == p[0] && c[1] == p[1] && c[2] == p[2]) {
+        tail = a.tails_[k];
+        return true;
+      }
+    }
+    return false;
+  };
+  float tail = 0.0f;
+  if (sameCorridor && ag->ncorners > 0 && keptTail(ag->cornerVerts, tail)) return Distance(ag->npos, ag->cornerVerts) + tail;
+  if (sameCorridor) {
+    float probe[kProbeCorners * 3];
+    int n = 0;
+    query_->findStraightPath(ag->npos, target, path, count, probe, nullptr, nullptr, &n, kProbeCorners);
+    float sum = 0.0f;
+    const float* prev = ag->npos;
+    for (int i = 0; i < n; ++i) {
+      const float* p = &probe[i * 3];
+      sum += Distance(prev, p);
+      prev = p;
+      if (keptTail(p, tail)) return sum + tail;
+    }
+  }
+  int n = 0;
+  query_->findStraightPath(ag->npos, target, path, count, straightBuffer_.data(), nullptr, nullptr, &n, kMaxPathPolys);
+  a.corners_.assign(straightBuffer_.begin(), straightBuffer_.begin() + static_cast<std::ptrdiff_t>(n) * 3);
+  a.tails_.assign(static_cast<std::size_t>(n), 0.0f);
+  for (int i = n - 2; i >= 0; --i)
+    a.tails_[static_cast<std::size_t>(i)] = a.tails_[static_cast<std::size_t>(i) + 1] + Distance(&a.corners_[static_cast<std::size_t>(i) * 3], &a.corners_[static_cast<std::size_t>(i + 1) * 3]);
+  a.cornersTarget_ = glm::vec3(target[0], target[1], target[2]);
+  a.cornersReplanTime_ = ag->targetReplanTime;
+  a.cornersClock_ = crowdClock_;
+  return n > 0 ? Distance(ag->npos, &a.corners_[0]) + a.tails_[0] : 0.0f;
+}
+
 float NavigationSystem::SearchLength(dtPolyRef startRef, const float* start, dtPolyRef endRef, const float* end) {
   if (!query_ || !startRef || !endRef) return 0.0f;
   int n = 0;
@@ -254,6 +308,7 @@ void NavigationSystem::RebuildCrowd(int capacity, float maxRadius) {
 }
 
 bool NavigationSystem::Place(NavMeshAgent& agent, glm::vec3 pos, bool logFailure) {
+  agent.corners_.clear();
   if (!crowd_) return false;
   dtPolyRef ref = 0;
   glm::vec3 snapped;
@@ -286,6 +341,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent, glm::vec3 pos, bool logFailure
 }
 
 void NavigationSystem::Unplace(NavMeshAgent& agent) {
+  agent.corners_.clear();
   if (agent.crowdIndex_ < 0) return;
   if (crowd_) crowd_->removeAgent(agent.crowdIndex_);
   if (static_cast<std::size_t>(agent.crowdIndex_) < slots_.size()) slots_[static_cast<std::size_t>(agent.crowdIndex_)] = {};
@@ -293,6 +349,7 @@ void NavigationSystem::Unplace(NavMeshAgent& agent) {
 }
 
 void NavigationSystem::RequestMove(NavMeshAgent& agent) {
+  agent.corners_.clear();
   if (agent.crowdIndex_ < 0 || !crowd_) return;
   crowd_->requestMoveTarget(agent.crowdIndex_, agent.destinationRef_, &agent.destination_.x);
 }
@@ -375,7 +432,7 @@ float NavigationSystem::RemainingDistance(const NavMeshAgent& agent) {
   const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
   float length = 0.0f;
   if (CorridorComplete(agent)) {
-    length = StraightLength(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount());
+    length = CorridorLength(agent);
   } else {
     // The crowd is still planning (or holds only part of a long path): search afresh.
     length = SearchLength(ag->corridor.getFirstPoly(), ag->npos, agent.destinationRef_, &agent.destination_.x);
@@ -426,6 +483,7 @@ void NavigationSystem::Animate(double dt) {
   }
   if (dt <= 0.0) return;
   crowd_->update(static_cast<float>(dt), nullptr);
+  crowdClock_ += static_cast<float>(dt);
   ++moveSerial_;
   for (auto& h : slots_)
     if (NavMeshAgent* agent = h.Get()) AfterMove(*agent, static_cast<float>(dt));

@@ -34,6 +34,10 @@ public:
   // Polygons a path query may visit and return; long enough to cross a big level.
   static constexpr int kMaxPathPolys = 4096;
   static constexpr int kSearchNodes = 8192;
+  // Corners pulled from an agent's position before its kept corners must be met.
+  static constexpr int kProbeCorners = 4;
+  // How far an agent's replan clock may drift from the crowd's before its kept corners go.
+  static constexpr double kClockTolerance = 1e-3;
 
   NavigationSystem();
   ~NavigationSystem() override;
@@ -101,6 +105,9 @@ private:
   [[nodiscard]] bool CorridorComplete(const NavMeshAgent& agent) const;
   // Length of a path over given polygons from start to end.
   [[nodiscard]] float StraightLength(const float* start, const float* end, const dtPolyRef* path, int count);
+  // Length of the agent's corridor from where it stands, reusing the corners of its last
+  // full measure once the path pulled from here meets one of them.
+  [[nodiscard]] float CorridorLength(const NavMeshAgent& agent);
   // Length of a fresh path search from start to end.
   [[nodiscard]] float SearchLength(dtPolyRef startRef, const float* start, dtPolyRef endRef, const float* end);
   // Snap to the mesh, searching outward up to maxDistance.
@@ -120,6 +127,8 @@ private:
   std::vector<Handle<NavMeshAgent>> members_;
   // Counts crowd updates, so remaining distances are measured at most once per move.
   std::uint64_t moveSerial_ = 1;
+  // Seconds the crowd has moved, to tell a corridor the crowd planned again from one it kept.
+  double crowdClock_ = 0.0;
   // Scratch buffers for path queries, kept to avoid allocating every frame.
   std::vector<dtPolyRef> pathBuffer_;
   std::vector<float> straightBuffer_;

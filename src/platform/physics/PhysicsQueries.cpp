@@ -1,5 +1,6 @@
 // PhysicsWorld's queries: ray casts and sphere overlaps.
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <glm/geometric.hpp>
@@ -7,6 +8,7 @@
 #include "core/GameObject.hpp"
 #include "physics/PhysicsEntries.hpp"
 #include "physics/PhysicsWorld.hpp"
+#include "physics/RayGrid.hpp"
 #include "physics/Rigidbody.hpp"
 
 namespace sp {
@@ -47,13 +49,14 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     if (r.m_hitFraction < m_closestHitFraction) {
       m_closestHitFraction = r.m_hitFraction;
       m_collisionObject = r.m_collisionObject;
-      hits.assign(1, {e, r.m_hitFraction, n});
+      nearest = {e, r.m_hitFraction, n};
     }
     return m_closestHitFraction;
   }
   std::uint32_t mask_;
   bool triggers_, all_;
-  std::vector<RayHitRecord> hits;
+  std::vector<RayHitRecord> hits;   // every hit (all), unsorted
+  RayHitRecord nearest;              // the nearest hit (not all); entry null without one
 };
 
 // Collects every collider touching a probe object.
@@ -75,28 +78,150 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
   std::vector<ColliderEntry*> found;
 };
 
-// The objects whose bounds the ray crosses, with the distance at which it enters each.
-struct RayCandidates final : btBroadphaseRayCallback {
-  RayCandidates(const btVector3& from, const btVector3& to, std::vector<std::pair<float, btCollisionObject*>>& out)
-      : from_(from), out_(out) {
-    btVector3 dir = to - from;
-    dir.normalize();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+// A ray's answer from the exact tests of the simple shapes.
+enum class RayAnswer { Hit, Miss, NotSimple };
+
+// Where the segment p + t d (t in 0..1) first enters the sphere at c, or false. A segment
+// starting inside never enters, as with Bullet's own convex ray test.
+bool SegmentSphere(const btVector3& p, const btVector3& d, const btVector3& c, btScalar r, btScalar& t) {
+  const btVector3 m = p - c;
+  const btScalar cc = m.dot(m) - r * r;
+  if (cc <= 0.0f) return false;
+  const btScalar b = m.dot(d);
+  if (b >= 0.0f) return false;
+  const btScalar a = d.dot(d);
+  const btScalar disc = b * b - a * cc;
+  if (disc < 0.0f) return false;
+  t = (-b - std::sqrt(disc)) / a;
+  return t <= 1.0f;
+}
+
+// The segment against an upright capsule about the local `axis` (cylinder half height h).
+bool SegmentCapsule(const btVector3& p, const btVector3& d, int axis, btScalar r, btScalar h, btScalar& t, btVector3& n) {
+  const int u = (axis + 1) % 3, w = (axis + 2) % 3;
+  const auto inside = [&](const btVector3& q) {
+    const btScalar along = std::clamp(q[axis], -h, h);
+    btVector3 c(0, 0, 0);
+    c[axis] = along;
+    return (q - c).length2() <= r * r;
+  };
+  if (inside(p)) return false;
+  btScalar best = 2.0f;
+  // The side: the infinite cylinder, kept where it lies between the caps.
+  const btScalar a = d[u] * d[u] + d[w] * d[w];
+  if (a > 1e-12f) {
+    const btScalar b = p[u] * d[u] + p[w] * d[w];
+    const btScalar c = p[u] * p[u] + p[w] * p[w] - r * r;
+    const btScalar disc = b * b - a * c;
+    if (disc >= 0.0f && c > 0.0f && b < 0.0f) {
+      const btScalar s = (-b - std::sqrt(disc)) / a;
+      const btScalar y = p[axis] + s * d[axis];
+      if (s <= 1.0f && y >= -h && y <= h) {
+        best = s;
+        n = p + d * s;
+        n[axis] = 0.0f;
+      }
     }
-    m_lambda_max = dir.dot(to - from);
   }
-  bool process(const btBroadphaseProxy* p) override {
-    btVector3 bounds[2] = {p->m_aabbMin, p->m_aabbMax};
-    btScalar enter = 0.0f;
-    if (btRayAabb2(from_, m_rayDirectionInverse, m_signs, bounds, enter, 0.0f, m_lambda_max))
-      out_.emplace_back(enter, static_cast<btCollisionObject*>(p->m_clientObject));
-    return true;
+  for (const btScalar end : {-h, h}) {
+    btVector3 c(0, 0, 0);
+    c[axis] = end;
+    btScalar s = 0.0f;
+    if (SegmentSphere(p, d, c, r, s) && s < best) {
+      best = s;
+      n = p + d * s - c;
+    }
   }
-  btVector3 from_;
-  std::vector<std::pair<float, btCollisionObject*>>& out_;
-};
+  if (best > 1.0f) return false;
+  t = best;
+  return true;
+}
+
+// The exact answer of a box, sphere or capsule at `pose` for the segment from..to: the
+// fraction along it and the world normal at the entry point.
+RayAnswer RaySimpleShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& to,
+                         btScalar& fraction, btVector3& normal) {
+  const int type = shape.getShapeType();
+  if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE) return RayAnswer::NotSimple;
+  const btVector3 p = pose.invXform(from);
+  const btVector3 d = pose.invXform(to) - p;
+  btVector3 n(0, 0, 0);
+  btScalar t = 0.0f;
+  if (type == BOX_SHAPE_PROXYTYPE) {
+    const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+    btScalar enter = -1.0f, leave = 2.0f;
+    int enterAxis = -1;
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(d[i]) < 1e-12f) {
+        if (p[i] < -half[i] || p[i] > half[i]) return RayAnswer::Miss;
+        continue;
+      }
+      btScalar t0 = (-half[i] - p[i]) / d[i], t1 = (half[i] - p[i]) / d[i];
+      if (t0 > t1) std::swap(t0, t1);
+      if (t0 > enter) {
+        enter = t0;
+        enterAxis = i;
+      }
+      leave = std::min(leave, t1);
+      if (enter > leave) return RayAnswer::Miss;
+    }
+    // Starting inside (or on the surface, going in) is no hit, as with Bullet's own test.
+    if (enterAxis < 0 || enter <= 0.0f || enter > 1.0f) return RayAnswer::Miss;
+    t = enter;
+    n[enterAxis] = d[enterAxis] > 0.0f ? -1.0f : 1.0f;
+  } else if (type == SPHERE_SHAPE_PROXYTYPE) {
+    if (!SegmentSphere(p, d, btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius(), t)) return RayAnswer::Miss;
+    n = p + d * t;
+  } else {
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    if (!SegmentCapsule(p, d, capsule.getUpAxis(), capsule.getRadius(), capsule.getHalfHeight(), t, n)) return RayAnswer::Miss;
+  }
+  if (n.length2() < 1e-20f) return RayAnswer::Miss;
+  fraction = t;
+  normal = pose.getBasis() * n.normalized();
+  return RayAnswer::Hit;
+}
+
+// Tests one candidate object: the simple shapes (alone or as a body's parts) exactly, the
+// rest with Bullet's own test.
+void RayTestObject(const btCollisionObject& object, const btVector3& from, const btVector3& to, const btTransform& fromT,
+                   const btTransform& toT, btCollisionWorld::RayResultCallback& collector) {
+  const btCollisionShape* shape = object.getCollisionShape();
+  const btTransform& pose = object.getWorldTransform();
+  btScalar fraction = 0.0f;
+  btVector3 normal(0, 0, 0);
+  if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    const int count = compound->getNumChildShapes();
+    bool simple = true;
+    for (int i = 0; i < count && simple; ++i) {
+      const int type = compound->getChildShape(i)->getShapeType();
+      simple = type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+    }
+    if (simple) {
+      for (int i = 0; i < count; ++i) {
+        const btTransform childPose = pose * compound->getChildTransform(i);
+        if (RaySimpleShape(*compound->getChildShape(i), childPose, from, to, fraction, normal) != RayAnswer::Hit) continue;
+        if (fraction >= collector.m_closestHitFraction) continue;
+        btCollisionWorld::LocalShapeInfo info{-1, i};
+        btCollisionWorld::LocalRayResult result(&object, &info, normal, fraction);
+        collector.addSingleResult(result, true);
+      }
+      return;
+    }
+  } else {
+    const RayAnswer answer = RaySimpleShape(*shape, pose, from, to, fraction, normal);
+    if (answer == RayAnswer::Miss) return;
+    if (answer == RayAnswer::Hit) {
+      if (fraction < collector.m_closestHitFraction) {
+        btCollisionWorld::LocalRayResult result(&object, nullptr, normal, fraction);
+        collector.addSingleResult(result, true);
+      }
+      return;
+    }
+  }
+  btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(&object), shape, pose, collector);
+}
 
 RaycastHit MakeHit(const RayHitRecord& h, const btVector3& from, const btVector3& to, float length) {
   RaycastHit hit;
@@ -126,23 +251,20 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
   float length = 0.0f;
   if (!RayEnds(origin, direction, maxDistance, from, to, length)) return std::nullopt;
   RayCollector collector(layerMask, hitTriggers, false);
-  // Nearest first, stopping at the first object that starts beyond the best hit so far: in a
-  // crowded level most of what a long ray's bounds cross is never tested exactly.
-  thread_local std::vector<std::pair<float, btCollisionObject*>> candidates;
-  candidates.clear();
-  RayCandidates gather(from, to, candidates);
-  broadphase_->rayTest(from, to, gather);
-  std::sort(candidates.begin(), candidates.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (rayGridStale_) {
+    rayGrid_->Build(world_->getCollisionObjectArray());
+    rayGridStale_ = false;
+  }
   const btTransform fromT(btQuaternion::getIdentity(), from);
   const btTransform toT(btQuaternion::getIdentity(), to);
-  for (const auto& [enter, object] : candidates) {
-    if (enter > collector.m_closestHitFraction * length) break;
-    if (!collector.needsCollision(object->getBroadphaseHandle())) continue;
-    btCollisionWorld::rayTestSingle(fromT, toT, object, object->getCollisionShape(), object->getWorldTransform(), collector);
-  }
-  if (collector.hits.empty()) return std::nullopt;
-  return MakeHit(collector.hits.front(), from, to, length);
+  rayGrid_->Walk(
+      from, to, length, [&] { return collector.m_closestHitFraction * length; },
+      [&](const btCollisionObject& object) {
+        if (collector.needsCollision(const_cast<btBroadphaseProxy*>(object.getBroadphaseHandle())))
+          RayTestObject(object, from, to, fromT, toT, collector);
+      });
+  if (!collector.nearest.entry) return std::nullopt;
+  return MakeHit(collector.nearest, from, to, length);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance, std::uint32_t layerMask,

@@ -11,6 +11,7 @@
 #include "core/Transform.hpp"
 #include "physics/ContactTracker.hpp"
 #include "physics/PhysicsEntries.hpp"
+#include "physics/RayGrid.hpp"
 #include "physics/Rigidbody.hpp"
 
 namespace sp {
@@ -107,9 +108,12 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())), broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())),
-      tracker_(std::make_unique<ContactTracker>()) {
+      tracker_(std::make_unique<ContactTracker>()), rayGrid_(std::make_unique<RayGrid>()) {
   masks_.fill(kAllLayers);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+  // Pairs of moved objects are found once per step, tree against tree, rather than by a tree
+  // search for every object that moved: a busy level moves well over a hundred every step.
+  static_cast<btDbvtBroadphase&>(*broadphase_).m_deferedcollide = true;
   // Resting and static things keep their bounds; we update what we move ourselves.
   world_->setForceUpdateAllAabbs(false);
   world_->setGravity(ToBt(gravity_));
@@ -136,6 +140,7 @@ void PhysicsWorld::SetGravity(glm::vec3 g) {
 }
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+  rayGridStale_ = true;
   if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
     LogWarning("layer collision {} / {}: layers are 0..{}; ignored", a, b, kLayerCount - 1);
     return;
@@ -202,7 +207,10 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   colliders_.pop_back();
 }
 
-void PhysicsWorld::RefreshCollider(ColliderEntry& e) { SyncCollider(e); }
+void PhysicsWorld::RefreshCollider(ColliderEntry& e) {
+  rayGridStale_ = true;
+  SyncCollider(e);
+}
 
 void PhysicsWorld::AddBody(Rigidbody& r) {
   if (r.world_) return;
@@ -313,12 +321,14 @@ void PhysicsWorld::ApplyBodySettings(BodyEntry& b) {
 }
 
 void PhysicsWorld::AddToWorld(BodyEntry& b) {
+  rayGridStale_ = true;
   if (b.inWorld) return;
   world_->addRigidBody(b.rb.get(), GroupBit(b.layer), static_cast<int>(masks_[b.layer]));
   b.inWorld = true;
 }
 
 void PhysicsWorld::RemoveFromWorld(BodyEntry& b) {
+  rayGridStale_ = true;
   if (!b.inWorld) return;
   world_->removeRigidBody(b.rb.get());
   b.inWorld = false;
@@ -333,6 +343,7 @@ BodyEntry* PhysicsWorld::NearestBody(const GameObject& o) const {
 }
 
 void PhysicsWorld::Place(ColliderEntry& e) {
+  rayGridStale_ = true;
   Collider& c = *e.collider;
   const GameObject& obj = c.gameObject();
   if (e.placed || !Settled(obj)) return;
@@ -377,6 +388,7 @@ void PhysicsWorld::Place(ColliderEntry& e) {
 }
 
 void PhysicsWorld::Unplace(ColliderEntry& e) {
+  rayGridStale_ = true;
   if (!e.placed) return;
   if (e.inCompound) {
     BodyEntry& b = *e.body;
@@ -400,6 +412,7 @@ void PhysicsWorld::Unplace(ColliderEntry& e) {
 }
 
 void PhysicsWorld::BodyShapeChanged(BodyEntry& b) {
+  rayGridStale_ = true;
   b.compound->recalculateLocalAabb();
   UpdateMass(b);
   if (b.compound->getNumChildShapes() > 0) {
@@ -490,6 +503,7 @@ void PhysicsWorld::SyncBody(BodyEntry& b, double dt) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+  rayGridStale_ = true;
   for (auto& b : bodies_) SyncBody(*b, dt_);
   // Placing never adds or removes entries, so the list stays put during the walk.
   for (auto& e : colliders_) SyncCollider(*e);
@@ -510,6 +524,7 @@ void PhysicsWorld::FixedStep(double dt) {
   world_->stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
   SweepFastBodies();
   WriteBack();
+  rayGridStale_ = true;
   tracker_->Collect(*dispatcher_);
   const std::vector<ContactTracker::Begin> begun = tracker_->TakeBegun();
   if (!begun.empty()) ContactTracker::Deliver(begun);

@@ -29,6 +29,7 @@ namespace sp {
 class Collider;
 class ContactTracker;
 class GameObject;
+class RayGrid;
 class Rigidbody;
 struct BodyEntry;
 struct ColliderEntry;
@@ -136,6 +137,9 @@ private:
   std::unique_ptr<ContactTracker> tracker_;
   std::vector<std::unique_ptr<ColliderEntry>> colliders_;
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
+  // The nearest-hit rays' grid of every object, made again for the first ray after a change.
+  std::unique_ptr<RayGrid> rayGrid_;
+  mutable bool rayGridStale_ = true;
 };
 
 } // namespace sp

@@ -19,6 +19,9 @@ public:
   static constexpr int kSize = 256;
   // Side of the particle pictures.
   static constexpr int kParticleSize = 64;
+  // Version of the recipes below; raise it whenever a picture they make changes, so pictures
+  // kept on disk by an older build are made again.
+  static constexpr std::uint32_t kRecipeVersion = 1;
 
   // Blotched camouflage cloth (soldier uniforms, vehicle paint).
   [[nodiscard]] static ImagePtr Camouflage(CamoPalette palette, std::uint32_t seed);

@@ -252,6 +252,41 @@ TEST_F(NavMeshAgentTest, SettingsChangedMidWayAreFollowed) {
   EXPECT_NEAR(slowFrom - slow.remainingDistance(), 1.0f, 0.6f);
 }
 
+// The remaining distance reuses what it measured in earlier frames; through walks around the
+// wall, a new destination halfway and a warp, it must stay the length a fresh search gives.
+TEST_F(NavMeshAgentTest, TheRemainingDistanceStaysTheFreshPathLengthFrameByFrame) {
+  LoadLevel();
+  sp::NavigationSystem& nav = *engine().System<sp::NavigationSystem>();
+  sp::NavMeshAgent& agent = Spawn("Soldier", {-6, 0, 2});
+  struct Leg {
+    glm::vec3 destination;
+    int frames;
+    bool warpFirst;
+    glm::vec3 warpTo;
+  };
+  const Leg legs[] = {
+      {{6, 0, -3}, 90, false, {}},
+      {{-7, 0, 9}, 120, false, {}},      // new destination while walking
+      {{7, 0, 5}, 150, true, {-8, 0, -12}},
+  };
+  int compared = 0;
+  for (const Leg& leg : legs) {
+    if (leg.warpFirst) {
+      ASSERT_TRUE(agent.Warp(leg.warpTo));
+    }
+    ASSERT_TRUE(agent.SetDestination(leg.destination));
+    for (int f = 0; f < leg.frames; ++f) {
+      Frames(1);
+      if (agent.arrived()) break;
+      const float fresh = nav.PathLength(agent.transform().position(), agent.destination());
+      ASSERT_GE(fresh, 0.0f);
+      EXPECT_NEAR(agent.remainingDistance(), fresh, 0.03f * fresh + 0.3f) << "frame " << f;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 150);
+}
+
 } // namespace
 
 namespace {

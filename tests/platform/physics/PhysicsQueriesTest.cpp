@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
 
 #include "core/DebugLog.hpp"
 #include "physics/CapsuleCollider.hpp"
@@ -182,3 +185,67 @@ TEST_F(PhysicsQueriesTest, LayersOutsideTheTableActAsLayerZero) {
 }
 
 } // namespace
+
+// The nearest-hit cast answers boxes, spheres and capsules (alone, turned, scaled, or as parts
+// of a body) with its own exact tests; RaycastAll asks Bullet. Both must agree on what a ray
+// meets, where, and facing which way, including rays that start inside a shape.
+TEST_F(PhysicsQueriesTest, TheNearestHitMatchesBulletsOwnAnswer) {
+  std::mt19937 rng(99);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  for (int i = 0; i < 60; ++i) {
+    sp::GameObject& o = scene().CreateObject("Shape" + std::to_string(i));
+    o.transform().SetPosition({uniform(-8, 8), uniform(-2, 2), uniform(-8, 8)});
+    o.transform().SetEulerAngles({uniform(0, 360), uniform(0, 360), uniform(0, 360)});
+    if (i % 7 == 0) o.transform().SetLocalScale({uniform(0.5f, 2), uniform(0.5f, 2), uniform(0.5f, 2)});
+    switch (i % 4) {
+    case 0:
+      o.AddComponent<sp::BoxCollider>().SetCenterAndSize({uniform(-0.5f, 0.5f), 0, 0},
+                                                         {uniform(0.3f, 3), uniform(0.3f, 3), uniform(0.3f, 3)});
+      break;
+    case 1: o.AddComponent<sp::SphereCollider>().SetRadius(uniform(0.2f, 1.5f)); break;
+    case 2: {
+      auto& c = o.AddComponent<sp::CapsuleCollider>();
+      c.direction = i % 3;
+      c.SetRadius(uniform(0.2f, 0.8f));
+      c.SetHeight(uniform(0.5f, 4));
+      break;
+    }
+    default: {   // a body of two parts: a box on the object and a sphere on a child
+      o.AddComponent<sp::BoxCollider>().SetSize({uniform(0.3f, 2), uniform(0.3f, 2), uniform(0.3f, 2)});
+      sp::GameObject& part = scene().CreateObject("Part" + std::to_string(i), &o.transform());
+      part.transform().SetLocalPosition({0, 1.2f, 0});
+      part.AddComponent<sp::SphereCollider>().SetRadius(0.4f);
+      o.AddComponent<sp::Rigidbody>().SetKinematic(true);
+      break;
+    }
+    }
+  }
+  world().SyncTransforms();
+  constexpr int kRays = 3000;
+  constexpr float kDistanceTolerance = 0.05f;
+  constexpr float kNormalTolerance = 0.3f;
+  int hits = 0, insideStarts = 0, disagreements = 0;
+  for (int r = 0; r < kRays; ++r) {
+    const glm::vec3 from(uniform(-10, 10), uniform(-3, 3), uniform(-10, 10));
+    const glm::vec3 dir(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1));
+    const float length = uniform(1, 25);
+    const auto mine = world().Raycast(from, dir, length);
+    const auto all = world().RaycastAll(from, dir, length);
+    if (!world().OverlapSphere(from, 1e-3f).empty()) ++insideStarts;
+    // Bullet's iterative cast stops a little short of the surface and takes rays that graze an
+    // edge within its tolerance; the exact tests do neither, so a few grazing rays may differ.
+    if (mine.has_value() != !all.empty() || (mine && mine->collider.Get() != all.front().collider.Get())) {
+      ++disagreements;
+      continue;
+    }
+    if (!mine) continue;
+    ++hits;
+    // Near an edge Bullet's normal leans between the two faces.
+    if (std::abs(mine->distance - all.front().distance) > kDistanceTolerance ||
+        glm::length(mine->normal - all.front().normal) > kNormalTolerance)
+      ++disagreements;
+  }
+  EXPECT_LE(disagreements, hits / 20) << "grazing rays aside, both must agree";
+  EXPECT_GT(hits, kRays / 6);
+  EXPECT_GT(insideStarts, kRays / 60) << "rays starting inside a shape must be among them";
+}
