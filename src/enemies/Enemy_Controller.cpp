@@ -259,7 +259,7 @@ sp::Routine Enemy_Controller::AlertNow() {
 
 // Not recursion: Move() only creates the next lap's routine, which first runs once this one has
 // handed it to StartRoutine and ended.
-sp::Routine Enemy_Controller::Move() { // NOLINT(clang-diagnostic-infinite-recursion)
+sp::Routine Enemy_Controller::Move() {
   co_await sp::Wait{kPatrolWalk};
   MoveFro = false;
   if (sp::Animator* a = Anim()) a->SetBool("MoveForward", false);
