@@ -47,7 +47,8 @@ Game::Game(const Options& options) {
   engine_->AddSystem(std::make_unique<sp::native::AnalyticsChannel>());
   engine_->AddSystem(std::make_unique<sp::native::DeviceServices>(options.headless));
   scenes::RegisterScenes(*engine_);
-  sp::Log("strikepoint: data {}, cache {}, seed {}", config.dataDir.string(), config.cacheDir.string(), config.seed);
+  sp::Log("strikepoint: data {}, cache {}, content {}, seed {}", config.dataDir.string(), config.cacheDir.string(),
+          config.contentDir.string(), config.seed);
 }
 
 } // namespace app

@@ -17,6 +17,7 @@ struct Options {
   bool headless = false;        // no window
   bool console = false;         // automation commands from standard input (or --script)
   std::string script;           // a file of console commands instead of standard input
+  bool windowed = false;        // console: draw its frames in a window (so `shot` can take pictures)
   std::optional<int> frames;    // headless: run this many frames, then stop; screenshot: frames before the picture
   std::filesystem::path screenshot;  // render into a window and write the last frame to this PNG, then stop
   int scene = 0;                // the scene the run starts on (0 the menu, 1 the gameplay scene)
@@ -27,12 +28,15 @@ struct Options {
   int height = 720;
   bool fullscreen = false;
   bool help = false;
+  bool version = false;         // print the version and build, then stop
 };
 
 // Parse the arguments (without the program name); answers the options or an error message.
 std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args);
 // The usage text printed by --help.
 std::string Usage();
+// The text printed by --version: "strikepoint 0.1 (git 1a2b3c4, Release)".
+std::string VersionText();
 // Where settings and progress live by default: $XDG_DATA_HOME/strikepoint or ~/.local/share/strikepoint.
 std::filesystem::path DefaultDataDir();
 // Where caches live by default: $XDG_CACHE_HOME/strikepoint or ~/.cache/strikepoint.

@@ -156,7 +156,11 @@ void InputSystem::CloseGamepads() {
 void InputSystem::SetMouseCaptured(bool captured) {
   if (captured == mouseCaptured_) return;
   mouseCaptured_ = captured;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+  if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+    // Hidden while it looks around; back as a pointer in menus and on pause.
+    SDL_ShowCursor(captured ? SDL_DISABLE : SDL_ENABLE);
+  }
   // Buttons held across the switch belong to the old owner: let them go there.
   mouseButtons_ = 0;
   pendingMouse_ = glm::vec2(0.0f);
