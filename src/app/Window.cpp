@@ -4,9 +4,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <ctime>
 
 #include "app/RenderLink.hpp"
 #include "app/Runners.hpp"
+#include "app/ScreenshotFiles.hpp"
+#include "app/Toast.hpp"
 #include "audio/AudioSystem.hpp"
 #include "scenes/Scenes.hpp"
 #include "core/DebugLog.hpp"
@@ -22,6 +25,23 @@ bool IsFullscreenToggle(const SDL_Event& e) {
   if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
   const SDL_Keycode k = e.key.keysym.sym;
   return k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT));
+}
+
+bool IsScreenshotKey(const SDL_Event& e) {
+  return e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12;
+}
+
+// The frame just drawn (before the swap) as a PNG in the pictures folder, named in a notice.
+void SaveScreenshot(sp::Engine& engine, const RenderLink& link) {
+  sp::Image picture;
+  const std::filesystem::path file = NextScreenshotPath(PicturesDir() / "Strikepoint", std::time(nullptr));
+  if (!link.ReadPixels(picture) || !WritePng(file, picture)) {
+    sp::LogError("screenshot: cannot write {}", file.string());
+    ShowToast(engine, "Screenshot failed: cannot write " + file.string());
+    return;
+  }
+  sp::Log("screenshot: {} ({}x{})", file.string(), picture.width, picture.height);
+  ShowToast(engine, "Screenshot saved: " + file.string());
 }
 
 void SyncSize(const GlWindow& window, RenderLink& link) {
@@ -64,11 +84,16 @@ int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& win
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   bool running = true;
   bool focused = true;
+  bool wantShot = false;
   while (running) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       // Escape is the game's pause key; only closing the window quits.
       if (e.type == SDL_QUIT) running = false;
+      if (IsScreenshotKey(e)) {
+        wantShot = true;
+        continue;
+      }
       if (IsFullscreenToggle(e)) {
         window->ToggleFullscreen();
         continue;
@@ -79,16 +104,18 @@ int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& win
           SyncSize(*window, link);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
           focused = false;
           // Key and button releases now go to another window; let go of everything here.
           input.ReleaseAll();
-          // integration: audio mute -- a game in the background is silent; nothing else pauses.
+          // A game in the background is silent, and a level in play pauses (a setting).
           if (auto* audio = engine.System<sp::AudioSystem>()) audio->Mute(true);
+          engine.SetApplicationPaused(true);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           focused = true;
-          // integration: audio mute
           if (auto* audio = engine.System<sp::AudioSystem>()) audio->Mute(false);
+          engine.SetApplicationPaused(false);
           break;
         default:
           break;
@@ -104,6 +131,10 @@ int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& win
     engine.Step(dt);
     if (engine.QuitRequested()) running = false;
     link.DrawFallback();
+    if (wantShot) {
+      wantShot = false;
+      SaveScreenshot(engine, link);
+    }
     window->Swap();
     if (engine.time().frameCount() == 1) sp::Log("renderer: {}", link.HasRenderer() ? "on" : "off");
   }

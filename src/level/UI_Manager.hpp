@@ -45,6 +45,9 @@ public:
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  // Going to the background (the window loses focus or is minimised) pauses a level in play
+  // when the player's setting says so; coming back leaves the pause screen up.
+  void OnApplicationPause(bool paused) override;
 
   // The level is won; the arguments are ignored, the reward comes from the tables.
   void LevelFinsihed(int Score, int Coins);
@@ -52,6 +55,10 @@ public:
   void GameOver();
 
   void Pause_Btn();
+  // The pause screen and time scale 0, without the pause button's ad.
+  void ShowPause();
+  // Whether the level is being played now: not paused, not over, no tutorial up.
+  [[nodiscard]] bool InPlay() const;
   void Resume_Btn();
   void Home_Btn();
   void Restart_Btn();
