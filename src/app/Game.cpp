@@ -10,6 +10,7 @@
 #include "audio/AudioSystem.hpp"
 #include "scenes/Scenes.hpp"
 #include "core/DebugLog.hpp"
+#include "frontend/GameSettings.hpp"
 #include "input/InputSystem.hpp"
 #include "native/AnalyticsChannel.hpp"
 #include "native/DeviceServices.hpp"
@@ -46,6 +47,9 @@ Game::Game(const Options& options) {
   engine_->AddSystem(std::make_unique<sp::ads::MobileAnalytics>());
   engine_->AddSystem(std::make_unique<sp::native::AnalyticsChannel>());
   engine_->AddSystem(std::make_unique<sp::native::DeviceServices>(options.headless));
+  // After input and audio, which it sets up; it applies itself again at every scene load.
+  auto& settings = static_cast<frontend::GameSettings&>(engine_->AddSystem(std::make_unique<frontend::GameSettings>(*engine_)));
+  settings.Apply();
   scenes::RegisterScenes(*engine_);
   sp::Log("strikepoint: data {}, cache {}, content {}, seed {}", config.dataDir.string(), config.cacheDir.string(),
           config.contentDir.string(), config.seed);

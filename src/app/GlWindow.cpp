@@ -74,10 +74,23 @@ void GlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableS
 
 void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
 
-void GlWindow::ToggleFullscreen() {
-  fullscreen_ = !fullscreen_;
+void GlWindow::ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+
+void GlWindow::SetFullscreen(bool on) {
+  if (on == fullscreen_) return;
+  fullscreen_ = on;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
+
+void GlWindow::SetSize(int width, int height) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w == width && h == height) return;
+  SDL_SetWindowSize(window_, width, height);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void GlWindow::SetVsync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
 
 std::string GlWindow::GlVersion() const {
   const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));

@@ -92,6 +92,7 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       int n = 0;
       if (!value(v) || !ParseNumber(v, n) || n < 64 || n > 16384) return a + " needs a size in pixels (64 to 16384)";
       (a == "--width" ? o.width : o.height) = n;
+      o.sizeGiven = true;
     } else {
       return "unknown option " + a + " (try --help)";
     }

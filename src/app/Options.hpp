@@ -27,6 +27,7 @@ struct Options {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  bool sizeGiven = false;       // --width or --height was given: it wins over the saved window size
   bool help = false;
   bool version = false;         // print the version and build, then stop
 };

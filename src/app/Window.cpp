@@ -13,6 +13,7 @@
 #include "audio/AudioSystem.hpp"
 #include "scenes/Scenes.hpp"
 #include "core/DebugLog.hpp"
+#include "frontend/GameSettings.hpp"
 #include "input/InputSystem.hpp"
 
 namespace app {
@@ -59,17 +60,20 @@ bool WantsMouseCapture(sp::Engine& engine, bool focused) {
 } // namespace
 
 int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& window) {
+  // The saved display settings, unless the command line says otherwise.
+  const frontend::GameSettings::Display saved = frontend::GameSettings::StoredDisplay();
   GlWindow::Settings settings;
-  settings.width = options.width;
-  settings.height = options.height;
-  settings.fullscreen = options.fullscreen;
+  settings.width = options.sizeGiven ? options.width : saved.width;
+  settings.height = options.sizeGiven ? options.height : saved.height;
+  settings.fullscreen = options.fullscreen || saved.fullscreen;
+  settings.vsync = saved.vsync;
   auto opened = GlWindow::Open(settings);
   if (auto* error = std::get_if<std::string>(&opened)) {
     sp::Log("{}", *error);
     return -1;
   }
   window = std::move(std::get<std::unique_ptr<GlWindow>>(opened));
-  sp::Log("window {}x{}, {}", options.width, options.height, window->GlVersion());
+  sp::Log("window {}x{}, {}", settings.width, settings.height, window->GlVersion());
 
   sp::Engine& engine = game.engine();
   if (!engine.HasScene(options.scene) || !engine.LoadSceneNow(options.scene)) {
@@ -79,6 +83,14 @@ int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& win
   sp::InputSystem& input = GameInput(engine);
   RenderLink link(engine, input);
   SyncSize(*window, link);
+  frontend::GameSettings* gameSettings = frontend::GameSettings::Of(engine);
+  GlWindow& w = *window;
+  if (gameSettings)
+    gameSettings->SetDisplaySink([&w](const frontend::GameSettings::Display& d) {
+      w.SetFullscreen(d.fullscreen);
+      if (!d.fullscreen) w.SetSize(d.width, d.height);
+      w.SetVsync(d.vsync);
+    });
 
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -95,7 +107,9 @@ int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& win
         continue;
       }
       if (IsFullscreenToggle(e)) {
-        window->ToggleFullscreen();
+        // Kept as the fullscreen setting, so the next start opens the same way.
+        if (gameSettings) gameSettings->Set(progress::Fullscreen.name, window->fullscreen() ? 0.0f : 1.0f);
+        else window->ToggleFullscreen();
         continue;
       }
       if (e.type == SDL_WINDOWEVENT) {
@@ -138,6 +152,7 @@ int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& win
     window->Swap();
     if (engine.time().frameCount() == 1) sp::Log("renderer: {}", link.HasRenderer() ? "on" : "off");
   }
+  if (gameSettings) gameSettings->SetDisplaySink(nullptr);
   input.SetMouseCaptured(false);
   input.CloseGamepads();
   return 0;

@@ -75,7 +75,7 @@ inline constexpr std::array<Setting, 13> kSettings{{
     {WindowSize.name, "Window size", SettingKind::Choice, false, 0, 0, static_cast<float>(kWindowSizes.size() - 1), 1},
     {Vsync.name, "Vsync", SettingKind::Toggle, false, 1, 0, 1, 1},
     {ShowTouchControls.name, "Show touch controls", SettingKind::Toggle, false, 1, 0, 1, 1},
-    {PauseOnFocusLoss.name, "Pause when the window loses focus", SettingKind::Toggle, false, 1, 0, 1, 1},
+    {PauseOnFocusLoss.name, "Pause on focus loss", SettingKind::Toggle, false, 1, 0, 1, 1},
 }};
 
 // The setting stored under `key`, or null.
