@@ -90,6 +90,7 @@ void WriteReport(int fd, int sig) {
   void* frames[kMaxFrames];
   const int count = ::backtrace(frames, kMaxFrames);
   for (int i = 0; i < count; ++i) PutFrame(fd, i, frames[i]);
+  Put(fd, "(frames shown as ?? are internal functions: addr2line -Cfe FILE OFFSET names them)\n");
   std::snprintf(line, sizeof line, "\nlast %zu log lines:\n", kCrashLogLines);
   Put(fd, line);
   std::vector<std::string> lines;

@@ -116,7 +116,7 @@ std::string GameSettings::SlotLabel(const Slot& slot) {
     static_assert(std::size(kNames) == sp::InputBindings::kActions.size());
     return kNames[slot.action];
   }
-  if (sp::InputBindings::kAxes[static_cast<std::size_t>(slot.axis)] == "MoveY") return slot.positive ? "Move forward" : "Move back";
+  if (sp::InputBindings::kAxes[static_cast<std::size_t>(slot.axis)] == "MoveY") return slot.positive ? "Forward" : "Backward";
   return slot.positive ? "Strafe right" : "Strafe left";
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -52,8 +53,20 @@ std::string PadName(const std::string& name) {
 
 std::string Names(const std::vector<sp::InputSource>& sources, bool pad) {
   std::string out;
+  const auto has = [&](const char* name) {
+    const auto s = sp::ParseInputSource(name);
+    return s && std::find(sources.begin(), sources.end(), *s) != sources.end();
+  };
+  // Both turns of the wheel read as one.
+  const bool wholeWheel = has("wheel:Up") && has("wheel:Down");
+  bool wheelShown = false;
   for (const sp::InputSource& s : sources) {
     if (IsPadSource(s) != pad) continue;
+    if (wholeWheel && s.device == sp::InputDevice::Wheel) {
+      if (!wheelShown) out += (out.empty() ? "" : ", ") + std::string("Wheel");
+      wheelShown = true;
+      continue;
+    }
     std::string name = sp::InputSourceName(s);
     const auto colon = name.find(':');
     const std::string kind = colon == std::string::npos ? "" : name.substr(0, colon);
