@@ -4,6 +4,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "audio/AudioListener.hpp"
+#include "audio/AudioSource.hpp"
 #include "audio/AudioSystem.hpp"
 #include "core/DebugLog.hpp"
 #include "core/Engine.hpp"
@@ -12,6 +14,7 @@
 #include "core/Transform.hpp"
 #include "fps/FirstPersonLook.hpp"
 #include "input/InputSystem.hpp"
+#include "level/Game_Manager.hpp"
 #include "level/UI_Manager.hpp"
 #include "store/Prefs.hpp"
 
@@ -61,6 +64,7 @@ std::optional<float> GameSettings::Set(std::string_view key, float value) {
   const bool display = key == progress::Fullscreen.name || key == progress::WindowSize.name || key == progress::Vsync.name;
   const float stored = progress::WriteSetting(*s, value);
   Apply();
+  if (key == progress::Music.name || key == progress::Sound.name) ApplySwitchInLevel(key, stored >= 0.5f);
   if (display && displaySink_) displaySink_(StoredDisplay());
   return stored;
 }
@@ -93,6 +97,21 @@ void GameSettings::Apply() {
 }
 
 void GameSettings::SceneLoaded(sp::Scene&) { Apply(); }
+
+void GameSettings::ApplySwitchInLevel(std::string_view key, bool on) {
+  // The menu switches its own music and clicks (MainMenu); a level reads both at its start,
+  // so a change from its pause screen is put to work here.
+  if (!level::UI_Manager::Instance) return;
+  if (key == progress::Music.name) {
+    if (level::Game_Manager* manager = level::Game_Manager::Instance.Get())
+      if (auto* music = manager->gameObject().GetComponent<sp::AudioSource>()) {
+        if (!on) music->Stop();
+        else if (!music->isPlaying()) music->Play();
+      }
+  } else {
+    for (sp::AudioListener* ears : engine_.scene().FindObjectsOfType<sp::AudioListener>()) ears->SetEnabled(on);
+  }
+}
 
 const std::vector<GameSettings::Slot>& GameSettings::Slots() {
   static const std::vector<Slot> slots = [] {

@@ -75,6 +75,8 @@ public:
 
 private:
   void SaveBindings(const sp::InputBindings& bindings);
+  // Music or Sound changed during a level: its music and its listener follow at once.
+  void ApplySwitchInLevel(std::string_view key, bool on);
 
   sp::Engine& engine_;
   std::filesystem::path bindingsFile_;

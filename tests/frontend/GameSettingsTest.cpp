@@ -8,8 +8,11 @@
 #include <sstream>
 
 #include "app/Game.hpp"
+#include "audio/AudioSource.hpp"
 #include "audio/AudioSystem.hpp"
 #include "core/Engine.hpp"
+#include "core/GameObject.hpp"
+#include "core/Scene.hpp"
 #include "frontend/GameSettings.hpp"
 #include "input/InputSystem.hpp"
 #include "platform/input/SdlEvents.hpp"
@@ -164,6 +167,22 @@ TEST_F(GameSettingsTest, VolumesScaleTheMixerAndMusicFollowsItsOwn) {
   Ask("frames 2");
   EXPECT_EQ(Ask("audio.last 1"), before);
   EXPECT_GT(LoudestOver(30), 0.0f);
+}
+
+TEST_F(GameSettingsTest, MusicAndSoundSwitchedInALevelActAtOnce) {
+  PlayLevel(0);
+  ASSERT_EQ(Ask("frames 2"), "ok");
+  auto* music = engine().scene().Find("Game_Manager")->GetComponent<sp::AudioSource>();
+  ASSERT_TRUE(music->isPlaying());
+  Settings().Set("Music", 0);
+  EXPECT_FALSE(music->isPlaying());
+  EXPECT_EQ(Ask("pref.get Music"), "ok {\"int\":0}");
+  Settings().Set("Music", 1);
+  EXPECT_TRUE(music->isPlaying());
+  Settings().Set("Sound", 0);
+  EXPECT_EQ(Audio().ActiveListener(), nullptr) << "nothing is heard";
+  Settings().Set("Sound", 1);
+  EXPECT_NE(Audio().ActiveListener(), nullptr);
 }
 
 TEST_F(GameSettingsTest, TouchControlsHideButNotThePauseButton) {
