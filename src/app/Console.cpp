@@ -57,7 +57,10 @@ Console::Console(sp::Engine& engine) : engine_(engine) {
 }
 
 void Console::RunFrames(long n) {
-  for (long i = 0; i < n; ++i) engine_.Step(kVirtualFrame);
+  for (long i = 0; i < n; ++i) {
+    if (display_.step) display_.step();
+    else engine_.Step(kVirtualFrame);
+  }
 }
 
 std::optional<std::string> Console::Execute(std::string_view line) {

@@ -64,6 +64,15 @@ public:
   // Run n frames of the virtual clock.
   void RunFrames(long n);
 
+  // A window the console's frames are drawn in, for `shot`.
+  struct Display {
+    std::function<void()> step;                                      // one virtual-clock frame, drawn
+    std::function<std::string(const std::string& file)> shot;        // write the frame; "" or why not
+  };
+  // Draw every frame from now on and answer `shot` through `display`.
+  void SetDisplay(Display display) { display_ = std::move(display); }
+  [[nodiscard]] const Display& display() const { return display_; }
+
 private:
   static std::map<std::string, Command, std::less<>>& Extra();
   void RegisterBuiltins();
@@ -71,6 +80,7 @@ private:
   sp::Engine& engine_;
   std::map<std::string, Command, std::less<>> commands_;
   bool quit_ = false;
+  Display display_;
 };
 
 // Add the UI commands (press, text, fill) to every console made from now on.

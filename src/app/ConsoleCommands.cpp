@@ -323,6 +323,15 @@ void Console::RegisterBuiltins() {
     c.engine().SetApplicationPaused(false);
     return Answer::Ok();
   };
+  cmd["shot"] = [](Console& c, const Args& a) {
+    if (auto e = Arity(a, 1, "shot FILE")) return *e;
+    std::string file;
+    std::string error;
+    if (!Word(a.tokens[0], file, error)) return Answer::Error(error);
+    if (!c.display().shot) return Answer::Error("there is no window (the console runs headless; --windowed shows one)");
+    if (std::string why = c.display().shot(file); !why.empty()) return Answer::Error(why);
+    return Answer::Ok();
+  };
   cmd["quit"] = [](Console& c, const Args& a) {
     c.quit_ = true;
     return Answer::Ok();

@@ -10,6 +10,7 @@
 #include "audio/AudioSystem.hpp"
 #include "scenes/Scenes.hpp"
 #include "core/DebugLog.hpp"
+#include "frontend/GameSettings.hpp"
 #include "input/InputSystem.hpp"
 #include "native/AnalyticsChannel.hpp"
 #include "native/BillingClient.hpp"
@@ -68,8 +69,12 @@ Game::Game(const Options& options) {
   engine_->AddSystem(std::make_unique<sp::native::LocalNotifications>());
   // Last, so the message box is drawn over every other layer the services keep.
   engine_->AddSystem(std::make_unique<sp::native::NativePopup>(options.headless));
+  // After input and audio, which it sets up; it applies itself again at every scene load.
+  auto& settings = static_cast<frontend::GameSettings&>(engine_->AddSystem(std::make_unique<frontend::GameSettings>(*engine_)));
+  settings.Apply();
   scenes::RegisterScenes(*engine_);
-  sp::Log("strikepoint: data {}, cache {}, seed {}", config.dataDir.string(), config.cacheDir.string(), config.seed);
+  sp::Log("strikepoint: data {}, cache {}, content {}, seed {}", config.dataDir.string(), config.cacheDir.string(),
+          config.contentDir.string(), config.seed);
 }
 
 } // namespace app

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "render/TextureFactory.hpp"
+
 namespace app {
 
 namespace {
@@ -17,6 +19,18 @@ bool HasDisplay() {
     return v && *v;
   };
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+// Side of the emblem handed to the window manager (it scales it for task bars and switchers).
+constexpr int kWindowIconSize = 64;
+
+void SetIcon(SDL_Window* window) {
+  const sp::ImagePtr icon = sp::TextureFactory::GameIcon(kWindowIconSize);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32,
+                                                            icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);  // SDL copies the pixels
+  SDL_FreeSurface(surface);
 }
 } // namespace
 
@@ -38,6 +52,7 @@ std::variant<std::unique_ptr<GlWindow>, std::string> GlWindow::Open(const Settin
   w->window_ = SDL_CreateWindow("Strikepoint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                                 settings.height, flags);
   if (!w->window_) return std::string("cannot open a window: ") + SDL_GetError();
+  SetIcon(w->window_);
   w->gl_ = SDL_GL_CreateContext(w->window_);
   if (!w->gl_) return std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
   // Vsync is a wish: some drivers refuse it, and the clamped real clock copes either way.
@@ -59,10 +74,23 @@ void GlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableS
 
 void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
 
-void GlWindow::ToggleFullscreen() {
-  fullscreen_ = !fullscreen_;
+void GlWindow::ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+
+void GlWindow::SetFullscreen(bool on) {
+  if (on == fullscreen_) return;
+  fullscreen_ = on;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
+
+void GlWindow::SetSize(int width, int height) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w == width && h == height) return;
+  SDL_SetWindowSize(window_, width, height);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void GlWindow::SetVsync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
 
 std::string GlWindow::GlVersion() const {
   const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));

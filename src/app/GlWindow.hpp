@@ -41,6 +41,13 @@ public:
   void Swap();
   // Between a window and desktop fullscreen.
   void ToggleFullscreen();
+  // Desktop fullscreen on or off.
+  void SetFullscreen(bool on);
+  [[nodiscard]] bool fullscreen() const { return fullscreen_; }
+  // The window's size in screen points when not fullscreen.
+  void SetSize(int width, int height);
+  // Whether frames wait for the screen's refresh.
+  void SetVsync(bool on);
   // The GL_VERSION text of the context.
   [[nodiscard]] std::string GlVersion() const;
 

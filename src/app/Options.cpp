@@ -1,5 +1,7 @@
 #include "app/Options.hpp"
 
+#include "app/BuildPaths.hpp"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -34,13 +36,17 @@ std::string Usage() {
          "                        window first (open a pop-up, buy, share), then the frames\n"
          "  --console             read automation commands from standard input\n"
          "  --script FILE         read automation commands from FILE\n"
+         "  --windowed            with --console or --script: draw the frames in a window (for shot)\n"
          "  --data-dir DIR        settings, progress and log (default: XDG data folder)\n"
          "  --cache-dir DIR       caches (default: XDG cache folder)\n"
          "  --seed N              seed of the random generator\n"
          "  --width W --height H  window size\n"
          "  --fullscreen          start in fullscreen\n"
+         "  --version             print the version and build\n"
          "  --help                this text\n";
 }
+
+std::string VersionText() { return std::string("strikepoint ") + GameVersion() + " (" + GameBuild() + ")\n"; }
 
 std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args) {
   Options o;
@@ -57,6 +63,8 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     else if (a == "--console") o.console = o.headless = askedHeadless = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
+    else if (a == "--windowed") o.windowed = true;
     else if (a == "--script") {
       if (!value(o.script)) return "--script needs a file";
       o.console = o.headless = askedHeadless = true;
@@ -89,11 +97,13 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       int n = 0;
       if (!value(v) || !ParseNumber(v, n) || n < 64 || n > 16384) return a + " needs a size in pixels (64 to 16384)";
       (a == "--width" ? o.width : o.height) = n;
+      o.sizeGiven = true;
     } else {
       return "unknown option " + a + " (try --help)";
     }
   }
   if (!o.prepare.empty() && o.screenshot.empty()) return "--prepare goes with --screenshot";
+  if (o.windowed && !o.console) return "--windowed draws the console's frames; it needs --console or --script";
   if (!o.screenshot.empty()) {
     // A picture needs a window, so --frames here counts frames to render, not a headless run.
     if (askedHeadless) return "--screenshot renders in a window; it cannot be combined with --headless, --console or --script";

@@ -17,6 +17,7 @@ struct Options {
   bool headless = false;        // no window
   bool console = false;         // automation commands from standard input (or --script)
   std::string script;           // a file of console commands instead of standard input
+  bool windowed = false;        // console: draw its frames in a window (so `shot` can take pictures)
   std::optional<int> frames;    // headless: run this many frames, then stop; screenshot: frames before the picture
   std::filesystem::path screenshot;  // render into a window and write the last frame to this PNG, then stop
   std::filesystem::path prepare;     // screenshot: console commands run in the window before the frames
@@ -27,13 +28,17 @@ struct Options {
   int width = 1280;                    // window width
   int height = 720;                    // window height
   bool fullscreen = false;             // start in full screen
+  bool sizeGiven = false;              // --width or --height was given: it wins over the saved window size
   bool help = false;                   // print the usage and stop
+  bool version = false;                // print the version and build, then stop
 };
 
 // Parse the arguments (without the program name); answers the options or an error message.
 std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args);
 // The usage text printed by --help.
 std::string Usage();
+// The text printed by --version: "strikepoint 0.1 (git 1a2b3c4, Release)".
+std::string VersionText();
 // Where settings and progress live by default: $XDG_DATA_HOME/strikepoint or ~/.local/share/strikepoint.
 std::filesystem::path DefaultDataDir();
 // Where caches live by default: $XDG_CACHE_HOME/strikepoint or ~/.cache/strikepoint.

@@ -19,6 +19,10 @@ namespace app {
 int RunHeadless(Game& game, int frames, std::ostream& out, int scene = 0);
 // Console commands from `in` until end of input or quit.
 int RunConsole(Game& game, std::istream& in, std::ostream& out);
+// Console commands as RunConsole, with every frame drawn in a window so that `shot` can write
+// it. Answers 1 with the reason on `err` when no window opens.
+int RunConsoleWindowed(Game& game, const Options& options, std::unique_ptr<GlWindow>& window, std::istream& in,
+                       std::ostream& out, std::ostream& err);
 // A window driven by the real clock until it is closed. Answers -1 when no display can be
 // opened, so the caller can fall back to a headless run. `window` receives the window so
 // that it outlives the game (see GlWindow).

@@ -4,12 +4,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <ctime>
 
 #include "app/RenderLink.hpp"
 #include "app/Runners.hpp"
+#include "app/ScreenshotFiles.hpp"
+#include "app/Toast.hpp"
 #include "audio/AudioSystem.hpp"
 #include "scenes/Scenes.hpp"
 #include "core/DebugLog.hpp"
+#include "frontend/GameSettings.hpp"
 #include "input/InputSystem.hpp"
 
 namespace app {
@@ -22,6 +26,23 @@ bool IsFullscreenToggle(const SDL_Event& e) {
   if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
   const SDL_Keycode k = e.key.keysym.sym;
   return k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT));
+}
+
+bool IsScreenshotKey(const SDL_Event& e) {
+  return e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12;
+}
+
+// The frame just drawn (before the swap) as a PNG in the pictures folder, named in a notice.
+void SaveScreenshot(sp::Engine& engine, const RenderLink& link) {
+  sp::Image picture;
+  const std::filesystem::path file = NextScreenshotPath(PicturesDir() / "Strikepoint", std::time(nullptr));
+  if (!link.ReadPixels(picture) || !WritePng(file, picture)) {
+    sp::LogError("screenshot: cannot write {}", file.string());
+    ShowToast(engine, "Screenshot failed: cannot write " + file.string());
+    return;
+  }
+  sp::Log("screenshot: {} ({}x{})", file.string(), picture.width, picture.height);
+  ShowToast(engine, "Screenshot saved: " + file.string());
 }
 
 void SyncSize(const GlWindow& window, RenderLink& link) {
@@ -39,17 +60,20 @@ bool WantsMouseCapture(sp::Engine& engine, bool focused) {
 } // namespace
 
 int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& window) {
+  // The saved display settings, unless the command line says otherwise.
+  const frontend::GameSettings::Display saved = frontend::GameSettings::StoredDisplay();
   GlWindow::Settings settings;
-  settings.width = options.width;
-  settings.height = options.height;
-  settings.fullscreen = options.fullscreen;
+  settings.width = options.sizeGiven ? options.width : saved.width;
+  settings.height = options.sizeGiven ? options.height : saved.height;
+  settings.fullscreen = options.fullscreen || saved.fullscreen;
+  settings.vsync = saved.vsync;
   auto opened = GlWindow::Open(settings);
   if (auto* error = std::get_if<std::string>(&opened)) {
     sp::Log("{}", *error);
     return -1;
   }
   window = std::move(std::get<std::unique_ptr<GlWindow>>(opened));
-  sp::Log("window {}x{}, {}", options.width, options.height, window->GlVersion());
+  sp::Log("window {}x{}, {}", settings.width, settings.height, window->GlVersion());
 
   sp::Engine& engine = game.engine();
   if (!engine.HasScene(options.scene) || !engine.LoadSceneNow(options.scene)) {
@@ -59,18 +83,33 @@ int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& win
   sp::InputSystem& input = GameInput(engine);
   RenderLink link(engine, input);
   SyncSize(*window, link);
+  frontend::GameSettings* gameSettings = frontend::GameSettings::Of(engine);
+  GlWindow& w = *window;
+  if (gameSettings)
+    gameSettings->SetDisplaySink([&w](const frontend::GameSettings::Display& d) {
+      w.SetFullscreen(d.fullscreen);
+      if (!d.fullscreen) w.SetSize(d.width, d.height);
+      w.SetVsync(d.vsync);
+    });
 
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   bool running = true;
   bool focused = true;
+  bool wantShot = false;
   while (running) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       // Escape is the game's pause key; only closing the window quits.
       if (e.type == SDL_QUIT) running = false;
+      if (IsScreenshotKey(e)) {
+        wantShot = true;
+        continue;
+      }
       if (IsFullscreenToggle(e)) {
-        window->ToggleFullscreen();
+        // Kept as the fullscreen setting, so the next start opens the same way.
+        if (gameSettings) gameSettings->Set(progress::Fullscreen.name, window->fullscreen() ? 0.0f : 1.0f);
+        else window->ToggleFullscreen();
         continue;
       }
       if (e.type == SDL_WINDOWEVENT) {
@@ -78,26 +117,29 @@ int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& win
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           SyncSize(*window, link);
           break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-          // A minimised game is in the background, as is one that lost the focus.
-          engine.SetApplicationPaused(true);
-          break;
         case SDL_WINDOWEVENT_RESTORED:
-          if (focused) engine.SetApplicationPaused(false);
+          // Back from the task bar; the game returns to the foreground once it has the focus too.
+          if (focused) {
+            if (auto* audio = engine.System<sp::AudioSystem>()) audio->Mute(false);
+            engine.SetApplicationPaused(false);
+          }
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          // A minimised game is in the background, as is one that lost the focus.
           focused = false;
-          engine.SetApplicationPaused(true);
           // Key and button releases now go to another window; let go of everything here.
           input.ReleaseAll();
-          // integration: audio mute -- a game in the background is silent; nothing else pauses.
+          // A game in the background is silent, and a level in play pauses (a setting).
           if (auto* audio = engine.System<sp::AudioSystem>()) audio->Mute(true);
+          engine.SetApplicationPaused(true);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           focused = true;
-          if (!(SDL_GetWindowFlags(window->window()) & SDL_WINDOW_MINIMIZED)) engine.SetApplicationPaused(false);
-          // integration: audio mute
-          if (auto* audio = engine.System<sp::AudioSystem>()) audio->Mute(false);
+          if (!(SDL_GetWindowFlags(window->window()) & SDL_WINDOW_MINIMIZED)) {
+            if (auto* audio = engine.System<sp::AudioSystem>()) audio->Mute(false);
+            engine.SetApplicationPaused(false);
+          }
           break;
         default:
           break;
@@ -113,9 +155,14 @@ int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& win
     engine.Step(dt);
     if (engine.QuitRequested()) running = false;
     link.DrawFallback();
+    if (wantShot) {
+      wantShot = false;
+      SaveScreenshot(engine, link);
+    }
     window->Swap();
     if (engine.time().frameCount() == 1) sp::Log("renderer: {}", link.HasRenderer() ? "on" : "off");
   }
+  if (gameSettings) gameSettings->SetDisplaySink(nullptr);
   input.SetMouseCaptured(false);
   input.CloseGamepads();
   return 0;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/Game.hpp"
+#include "app/CrashHandler.hpp"
 #include "app/GlWindow.hpp"
 #include "app/Options.hpp"
 #include "app/Runners.hpp"
@@ -16,6 +17,7 @@ constexpr int kDefaultHeadlessFrames = 600;
 } // namespace
 
 int main(int argc, char** argv) {
+  app::InstallCrashHandler(app::DefaultCrashDir());
   const auto parsed = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (const auto* error = std::get_if<std::string>(&parsed)) {
     std::cerr << "strikepoint: " << *error << '\n';
@@ -26,6 +28,10 @@ int main(int argc, char** argv) {
     std::cout << app::Usage();
     return 0;
   }
+  if (options.version) {
+    std::cout << app::VersionText();
+    return 0;
+  }
 
   // Declared before the game so it is destroyed after it: the game's renderer frees its GL
   // objects on the way out and needs the window's context for that.
@@ -33,13 +39,17 @@ int main(int argc, char** argv) {
   app::Game game(options);
 
   if (options.console) {
-    if (options.script.empty()) return app::RunConsole(game, std::cin, std::cout);
-    std::ifstream script(options.script);
-    if (!script) {
-      std::cerr << "strikepoint: cannot read the script " << options.script << '\n';
-      return 2;
+    std::ifstream script;
+    if (!options.script.empty()) {
+      script.open(options.script);
+      if (!script) {
+        std::cerr << "strikepoint: cannot read the script " << options.script << '\n';
+        return 2;
+      }
     }
-    return app::RunConsole(game, script, std::cout);
+    std::istream& in = options.script.empty() ? std::cin : script;
+    if (options.windowed) return app::RunConsoleWindowed(game, options, window, in, std::cout, std::cerr);
+    return app::RunConsole(game, in, std::cout);
   }
   if (!options.screenshot.empty()) return app::RunScreenshot(game, options, window, std::cout, std::cerr);
   if (!options.headless) {

@@ -9,6 +9,7 @@
 #include "fps/FpsHud.hpp"
 #include "native/AnalyticsChannel.hpp"
 #include "progress/ProgressKeys.hpp"
+#include "progress/SettingKeys.hpp"
 #include "services/AdsManager.hpp"
 #include "ui/Image.hpp"
 #include "ui/Text.hpp"
@@ -115,14 +116,30 @@ void UI_Manager::Hide_Tutorial() {
 }
 
 void UI_Manager::Pause_Btn() {
+  ShowPause();
+  if (!AdsRemoved())
+    if (auto* ads = Ads()) ads->showRewardedVideo();
+  ShowDarkScreen();
+}
+
+void UI_Manager::ShowPause() {
   SetActive(InGameGUI, false);
   SetHud(false, true);
   SetActive(Pause_GUI, true);
   engine().time().SetTimeScale(0);
   Invoke("Stop_TimeScale", kPauseFreezeDelay);
   SendEvent("Gameplay", "Paused at Level =" + std::to_string(progress::Read(progress::LevelNo)));
-  if (!AdsRemoved())
-    if (auto* ads = Ads()) ads->showRewardedVideo();
+}
+
+bool UI_Manager::InPlay() const {
+  return outcome_ == Outcome::Playing && InGameGUI && InGameGUI->activeInHierarchy() &&
+         !(Pause_GUI && Pause_GUI->activeSelf()) && engine().time().timeScale() > 0;
+}
+
+void UI_Manager::OnApplicationPause(bool paused) {
+  if (!paused || Instance.Get() != this || !InPlay() || progress::Read(progress::PauseOnFocusLoss) != 1) return;
+  sp::Log("UI_Manager: the window went to the background; the level pauses");
+  ShowPause();
   ShowDarkScreen();
 }
 

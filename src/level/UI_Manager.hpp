@@ -50,6 +50,9 @@ public:
   void Start() override;
   // Gives up the shared instance.
   void OnDestroy() override;
+  // Going to the background (the window loses focus or is minimised) pauses a level in play
+  // when the player's setting says so; coming back leaves the pause screen up.
+  void OnApplicationPause(bool paused) override;
 
   // The level is won; the arguments are ignored, the reward comes from the tables.
   void LevelFinsihed(int Score, int Coins);
@@ -58,6 +61,10 @@ public:
 
   // Stop time, show the pause screen, and a video unless ads were removed.
   void Pause_Btn();
+  // The pause screen and time scale 0, without the pause button's ad.
+  void ShowPause();
+  // Whether the level is being played now: not paused, not over, no tutorial up.
+  [[nodiscard]] bool InPlay() const;
   // Back to the level at normal speed.
   void Resume_Btn();
   // To the menu, with an interstitial unless ads were removed.

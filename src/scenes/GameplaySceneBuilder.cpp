@@ -151,6 +151,7 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
   music.clip = sp::Synth::kLevelTheme;
   music.loop = true;
   music.volume = 0.35f;
+  music.music = true;
   manager.Spawn_Points.assign(level::Game_Manager::kSceneArraySize, nullptr);
   manager.Start_Enemies.assign(level::Game_Manager::kSceneArraySize, nullptr);
   manager.EnemiesWaves.assign(level::Game_Manager::kSceneArraySize, {});

@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 
 #include "level/LevelClock.hpp"
+#include "scenes/SettingsScreenBuilder.hpp"
 #include "scenes/UiFactory.hpp"
+#include "frontend/SettingsScreen.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "level/LevelTables.hpp"
@@ -59,12 +61,17 @@ void Information(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manag
 }
 
 void Pause(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui) {
-  sp::GameObject& pause = Window(scene, "Pause_GUI", canvas, "PAUSED", kTitleColor, {520, 470});
-  UiFactory::Button(scene, "Resume", pause, "RESUME", manager, "Resume_Btn", kCentre, kWideButton, {0, 40});
-  UiFactory::Button(scene, "Restart", pause, "RESTART", manager, "Restart_Btn", kCentre, kWideButton, {0, -50});
-  UiFactory::Button(scene, "Home", pause, "HOME", manager, "Home_Btn", kCentre, kWideButton, {0, -140});
+  sp::GameObject& pause = Window(scene, "Pause_GUI", canvas, "PAUSED", kTitleColor, {520, 560});
+  UiFactory::Button(scene, "Resume", pause, "RESUME", manager, "Resume_Btn", kCentre, kWideButton, {0, 85});
+  UiFactory::Button(scene, "Restart", pause, "RESTART", manager, "Restart_Btn", kCentre, kWideButton, {0, -5});
+  UiFactory::Button(scene, "Home", pause, "HOME", manager, "Home_Btn", kCentre, kWideButton, {0, -185});
   pause.SetActive(false);
   ui.Pause_GUI = &pause;
+  // The settings take the pause screen's place while they are up.
+  frontend::SettingsScreen& settings = BuildSettingsScreen(scene, canvas, SettingsScreenLayout{});
+  settings.ReturnTo = &pause;
+  settings.gameObject().SetActive(false);
+  UiFactory::Button(scene, "Settings", pause, "SETTINGS", settings.gameObject(), "Open", kCentre, kWideButton, {0, -95});
 }
 
 void GameOver(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui) {

@@ -5,7 +5,9 @@
 #include "core/Scene.hpp"
 #include "frontend/MainMenu.hpp"
 #include "frontend/ScreenLink.hpp"
+#include "frontend/SettingsScreen.hpp"
 #include "frontend/shop.hpp"
+#include "scenes/SettingsScreenBuilder.hpp"
 #include "ui/CanvasGroup.hpp"
 #include "ui/Image.hpp"
 #include "ui/RectTransform.hpp"
@@ -72,19 +74,27 @@ void BuildMenu(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend
 void BuildSettings(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend::MainMenu& menu) {
   sp::GameObject& screen = Screen(s, "Setting", canvas, {0, 0, 0, 0}, false);
   menu.Setting = &screen;
-  sp::GameObject& panel = Box(s, "Panel", screen, kCentre, {600, 420}, {0, -10}, kPanel);
-  Caption(s, "Title", panel, "SETTINGS", 46, kTop, {560, 70}, {0, -50}, kSand, true);
+  // The music and sound switches on the left, every other setting beside them.
+  sp::GameObject& panel = Box(s, "Panel", screen, kCentre, {400, 420}, {-410, -10}, kPanel);
+  Caption(s, "Title", panel, "SOUND", 46, kTop, {360, 70}, {0, -50}, kSand, true);
   const auto row = [&](const char* label, const char* onName, const char* offName, const char* onOp,
                        const char* offOp, float y, std::array<sp::Handle<sp::GameObject>, 2>& field) {
-    Caption(s, std::string(label) + "Label", panel, label, 30, kCentre, {220, 60}, {-150, y}, kSand, true,
+    Caption(s, std::string(label) + "Label", panel, label, 30, kCentre, {160, 60}, {-95, y}, kSand, true,
             sp::ui::TextAnchor::MiddleLeft);
-    field[0] = &On(Btn(s, onName, panel, "ON", kCentre, {200, 64}, {120, y}, {0.25f, 0.52f, 0.22f, 1}), m, onOp);
-    field[1] = &Shown(On(Btn(s, offName, panel, "OFF", kCentre, {200, 64}, {120, y}, kLockedGrey), m, offOp), false);
+    field[0] = &On(Btn(s, onName, panel, "ON", kCentre, {160, 64}, {85, y}, {0.25f, 0.52f, 0.22f, 1}), m, onOp);
+    field[1] = &Shown(On(Btn(s, offName, panel, "OFF", kCentre, {160, 64}, {85, y}, kLockedGrey), m, offOp), false);
   };
   row("MUSIC", "MusicOn", "MusicOff", "Music_OnBtn", "Music_OffBtn", 50, menu.Music_Btns);
   row("SOUND", "SoundOn", "SoundOff", "Sound_OnBtn", "Sound_OffBtn", -40, menu.Sound_Btns);
   menu.Back_Btns[frontend::MainMenu::kBackSettings] =
       &Shown(On(Btn(s, "Back", panel, "BACK", kBottom, {220, 60}, {0, 60}), m, "Setting_Back_Btn"), false);
+  SettingsScreenLayout layout;
+  layout.size = {800, 590};
+  layout.offset = {215, -5};
+  layout.soundSwitches = false;
+  frontend::SettingsScreen& more = BuildSettingsScreen(s, screen, layout);
+  more.BackTarget = &m;
+  more.BackOp = "Setting_Back_Btn";
 }
 
 void BuildExit(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend::MainMenu& menu) {

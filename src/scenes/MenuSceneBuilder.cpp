@@ -141,6 +141,7 @@ void MenuSceneBuilder::Build(sp::Scene& scene) {
   source.clip = sp::Synth::kMenuTheme;
   source.loop = true;
   source.volume = 0.6f;
+  source.music = true;
   auto& menu = menuObject.AddComponent<frontend::MainMenu>();
   menu.i = level::kLevelCount;   // the grid answers every level until it is locked
   menu.MainMenuMusic = sp::Synth::kMenuTheme;

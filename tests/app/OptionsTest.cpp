@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "app/BuildPaths.hpp"
 #include "app/Options.hpp"
 
 namespace apptest {
@@ -42,6 +43,14 @@ TEST(OptionsTest, EachOptionSetsItsPart) {
   EXPECT_EQ(window.width, 64);
   EXPECT_EQ(window.height, 16384);
   EXPECT_TRUE(window.fullscreen);
+  EXPECT_TRUE(window.sizeGiven) << "a size on the command line wins over the saved one";
+  EXPECT_FALSE(Parsed({"--fullscreen"}).sizeGiven);
+
+  const app::Options drawn = Parsed({"--console", "--windowed"});
+  EXPECT_TRUE(drawn.console);
+  EXPECT_TRUE(drawn.windowed);
+  EXPECT_TRUE(Parsed({"--version"}).version);
+  EXPECT_NE(app::VersionText().find(app::GameVersion()), std::string::npos);
 
   EXPECT_TRUE(Parsed({"--help"}).help);
   EXPECT_TRUE(Parsed({"-h"}).help);
@@ -69,6 +78,7 @@ TEST(OptionsTest, BadValuesAndUnknownOptionsAreRefusedWithAMessage) {
       {"--cache-dir"},
       {"--script"},
       {"--console", "--nonsense"},
+      {"--windowed"},   // only the console draws its frames on request
   };
   for (const auto& args : cases) {
     const auto result = app::ParseOptions(args);

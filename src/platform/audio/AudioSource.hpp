@@ -34,6 +34,9 @@ public:
   bool playOnAwake = true;
   // Silenced: plays on (positions advance) but is not heard.
   bool mute = false;
+  // The main clip is music and follows the music volume (played once too); other one-shots
+  // stay sound effects.
+  bool music = false;
   // 0 = heard the same everywhere; 1 = fully placed in the world (distance and side).
   float spatialBlend = 0;
   // Within minDistance of the listener a placed sound is at full volume; it falls off as

@@ -101,6 +101,12 @@ void AudioSystem::Render() {
   } while (frames > 0);
 }
 
+void AudioSystem::SetVolumes(float master, float music, float effects) {
+  master_ = std::clamp(master, 0.0f, 1.0f);
+  music_ = std::clamp(music, 0.0f, 1.0f);
+  effects_ = std::clamp(effects, 0.0f, 1.0f);
+}
+
 void AudioSystem::Mix(std::size_t frames, AudioListener* listener) {
   mixer_.Begin(frames);
   const bool audible = listener && !muted_;
@@ -122,13 +128,17 @@ void AudioSystem::Mix(std::size_t frames, AudioListener* listener) {
     const double pitch = std::max(0.0f, s->pitch);
     auto& voices = s->run_.voices;
     for (auto v = voices.begin(); v != voices.end();) {
+      // The music source's own clip is music even played once; its clicks are effects.
+      const bool isMusic = s->music && (!v->oneShot || v->clip->name() == s->clip);
+      const float bus = master_ * (isMusic ? music_ : effects_);
       if (!v->started) {
         v->started = true;
-        if (audible && !s->mute && s->volume * v->volumeScale > 0) Record(v->clip->name());
+        if (audible && !s->mute && s->volume * v->volumeScale * bus > 0) Record(v->clip->name());
       }
       const double rate = pitch * v->clip->sampleRate() / kOutputRate;
       const bool loop = !v->oneShot && s->loop;
-      const bool playing = mixer_.Add(*v->clip, v->position, rate, loop, left * v->volumeScale, right * v->volumeScale);
+      const float gain = v->volumeScale * bus;
+      const bool playing = mixer_.Add(*v->clip, v->position, rate, loop, left * gain, right * gain);
       v = playing ? v + 1 : voices.erase(v);
     }
   }

@@ -52,6 +52,12 @@ public:
   // started meanwhile is recorded.
   void Mute(bool on) { muted_ = on; }
   [[nodiscard]] bool muted() const { return muted_; }
+  // The player's loudness settings, each 0..1 (clamped): everything, music (the main clip of
+  // a source marked music), sound effects (the rest). A sound at 0 is not recorded either.
+  void SetVolumes(float master, float music, float effects);
+  [[nodiscard]] float masterVolume() const { return master_; }
+  [[nodiscard]] float musicVolume() const { return music_; }
+  [[nodiscard]] float effectsVolume() const { return effects_; }
   // Whether a sound card is open.
   [[nodiscard]] bool HasDevice() const { return device_.IsOpen(); }
   // The listener that is heard, or null.
@@ -86,6 +92,7 @@ private:
   std::int64_t samplesDone_ = 0;   // output frames accounted for, from the engine's real time
   float lastPeak_ = 0;
   bool muted_ = false;
+  float master_ = 1, music_ = 1, effects_ = 1;
   bool warnedListeners_ = false;
 };
 

@@ -75,6 +75,14 @@ std::vector<std::string> DebugLog::Last(std::size_t n) const {
   return {history_.end() - static_cast<std::ptrdiff_t>(n), history_.end()};
 }
 
+bool DebugLog::TryLast(std::size_t n, std::vector<std::string>& out) const {
+  std::unique_lock lock(mutex_, std::try_to_lock);
+  if (!lock.owns_lock()) return false;
+  n = std::min(n, history_.size());
+  out.assign(history_.end() - static_cast<std::ptrdiff_t>(n), history_.end());
+  return true;
+}
+
 std::size_t DebugLog::CountContaining(std::string_view text) const {
   std::lock_guard lock(mutex_);
   std::size_t count = 0;

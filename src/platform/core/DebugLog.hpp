@@ -42,6 +42,9 @@ public:
 
   // The last n lines of the history, oldest first.
   [[nodiscard]] std::vector<std::string> Last(std::size_t n) const;
+  // As Last, but answers false at once when another thread (or the crashed code) holds the
+  // log; for the crash handler, which must not wait.
+  [[nodiscard]] bool TryLast(std::size_t n, std::vector<std::string>& out) const;
   // How many lines of the history contain the text.
   [[nodiscard]] std::size_t CountContaining(std::string_view text) const;
   // Forget the history (a fresh engine in tests).

@@ -39,6 +39,7 @@ bool FpsInput::ZoomReleased() {
 bool FpsInput::ReloadPressed() { return Pressed("Reload"); }
 bool FpsInput::NextWeaponPressed() { return Pressed("NextWeapon"); }
 bool FpsInput::GrenadePressed() { return Pressed("Grenade"); }
+bool FpsInput::JumpPressed() { return Pressed("Jump"); }
 
 void FpsInput::SetGameplayInput(bool on) {
   gameplayInput = on;
@@ -63,6 +64,8 @@ void FpsInput::Update() {
   if (ZoomPressed()) acts->TryStart(Activity::Zoom);
   else if (ZoomReleased()) acts->TryStop(Activity::Zoom);
   if (ReloadPressed()) acts->TryStart(Activity::Reload);
+  // The motor refuses a jump in the air or on a ladder.
+  if (JumpPressed()) acts->TryStart(Activity::Jump);
   auto* holder = gameObject().GetComponent<WeaponHolder>();
   if (holder && NextWeaponPressed()) holder->NextWeapon();
   if (holder && !grenadeWeapon.empty() && GrenadePressed() && !acts->IsActive(Activity::Dead)) holder->SelectWeaponByName(grenadeWeapon);

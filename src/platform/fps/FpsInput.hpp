@@ -1,7 +1,7 @@
 #pragma once
 // Turns the InputSystem's actions into attempts on the character's activities each frame:
 // Fire, Run and Crouch held start their activity and letting go stops it; Zoom starts on press
-// and stops on release; Reload, NextWeapon and Grenade act on press. The Wants* hooks let a game
+// and stops on release; Reload, NextWeapon, Grenade and Jump act on press. The Wants* hooks let a game
 // add its own sources (on-screen buttons) to the devices. Gameplay input can be forbidden, which
 // also stops the motor's throttle and the look.
 
@@ -34,6 +34,7 @@ public:
   [[nodiscard]] virtual bool ReloadPressed();
   [[nodiscard]] virtual bool NextWeaponPressed();
   [[nodiscard]] virtual bool GrenadePressed();
+  [[nodiscard]] virtual bool JumpPressed();
 
   void Update() override;
 

@@ -113,6 +113,7 @@ InputBindings InputBindings::Defaults() {
   action("Grenade", {"key:G", "pad:rightshoulder"});
   action("HealthPack", {"key:H", "pad:leftshoulder"});
   action("Pause", {"key:Escape", "key:P", "pad:start"});
+  action("Jump", {"key:Space", "pad:a"});
   auto axis = [&b](std::string_view name, std::initializer_list<const char*> positive,
                    std::initializer_list<const char*> negative, std::initializer_list<const char*> analog) {
     AxisBinding& a = b.axes[static_cast<std::size_t>(AxisIndex(name))];

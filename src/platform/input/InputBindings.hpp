@@ -34,8 +34,8 @@ struct InputSettings {
 class InputBindings {
 public:
   // The actions the game reads, in the order of `actions`.
-  static constexpr std::array<std::string_view, 9> kActions = {"Fire",    "Zoom",       "Reload", "Crouch", "Run",
-                                                               "NextWeapon", "Grenade", "HealthPack", "Pause"};
+  static constexpr std::array<std::string_view, 10> kActions = {"Fire",       "Zoom",    "Reload",     "Crouch", "Run",
+                                                                "NextWeapon", "Grenade", "HealthPack", "Pause",  "Jump"};
   // The axes the game reads, in the order of `axes`: strafe right, move forward, look right, look up.
   static constexpr std::array<std::string_view, 4> kAxes = {"MoveX", "MoveY", "LookX", "LookY"};
   // The file name under the data folder.

@@ -45,6 +45,7 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
     const int code = e.key.keysym.scancode;
     if (code <= SDL_SCANCODE_UNKNOWN || code >= SDL_NUM_SCANCODES) return;
     keys_[static_cast<std::size_t>(code)] = e.type == SDL_KEYDOWN;
+    if (e.type == SDL_KEYDOWN) pendingSources_.push_back({InputDevice::Key, code, false});
     Refresh();
     return;
   }
@@ -52,6 +53,8 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
   case SDL_MOUSEBUTTONUP: {
     if (FromTouch(e.button.which)) return;
     const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    if (down && e.button.button >= 1 && e.button.button <= 5)
+      pendingSources_.push_back({InputDevice::MouseButton, e.button.button, false});
     if (!mouseCaptured_) {
       const glm::vec2 p = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       Pointer(down ? PointerPhase::Down : PointerPhase::Up, p.x, p.y, kMousePointerId);
@@ -107,6 +110,7 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
     Pad& pad = pads_[e.cbutton.which];
     const std::uint32_t bit = 1u << e.cbutton.button;
     pad.buttons = e.type == SDL_CONTROLLERBUTTONDOWN ? (pad.buttons | bit) : (pad.buttons & ~bit);
+    if (e.type == SDL_CONTROLLERBUTTONDOWN) pendingSources_.push_back({InputDevice::PadButton, e.cbutton.button, false});
     Refresh();
     return;
   }
@@ -156,7 +160,11 @@ void InputSystem::CloseGamepads() {
 void InputSystem::SetMouseCaptured(bool captured) {
   if (captured == mouseCaptured_) return;
   mouseCaptured_ = captured;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+  if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+    // Hidden while it looks around; back as a pointer in menus and on pause.
+    SDL_ShowCursor(captured ? SDL_DISABLE : SDL_ENABLE);
+  }
   // Buttons held across the switch belong to the old owner: let them go there.
   mouseButtons_ = 0;
   pendingMouse_ = glm::vec2(0.0f);
@@ -227,6 +235,8 @@ std::deque<PointerEvent> InputSystem::TakePointerEvents() {
 }
 
 void InputSystem::BeginFrame(double dt) {
+  pressedSources_.swap(pendingSources_);
+  pendingSources_.clear();
   for (ActionState& a : actions_) {
     a.down = a.live;
     a.pressed = a.pendingPressed;

@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -76,6 +77,11 @@ public:
   // This frame's look in degrees: x turns right, y looks up. Mouse pixels times the
   // sensitivity plus the look axes times the stick rate times the real frame time.
   [[nodiscard]] glm::vec2 LookDelta() const { return look_; }
+
+  // Keys, mouse buttons and controller buttons that went down since the previous frame, in
+  // order, whatever they are bound to (a settings screen picking a new binding, menus
+  // moving their selection).
+  [[nodiscard]] const std::vector<InputSource>& PressedSources() const { return pressedSources_; }
 
   // An on-screen control's contribution to an axis (the touch stick), held until changed.
   void SetVirtualAxis(std::string_view axis, float value);
@@ -138,6 +144,8 @@ private:
   glm::vec2 pixelScale_{1.0f};     // drawable pixels per window point
   glm::vec2 drawableSize_{1280.0f, 720.0f};
   std::function<void(const PointerEvent&)> sink_;
+  std::vector<InputSource> pendingSources_;  // since the last BeginFrame
+  std::vector<InputSource> pressedSources_;  // published
   std::deque<PointerEvent> queue_;
   std::map<std::int64_t, glm::vec2> pointersDown_;  // UI pointers held down, at their last position
 };

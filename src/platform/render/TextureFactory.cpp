@@ -6,7 +6,9 @@
 #include <functional>
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "render/TileNoise.hpp"
@@ -186,6 +188,38 @@ ImagePtr TextureFactory::SmokePuff(std::uint32_t seed) {
     const float a = std::clamp((1.0f - d) * 1.6f, 0.0f, 1.0f) * std::clamp(0.3f + cloud * 1.1f, 0.0f, 1.0f);
     const float shade = 0.8f + cloud * 0.2f;
     return glm::vec4(shade, shade, shade, a);
+  });
+}
+
+ImagePtr TextureFactory::GameIcon(int size) {
+  // Proportions of the emblem as shares of the picture's side.
+  constexpr float kBadgeHalf = 0.46f;     // half the side of the rounded square
+  constexpr float kBadgeCorner = 0.12f;   // its corner radius
+  constexpr float kRingRadius = 0.27f;    // the crosshair's ring
+  constexpr float kRingWidth = 0.045f;
+  constexpr float kArmWidth = 0.035f;     // the four arms through the ring
+  constexpr float kArmGap = 0.09f;        // no arm this close to the centre
+  constexpr float kArmReach = 0.38f;
+  constexpr float kDotRadius = 0.05f;     // the red centre dot
+  const float px = 1.0f / static_cast<float>(std::max(size, 1));
+  // Coverage of a shape from its signed distance (negative inside), one pixel of soft edge.
+  auto cover = [px](float d) { return std::clamp(0.5f - d / px, 0.0f, 1.0f); };
+  return Paint(size, [&](float u, float v) {
+    const glm::vec2 p(u - 0.5f, v - 0.5f);
+    const glm::vec2 q = glm::abs(p) - glm::vec2(kBadgeHalf - kBadgeCorner);
+    const float badge = glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - kBadgeCorner;
+    const float r = glm::length(p);
+    // Olive, darker towards the rim, with a thin lighter border.
+    glm::vec3 c = glm::mix(glm::vec3(0.42f, 0.47f, 0.26f), glm::vec3(0.2f, 0.24f, 0.12f), std::clamp(r * 1.6f, 0.0f, 1.0f));
+    c = glm::mix(c, glm::vec3(0.75f, 0.72f, 0.5f), cover(std::abs(badge + 0.02f) - 0.008f));
+    const float ring = std::abs(r - kRingRadius) - kRingWidth * 0.5f;
+    const float ax = std::abs(p.x), ay = std::abs(p.y);
+    const float along = std::max(ax, ay), across = std::min(ax, ay);
+    const float arm = std::max({across - kArmWidth * 0.5f, kArmGap - along, along - kArmReach});
+    const float white = std::max(cover(ring), cover(arm));
+    c = glm::mix(c, glm::vec3(0.96f, 0.96f, 0.92f), white);
+    c = glm::mix(c, glm::vec3(0.86f, 0.12f, 0.1f), cover(r - kDotRadius));
+    return glm::vec4(c, cover(badge));
   });
 }
 

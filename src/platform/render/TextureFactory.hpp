@@ -50,6 +50,10 @@ public:
   [[nodiscard]] static ImagePtr SmokePuff(std::uint32_t seed = 7);
   // A 1x1 white picture (untextured materials multiply by it).
   [[nodiscard]] static ImagePtr White();
+
+  // The game's emblem (window icon, desktop icons): a crosshair on an olive badge, size x size
+  // pixels with a transparent rim; the same size always gives the same picture.
+  [[nodiscard]] static ImagePtr GameIcon(int size);
 };
 
 } // namespace sp

@@ -102,3 +102,29 @@ TEST_F(FpsInputTest, AGamesButtonJoinsTheDevicesAndForbiddingInputStopsEverythin
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FpsInputTest, SpaceJumpsFromTheGroundOnlyOnce) {
+  sp::GameObject& p = Player();
+  auto& motor = *p.GetComponent<sp::fps::CharacterMotor>();
+  Seconds(0.5);   // settle on the floor
+  ASSERT_TRUE(motor.grounded);
+  const float groundY = p.transform().position().y;
+
+  Key(SDL_SCANCODE_SPACE, true);
+  Seconds(0.2);
+  const float peak = p.transform().position().y;
+  EXPECT_GT(peak, groundY + 0.3f) << "the motor's jump lifts the body";
+  EXPECT_FALSE(motor.grounded);
+  Key(SDL_SCANCODE_SPACE, false);
+  Key(SDL_SCANCODE_SPACE, true);  // a second press in the air is refused
+  Frames(1);
+  EXPECT_LT(motor.velocity.y, motor.jumpSpeed * 0.9f);
+  Key(SDL_SCANCODE_SPACE, false);
+  Seconds(1.5);
+  EXPECT_TRUE(motor.grounded);
+  EXPECT_NEAR(p.transform().position().y, groundY, 0.05f);
+}
+
+} // namespace

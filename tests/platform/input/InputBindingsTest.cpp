@@ -51,6 +51,7 @@ TEST(InputBindingsTest, DefaultsBindEveryControlOfTheGame) {
       {"Grenade", {"key:G", "pad:rightshoulder"}},
       {"HealthPack", {"key:H", "pad:leftshoulder"}},
       {"Pause", {"key:Escape", "key:P", "pad:start"}},
+      {"Jump", {"key:Space", "pad:a"}},
   };
   ASSERT_EQ(expected.size(), InputBindings::kActions.size());
   for (const auto& [action, names] : expected) EXPECT_EQ(Names(ActionSources(b, action)), names) << action;
@@ -137,7 +138,7 @@ TEST(InputBindingsTest, AFileThatCannotBeUsedIsNamedOnceAndTheDefaultsApply) {
   const std::vector<Case> cases = {
       {"{ \"actions\": {\n  \"Fire\": [\"mouse:Left\",\n  }\n", "line 3, column 3"},
       {"", "line 1, column 1"},
-      {R"({"actions": {"Jump": ["key:Space"]}})", "unknown action \"Jump\""},
+      {R"({"actions": {"Fly": ["key:Space"]}})", "unknown action \"Fly\""},
       {R"({"actions": {"Fire": ["mouse:Left", "key:Nope"]}})", "actions.Fire[1]: unknown input name \"key:Nope\""},
       {R"({"actions": {"Fire": "mouse:Left"}})", "actions.Fire: expected a list"},
       {R"({"axes": {"MoveX": {"analog": ["key:D"]}}})", "axes.MoveX.analog[0]"},

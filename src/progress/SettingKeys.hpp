@@ -1,0 +1,89 @@
+#pragma once
+// Every setting of the settings screen with its store key, default and range: the one place
+// that names them. Bindings are not here; they live in input.json (see InputBindings). Music
+// and Sound are the menu's own switches and keep their keys (see ProgressKeys.hpp).
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "progress/ProgressKeys.hpp"
+
+namespace progress {
+
+// Degrees of look per mouse pixel.
+inline constexpr FloatKey MouseSensitivity{"MouseSensitivity", 0.15f};
+// 1 = pushing the mouse or stick up looks down.
+inline constexpr IntKey InvertY{"InvertY", 0};
+// Vertical field of view of the player's camera when not zoomed, in degrees.
+inline constexpr FloatKey FieldOfView{"FieldOfView", 60.0f};
+// Loudness of everything, 0..1.
+inline constexpr FloatKey MasterVolume{"MasterVolume", 1.0f};
+// Loudness of the music, 0..1, under the master volume.
+inline constexpr FloatKey MusicVolume{"MusicVolume", 1.0f};
+// Loudness of the sound effects, 0..1, under the master volume.
+inline constexpr FloatKey EffectsVolume{"EffectsVolume", 1.0f};
+// 1 = the window covers the screen.
+inline constexpr IntKey Fullscreen{"Fullscreen", 0};
+// Index into kWindowSizes of the window's size when not fullscreen.
+inline constexpr IntKey WindowSize{"WindowSize", 0};
+// 1 = frames wait for the screen's refresh.
+inline constexpr IntKey Vsync{"Vsync", 1};
+// 1 = the on-screen buttons and stick show in a level (touch screens, and mouse players who like them).
+inline constexpr IntKey ShowTouchControls{"ShowTouchControls", 1};
+// 1 = a level pauses when the window loses focus or is minimised.
+inline constexpr IntKey PauseOnFocusLoss{"PauseOnFocusLoss", 1};
+
+// A window size the settings screen offers, in screen points.
+struct WindowSizeChoice {
+  int width;
+  int height;
+};
+// The window sizes offered, smallest first; index 0 is the default.
+inline constexpr std::array<WindowSizeChoice, 4> kWindowSizes{{{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}}};
+
+// How the settings screen shows a setting.
+enum class SettingKind {
+  Toggle,  // 0 or 1
+  Slider,  // a real number from min to max in steps
+  Choice,  // a whole number from min to max, each with its own label
+};
+
+// One row of the settings screen.
+struct Setting {
+  std::string_view key;    // the store key
+  std::string_view label;  // what the screen calls it
+  SettingKind kind;
+  bool isFloat;            // stored as a float (else an int)
+  float def;               // the fresh-install value
+  float min;
+  float max;
+  float step;              // one press of left or right
+};
+
+// Every setting in the order the screen shows them.
+inline constexpr std::array<Setting, 13> kSettings{{
+    {MouseSensitivity.name, "Mouse sensitivity", SettingKind::Slider, true, MouseSensitivity.def, 0.02f, 1.0f, 0.01f},
+    {InvertY.name, "Invert Y", SettingKind::Toggle, false, 0, 0, 1, 1},
+    {FieldOfView.name, "Field of view", SettingKind::Slider, true, FieldOfView.def, 60.0f, 110.0f, 5.0f},
+    {MasterVolume.name, "Master volume", SettingKind::Slider, true, MasterVolume.def, 0.0f, 1.0f, 0.05f},
+    {Music.name, "Music", SettingKind::Toggle, false, static_cast<float>(Music.def), 0, 1, 1},
+    {MusicVolume.name, "Music volume", SettingKind::Slider, true, MusicVolume.def, 0.0f, 1.0f, 0.05f},
+    {Sound.name, "Sound", SettingKind::Toggle, false, static_cast<float>(Sound.def), 0, 1, 1},
+    {EffectsVolume.name, "Effects volume", SettingKind::Slider, true, EffectsVolume.def, 0.0f, 1.0f, 0.05f},
+    {Fullscreen.name, "Fullscreen", SettingKind::Toggle, false, 0, 0, 1, 1},
+    {WindowSize.name, "Window size", SettingKind::Choice, false, 0, 0, static_cast<float>(kWindowSizes.size() - 1), 1},
+    {Vsync.name, "Vsync", SettingKind::Toggle, false, 1, 0, 1, 1},
+    {ShowTouchControls.name, "Show touch controls", SettingKind::Toggle, false, 1, 0, 1, 1},
+    {PauseOnFocusLoss.name, "Pause on focus loss", SettingKind::Toggle, false, 1, 0, 1, 1},
+}};
+
+// The setting stored under `key`, or null.
+[[nodiscard]] const Setting* FindSetting(std::string_view key);
+// The stored value clamped to the setting's range, or its default when absent.
+[[nodiscard]] float ReadSetting(const Setting& setting);
+// Store the value, clamped to the range and snapped to a whole number for int settings.
+// Answers the value stored.
+float WriteSetting(const Setting& setting, float value);
+
+} // namespace progress
