@@ -28,7 +28,7 @@ Game::Game(const Options& options) {
   sp::EngineConfig config;
   config.dataDir = options.dataDir;
   config.cacheDir = options.cacheDir;
-  config.contentDir = ContentDir();
+  config.contentDir = options.contentDir.empty() ? std::filesystem::path(ContentDir()) : options.contentDir;
   config.headless = options.headless;
   config.waitForLoads = options.headless;
   config.seed = options.seed.value_or(
@@ -38,14 +38,15 @@ Game::Game(const Options& options) {
   engine_->AddSystem(std::make_unique<sp::NavigationSystem>());
   engine_->AddSystem(std::make_unique<sp::InputSystem>(config.dataDir));
   engine_->AddSystem(std::make_unique<sp::ui::UiSystem>());
-  engine_->AddSystem(std::make_unique<sp::AnimationSystem>(ContentDir()));
+  engine_->AddSystem(std::make_unique<sp::AnimationSystem>(config.contentDir));
   engine_->AddSystem(std::make_unique<sp::AudioSystem>(*engine_));
-  engine_->AddSystem(std::make_unique<sp::ads::AdMediation>(options.headless, ContentDir()));
+  engine_->AddSystem(std::make_unique<sp::ads::AdMediation>(options.headless, config.contentDir));
   engine_->AddSystem(std::make_unique<sp::ads::MobileAnalytics>());
   engine_->AddSystem(std::make_unique<sp::native::AnalyticsChannel>());
   engine_->AddSystem(std::make_unique<sp::native::DeviceServices>(options.headless));
   content::RegisterScenes(*engine_);
-  sp::Log("strikepoint: data {}, cache {}, seed {}", config.dataDir.string(), config.cacheDir.string(), config.seed);
+  sp::Log("strikepoint: data {}, cache {}, content {}, seed {}", config.dataDir.string(), config.cacheDir.string(),
+          config.contentDir.string(), config.seed);
 }
 
 } // namespace app

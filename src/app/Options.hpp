@@ -22,6 +22,7 @@ struct Options {
   int scene = 0;                // the scene the run starts on (0 the menu, 1 the gameplay scene)
   std::filesystem::path dataDir;
   std::filesystem::path cacheDir;
+  std::filesystem::path contentDir;  // the game's data files (levels, animator graphs, settings); empty: the shipped ones
   std::optional<std::uint64_t> seed;
   int width = 1280;
   int height = 720;

@@ -1,6 +1,7 @@
 // strikepoint: parse options, set the game up, run it (console, screenshot, window or
 // headless), shut down.
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -27,20 +28,29 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // A script is checked before the game starts, so a wrong path costs no start-up.
+  std::ifstream script;
+  if (!options.script.empty()) {
+    // Opening a folder as a stream succeeds and reads as empty: refuse it first.
+    std::error_code ec;
+    if (std::filesystem::is_directory(options.script, ec)) {
+      std::cerr << "strikepoint: the script " << options.script << " is a folder, not a file\n";
+      return 2;
+    }
+    script.open(options.script);
+    if (!script) {
+      std::cerr << "strikepoint: cannot read the script " << options.script << '\n';
+      return 2;
+    }
+  }
+
   // Declared before the game so it is destroyed after it: the game's renderer frees its GL
   // objects on the way out and needs the window's context for that.
   std::unique_ptr<app::GlWindow> window;
   app::Game game(options);
 
-  if (options.console) {
-    if (options.script.empty()) return app::RunConsole(game, std::cin, std::cout);
-    std::ifstream script(options.script);
-    if (!script) {
-      std::cerr << "strikepoint: cannot read the script " << options.script << '\n';
-      return 2;
-    }
-    return app::RunConsole(game, script, std::cout);
-  }
+  if (options.console) return options.script.empty() ? app::RunConsole(game, std::cin, std::cout)
+                                                    : app::RunConsole(game, script, std::cout);
   if (!options.screenshot.empty()) return app::RunScreenshot(game, options, window, std::cout, std::cerr);
   if (!options.headless) {
     const int code = app::RunWindow(game, options, window);

@@ -23,8 +23,15 @@ public:
   // The type a key was last written with; writing with another type replaces it.
   enum class ValueType { Int, Float, String };
 
+  // Keys longer than this are refused.
+  static constexpr std::size_t kMaxKeyBytes = 4 * 1024;
+  // String values longer than this are refused (progress and settings are short texts).
+  static constexpr std::size_t kMaxValueBytes = 16 * 1024 * 1024;
+
   // Opens or creates the file (and its folders). A damaged file is moved aside and a fresh
-  // store is started; a file that cannot be opened at all leaves the store memory-only.
+  // store is started, carrying over what can still be read. A file that can be read but not
+  // written (a read-only folder, a full disk) is opened read-only: its values are served and
+  // changes last for this run. A file that cannot be opened at all leaves the store memory-only.
   explicit KeyValueStore(std::filesystem::path file);
   // Saves any writes the file refused earlier, then closes it.
   ~KeyValueStore();
@@ -40,13 +47,15 @@ public:
   // The stored string, or def when the key is absent or holds another type.
   [[nodiscard]] std::string GetString(std::string_view key, std::string_view def = {});
 
-  // Stores an integer under the key, replacing any earlier value of any type.
-  void SetInt(std::string_view key, int value);
+  // Stores an integer under the key, replacing any earlier value of any type. False, with
+  // nothing changed, when the key is longer than kMaxKeyBytes.
+  bool SetInt(std::string_view key, int value);
   // Stores a float under the key, replacing any earlier value; it reads back bit for bit
-  // (a NaN comes back from the file as a quiet NaN).
-  void SetFloat(std::string_view key, float value);
-  // Stores a string under the key, replacing any earlier value of any type.
-  void SetString(std::string_view key, std::string_view value);
+  // (a NaN comes back from the file as a quiet NaN). False as SetInt.
+  bool SetFloat(std::string_view key, float value);
+  // Stores a string under the key, replacing any earlier value of any type. False, with
+  // nothing changed, when the key or the value is too long (kMaxKeyBytes, kMaxValueBytes).
+  bool SetString(std::string_view key, std::string_view value);
 
   // Whether the key holds a value of any type.
   [[nodiscard]] bool HasKey(std::string_view key) const;
@@ -54,6 +63,12 @@ public:
   [[nodiscard]] std::optional<ValueType> TypeOf(std::string_view key) const;
   // The file this store was opened on (the original path, even after a damaged file moved).
   [[nodiscard]] const std::filesystem::path& File() const;
+  // Whether the file was opened read-only: values are read from it, changes are not saved.
+  [[nodiscard]] bool ReadOnly() const { return readOnly_; }
+  // The SQLite URI that opens `file` read-only without touching it: every byte outside
+  // letters, digits, "-._~/" is percent-escaped, so "#", "?" and "%" in folder names stay
+  // part of the path.
+  [[nodiscard]] static std::string ImmutableUri(const std::filesystem::path& file);
 
 private:
   // Alternatives in the order of ValueType, so index() converts to it.
@@ -66,6 +81,8 @@ private:
   void Open();
   // One attempt at opening, checking and loading the file; reason says what went wrong.
   OpenResult TryOpen(std::string& reason);
+  // Opens the file for reading only and loads it; reason says what went wrong.
+  OpenResult TryOpenReadOnly(std::string& reason);
   // Reads every row into values_; an error code on failure, rows of unknown shape skipped.
   int LoadRows();
   // Reads rows of `db` into `out` until the first unreadable page; answers the error code.
@@ -80,7 +97,7 @@ private:
   template <class T>
   T Get(std::string_view key, T def, ValueType asked);
   // Shared body of the typed writes.
-  void Set(std::string_view key, Value value);
+  bool Set(std::string_view key, Value value);
   // Commits one row; on failure the error text goes to error.
   bool WriteRow(const std::string& key, const Value& value, std::string& error);
   // Writes the keys in pending_ in order, stopping at the first one the file refuses.
@@ -100,6 +117,8 @@ private:
   std::set<std::pair<std::string, ValueType>> reportedMismatches_;
   // True from the first refused write until pending_ has drained, so a full disk logs once.
   bool writeFailing_ = false;
+  // The file is open for reading only; writes stay in memory.
+  bool readOnly_ = false;
 };
 
 } // namespace sp
