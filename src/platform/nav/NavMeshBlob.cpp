@@ -58,11 +58,20 @@ std::uint64_t Section(std::uint64_t elementBytes, int count) {
   return (elementBytes * static_cast<std::uint64_t>(count) + 3) & ~std::uint64_t{3};
 }
 
+// Far beyond any level, small enough that Detour's squared distances stay finite (a distance
+// that overflows to infinity leaves its nearest-edge search without an edge, and it crashes).
+constexpr float kMaxCoordinate = 1e6f;
+
+bool Bounded(float v) { return std::abs(v) <= kMaxCoordinate; }   // false for NaN as well
+
 bool Finite(const float* v, int n) {
   for (int i = 0; i < n; ++i)
-    if (!std::isfinite(v[i])) return false;
+    if (!Bounded(v[i])) return false;
   return true;
 }
+
+// A detail triangle flag with one of its three edges on the polygon's boundary.
+constexpr unsigned kAnyBoundaryEdge = DT_DETAIL_EDGE_BOUNDARY | (DT_DETAIL_EDGE_BOUNDARY << 2) | (DT_DETAIL_EDGE_BOUNDARY << 4);
 
 // Reads one element of a section without assuming the bytes are aligned for it.
 template <class T>
@@ -88,12 +97,13 @@ bool NavMeshBlob::CheckTile(std::span<const std::uint8_t> tile, int maxPolysPerT
   if (h.polyCount <= 0 || h.polyCount > maxPolysPerTile || h.vertCount <= 0 || h.maxLinkCount <= 0 ||
       h.detailMeshCount < 0 || h.detailVertCount < 0 || h.detailTriCount < 0 || h.bvNodeCount < 0 ||
       h.offMeshConCount < 0 || h.offMeshBase < 0 || h.offMeshBase > h.polyCount ||
-      h.offMeshConCount > h.polyCount - h.offMeshBase || h.detailMeshCount < h.offMeshBase)
+      h.offMeshConCount != h.polyCount - h.offMeshBase || h.detailMeshCount < h.offMeshBase)
     return fail("a tile's counts do not fit together");
-  if (!Finite(h.bmin, 3) || !Finite(h.bmax, 3) || !std::isfinite(h.bvQuantFactor) || !std::isfinite(h.walkableHeight) ||
-      !std::isfinite(h.walkableRadius) || !std::isfinite(h.walkableClimb))
+  if (!Finite(h.bmin, 3) || !Finite(h.bmax, 3) || !Bounded(h.bvQuantFactor) || !Bounded(h.walkableHeight) ||
+      !Bounded(h.walkableRadius) || !Bounded(h.walkableClimb))
     return fail("a tile's header holds a number that is not finite");
 
+  // Off-mesh links are the last polygons; the ground ones before them each have a detail mesh.
   // The sections in Detour's order; their sizes must add up to no more than the tile holds.
   const std::uint64_t header = Section(sizeof(dtMeshHeader), 1);
   const std::uint64_t verts = Section(sizeof(float) * 3, h.vertCount);
@@ -116,9 +126,10 @@ bool NavMeshBlob::CheckTile(std::span<const std::uint8_t> tile, int maxPolysPerT
   const std::uint8_t* offMeshAt = bvNodesAt + bvNodes;
 
   for (int i = 0; i < 3 * h.vertCount; ++i)
-    if (!std::isfinite(At<float>(vertsAt, static_cast<std::size_t>(i)))) return fail("a tile vertex is not finite");
+    if (!Bounded(At<float>(vertsAt, static_cast<std::size_t>(i)))) return fail("a tile vertex is not finite or too far out");
   for (int i = 0; i < 3 * h.detailVertCount; ++i)
-    if (!std::isfinite(At<float>(detailVertsAt, static_cast<std::size_t>(i)))) return fail("a tile detail vertex is not finite");
+    if (!Bounded(At<float>(detailVertsAt, static_cast<std::size_t>(i))))
+      return fail("a tile detail vertex is not finite or too far out");
 
   for (int i = 0; i < h.polyCount; ++i) {
     const auto p = At<dtPoly>(polysAt, static_cast<std::size_t>(i));
@@ -142,11 +153,15 @@ bool NavMeshBlob::CheckTile(std::span<const std::uint8_t> tile, int maxPolysPerT
     if (static_cast<std::uint64_t>(d.vertBase) + d.vertCount > static_cast<std::uint64_t>(h.detailVertCount) ||
         static_cast<std::uint64_t>(d.triBase) + d.triCount > static_cast<std::uint64_t>(h.detailTriCount))
       return fail(fmt::format("tile polygon {} has detail outside the tile's", i));
+    // Detour's nearest-point search needs a triangle with an edge on the boundary to land on.
+    bool boundary = false;
     for (unsigned t = 0; t < d.triCount; ++t) {
       const std::uint8_t* tri = detailTrisAt + (static_cast<std::size_t>(d.triBase) + t) * 4;
       for (int k = 0; k < 3; ++k)
         if (tri[k] >= p.vertCount + d.vertCount) return fail(fmt::format("tile polygon {} has a detail triangle past its corners", i));
+      boundary = boundary || (tri[3] & kAnyBoundaryEdge) != 0;
     }
+    if (!boundary) return fail(fmt::format("tile polygon {} has no detail triangle on its boundary", i));
   }
   for (int i = 0; i < h.bvNodeCount; ++i) {
     const auto n = At<dtBVNode>(bvNodesAt, static_cast<std::size_t>(i));
@@ -157,7 +172,7 @@ bool NavMeshBlob::CheckTile(std::span<const std::uint8_t> tile, int maxPolysPerT
   for (int i = 0; i < h.offMeshConCount; ++i) {
     const auto c = At<dtOffMeshConnection>(offMeshAt, static_cast<std::size_t>(i));
     if (c.poly != h.offMeshBase + i) return fail(fmt::format("tile off-mesh link {} names the wrong polygon", i));
-    if (!Finite(c.pos, 6) || !std::isfinite(c.rad)) return fail(fmt::format("tile off-mesh link {} is not finite", i));
+    if (!Finite(c.pos, 6) || !Bounded(c.rad)) return fail(fmt::format("tile off-mesh link {} is not finite", i));
   }
   return true;
 }
@@ -181,7 +196,7 @@ std::optional<NavMeshBlob::View> NavMeshBlob::Unpack(std::span<const std::uint8_
   if (maxTiles <= 0 || maxTiles > kMaxTiles || maxPolys <= 0 || count > static_cast<std::uint32_t>(maxTiles))
     return fail("the mesh's tile counts are out of range");
   if (!Finite(view.params.origin, 3) || !(view.params.tileWidth > 0) || !(view.params.tileDepth > 0) ||
-      !std::isfinite(view.params.tileWidth) || !std::isfinite(view.params.tileDepth))
+      !Bounded(view.params.tileWidth) || !Bounded(view.params.tileDepth))
     return fail("the mesh's tile layout is not finite");
   view.params.maxTiles = maxTiles;
   view.params.maxPolysPerTile = maxPolys;

@@ -70,9 +70,14 @@ public:
   // part of the path.
   [[nodiscard]] static std::string ImmutableUri(const std::filesystem::path& file);
 
-private:
-  // Alternatives in the order of ValueType, so index() converts to it.
+  // A stored value; alternatives in the order of ValueType, so index() converts to it.
   using Value = std::variant<int, float, std::string>;
+  // Reads the kv rows of an open connection as the store does at open, into `out`, until the
+  // first unreadable page; rows of unknown shape go to `skipped`. Answers the SQLite code.
+  // Public so hostile tables can be fed to it directly (fuzzing).
+  static int ReadRows(sqlite3* db, std::map<std::string, Value, std::less<>>& out, std::vector<std::string>& skipped);
+
+private:
 
   // How an attempt to open the file ended; only Damaged allows moving the file aside.
   enum class OpenResult { Ok, Damaged, Unavailable };
@@ -85,8 +90,6 @@ private:
   OpenResult TryOpenReadOnly(std::string& reason);
   // Reads every row into values_; an error code on failure, rows of unknown shape skipped.
   int LoadRows();
-  // Reads rows of `db` into `out` until the first unreadable page; answers the error code.
-  static int ReadRows(sqlite3* db, std::map<std::string, Value, std::less<>>& out, std::vector<std::string>& skipped);
   // The values still readable in the damaged file, read without touching it.
   [[nodiscard]] std::map<std::string, Value, std::less<>> Rescue() const;
   // Finalises statements and closes the connection (safe when nothing is open).
