@@ -132,6 +132,23 @@ void BM_FindWithTag(benchmark::State& state) {
 }
 BENCHMARK(BM_FindWithTag)->Arg(1000)->Arg(10000)->Arg(100000);
 
+// (b) The first live object with the tag after N switched-off ones, as soldiers find muzzle
+// flashes: each hides the one it takes, so later finds pass every hidden one.
+void BM_FindWithTagPastSwitchedOff(benchmark::State& state) {
+  const auto n = state.range(0);
+  BenchWorld& world = World("switchedoff" + std::to_string(n), [n](sp::Scene& s) {
+    for (std::int64_t i = 0; i < n; ++i) {
+      sp::GameObject& o = s.CreateObject("Flash");
+      o.SetTag("Enemy_MuzzleFlash");
+      o.SetActive(false);
+    }
+    s.CreateObject("Live").SetTag("Enemy_MuzzleFlash");
+  });
+  if (!world.scene().FindWithTag("Enemy_MuzzleFlash")) state.SkipWithError("no match");
+  for (auto _ : state) benchmark::DoNotOptimize(world.scene().FindWithTag("Enemy_MuzzleFlash"));
+}
+BENCHMARK(BM_FindWithTagPastSwitchedOff)->Arg(1000)->Arg(10000)->Arg(100000);
+
 // (c) N routines that each wait one frame in a loop; one frame resumes every one of them.
 void BM_RoutineResume(benchmark::State& state) {
   const auto n = state.range(0);

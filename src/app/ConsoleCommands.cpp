@@ -45,6 +45,9 @@ bool Word(const Token& t, std::string& out, std::string& error) {
   return true;
 }
 
+// Whether a number converts to a finite float.
+bool FitsFloat(double d) { return std::isfinite(d) && std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()); }
+
 bool Number(const Token& t, double& out, std::string& error) {
   auto v = ParseJson(t.text, error);
   if (!v || !v->IsNumber()) {
@@ -118,7 +121,7 @@ void Console::RegisterBuiltins() {
       double s = 0;
       std::string error;
       if (!Number(a.tokens[0], s, error)) return Answer::Error(error);
-      if (s < 0 || !std::isfinite(static_cast<float>(s))) return Answer::Error("the time scale is a number from 0 up");
+      if (s < 0 || !FitsFloat(s)) return Answer::Error("the time scale is a number from 0 up");
       c.engine().time().SetTimeScale(static_cast<float>(s));
     }
     return Answer::Ok(FormatFloat(c.engine().time().timeScale()));
@@ -151,20 +154,26 @@ void Console::RegisterBuiltins() {
     if (!bound) return Answer::Error("no saved-progress store is open");
     auto& store = *bound;
     const std::string& type = a.tokens[0].text;
+    if (key.size() > sp::KeyValueStore::kMaxKeyBytes)
+      return Answer::Error("a key is at most " + std::to_string(sp::KeyValueStore::kMaxKeyBytes) + " bytes");
+    bool stored = false;
     if (type == "int") {
       if (!v->IsInt() || v->AsInt() > std::numeric_limits<int>::max() || v->AsInt() < std::numeric_limits<int>::min())
         return Answer::Error("an int value is a 32-bit whole number");
-      store.SetInt(key, static_cast<int>(v->AsInt()));
+      stored = store.SetInt(key, static_cast<int>(v->AsInt()));
     } else if (type == "float") {
       if (!v->IsNumber()) return Answer::Error("a float value is a number");
-      store.SetFloat(key, static_cast<float>(v->AsReal()));
+      if (!FitsFloat(v->AsReal())) return Answer::Error("a float value lies within the range of a float");
+      stored = store.SetFloat(key, static_cast<float>(v->AsReal()));
     } else if (type == "string") {
       if (!v->IsString()) return Answer::Error("a string value is a JSON string");
-      store.SetString(key, v->AsString());
+      if (v->AsString().size() > sp::KeyValueStore::kMaxValueBytes)
+        return Answer::Error("a string value is at most " + std::to_string(sp::KeyValueStore::kMaxValueBytes) + " bytes");
+      stored = store.SetString(key, v->AsString());
     } else {
       return Answer::Error("the type is int, float or string, not " + type);
     }
-    return Answer::Ok();
+    return stored ? Answer::Ok() : Answer::Error("the store refused the value (see the log)");
   };
   cmd["pref.has"] = [](Console& c, const Args& a) {
     if (auto e = Arity(a, 1, "pref.has KEY")) return *e;
@@ -256,8 +265,10 @@ void Console::RegisterBuiltins() {
     if (auto e = Arity(a, 4, "move OBJ X Y Z")) return *e;
     double xyz[3];
     std::string error;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
       if (!Number(a.tokens[i + 1], xyz[i], error)) return Answer::Error(error);
+      if (!FitsFloat(xyz[i])) return Answer::Error("a position lies within the range of a float, not " + a.tokens[i + 1].text);
+    }
     return ObjectCommand(c, a, "move OBJ X Y Z", [&](sp::GameObject& o) {
       o.transform().SetPosition({static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2])});
       return Answer::Ok();

@@ -39,7 +39,7 @@ Game::Game(const Options& options) {
   config.openStore = sp::PrefsStore::Open;
   config.dataDir = options.dataDir;
   config.cacheDir = options.cacheDir;
-  config.contentDir = ContentDir();
+  config.contentDir = options.contentDir.empty() ? std::filesystem::path(ContentDir()) : options.contentDir;
   config.headless = options.headless;
   config.waitForLoads = options.headless;
   config.seed = options.seed.value_or(
@@ -49,9 +49,9 @@ Game::Game(const Options& options) {
   engine_->AddSystem(std::make_unique<sp::NavigationSystem>());
   engine_->AddSystem(std::make_unique<sp::InputSystem>(config.dataDir));
   engine_->AddSystem(std::make_unique<sp::ui::UiSystem>());
-  engine_->AddSystem(std::make_unique<sp::AnimationSystem>(ContentDir()));
+  engine_->AddSystem(std::make_unique<sp::AnimationSystem>(config.contentDir));
   engine_->AddSystem(std::make_unique<sp::AudioSystem>(*engine_));
-  engine_->AddSystem(std::make_unique<sp::ads::AdMediation>(options.headless, ContentDir()));
+  engine_->AddSystem(std::make_unique<sp::ads::AdMediation>(options.headless, config.contentDir));
   engine_->AddSystem(std::make_unique<sp::ads::MobileAnalytics>());
   engine_->AddSystem(std::make_unique<sp::native::AnalyticsChannel>());
   engine_->AddSystem(std::make_unique<sp::native::DeviceServices>(options.headless));
@@ -63,7 +63,7 @@ Game::Game(const Options& options) {
   engine_->AddSystem(std::move(web));
   engine_->AddSystem(std::make_unique<sp::web::AssetBundleCache>(client, config.cacheDir));
   engine_->AddSystem(std::make_unique<sp::native::DeviceClock>());
-  engine_->AddSystem(std::make_unique<sp::native::BillingClient>(options.headless, ContentDir()));
+  engine_->AddSystem(std::make_unique<sp::native::BillingClient>(options.headless, config.contentDir));
   engine_->AddSystem(std::make_unique<sp::native::ShareSheet>(options.headless));
   engine_->AddSystem(std::make_unique<sp::native::CloudMessaging>());
   engine_->AddSystem(std::make_unique<sp::native::LocalNotifications>());

@@ -39,6 +39,8 @@ std::string Usage() {
          "  --windowed            with --console or --script: draw the frames in a window (for shot)\n"
          "  --data-dir DIR        settings, progress and log (default: XDG data folder)\n"
          "  --cache-dir DIR       caches (default: XDG cache folder)\n"
+         "  --content-dir DIR     the game's data files: levels, animator graphs, settings\n"
+         "                        (default: the shipped content folder)\n"
          "  --seed N              seed of the random generator\n"
          "  --width W --height H  window size\n"
          "  --fullscreen          start in fullscreen\n"
@@ -89,6 +91,9 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     } else if (a == "--cache-dir") {
       if (!value(v) || v.empty()) return "--cache-dir needs a folder";
       o.cacheDir = v;
+    } else if (a == "--content-dir") {
+      if (!value(v) || v.empty()) return "--content-dir needs a folder";
+      o.contentDir = v;
     } else if (a == "--seed") {
       std::uint64_t s = 0;
       if (!value(v) || !ParseNumber(v, s)) return "--seed needs a whole number";
@@ -114,6 +119,7 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
   }
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   if (o.cacheDir.empty()) o.cacheDir = DefaultCacheDir();
+  if (o.contentDir.empty()) o.contentDir = ContentDir();
   return o;
 }
 

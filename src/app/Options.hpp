@@ -24,6 +24,7 @@ struct Options {
   int scene = 0;                // the scene the run starts on (0 the menu, 1 the gameplay scene)
   std::filesystem::path dataDir;       // settings, progress and the log
   std::filesystem::path cacheDir;      // baked navigation meshes and downloads
+  std::filesystem::path contentDir;    // the game's data files (levels, animator graphs, settings); empty: the shipped ones
   std::optional<std::uint64_t> seed;   // the random seed (none: varied in a window, fixed headless)
   int width = 1280;                    // window width
   int height = 720;                    // window height

@@ -1,6 +1,7 @@
 // strikepoint: parse options, set the game up, run it (console, screenshot, window or
 // headless), shut down.
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -33,20 +34,28 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // A script is checked before the game starts, so a wrong path costs no start-up.
+  std::ifstream script;
+  if (!options.script.empty()) {
+    // Opening a folder as a stream succeeds and reads as empty: refuse it first.
+    std::error_code ec;
+    if (std::filesystem::is_directory(options.script, ec)) {
+      std::cerr << "strikepoint: the script " << options.script << " is a folder, not a file\n";
+      return 2;
+    }
+    script.open(options.script);
+    if (!script) {
+      std::cerr << "strikepoint: cannot read the script " << options.script << '\n';
+      return 2;
+    }
+  }
+
   // Declared before the game so it is destroyed after it: the game's renderer frees its GL
   // objects on the way out and needs the window's context for that.
   std::unique_ptr<app::GlWindow> window;
   app::Game game(options);
 
   if (options.console) {
-    std::ifstream script;
-    if (!options.script.empty()) {
-      script.open(options.script);
-      if (!script) {
-        std::cerr << "strikepoint: cannot read the script " << options.script << '\n';
-        return 2;
-      }
-    }
     std::istream& in = options.script.empty() ? std::cin : script;
     if (options.windowed) return app::RunConsoleWindowed(game, options, window, in, std::cout, std::cerr);
     return app::RunConsole(game, in, std::cout);

@@ -1,24 +1,33 @@
 #include "frontend/StoreLinks.hpp"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "core/DebugLog.hpp"
+#include "core/FileRead.hpp"
 
 namespace frontend {
 
+namespace {
+// Four short addresses; anything larger is not a store-links file.
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
+} // namespace
+
 StoreLinks StoreLinks::Load(const std::filesystem::path& file) {
   StoreLinks links;
-  std::ifstream in(file);
-  if (!in) {
+  std::string text, error;
+  const sp::FileReadResult read = sp::ReadFileCapped(file, kMaxFileBytes, text, error);
+  if (read == sp::FileReadResult::Missing) {
     sp::Log("store links: {} not found, using the built-in addresses", file.string());
+    return links;
+  }
+  if (read != sp::FileReadResult::Ok) {
+    sp::LogWarning("store links: {} {}; using the built-in addresses", file.string(), error);
     return links;
   }
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
+    doc = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
     sp::LogWarning("store links: {}: {}; using the built-in addresses", file.string(), e.what());
     return links;
   }

@@ -1,12 +1,17 @@
 #include "scenes/LevelLayout.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "core/FileRead.hpp"
+#include "core/JsonErrors.hpp"
 
 namespace scenes {
 
@@ -16,6 +21,15 @@ using Json = nlohmann::json;
 constexpr int kEnemyTypes = 5;
 constexpr int kDestinations = 5;
 constexpr float kZoneHalf = kZoneSize * 0.5f;
+// Far above what a level needs, low enough that a level never stalls the frame or the memory.
+constexpr std::size_t kMaxEnemiesPerLevel = 256;
+constexpr std::size_t kMaxDrumsPerLevel = 128;
+// Waves, triggers and checkpoints, each.
+constexpr std::size_t kMaxListPerLevel = 64;
+// Past this many error lines a broken file is summed up in one more.
+constexpr std::size_t kMaxErrorLines = 40;
+// The shipped file is about 60 KB; a file this large is not a level layout.
+constexpr std::size_t kMaxFileBytes = 8 * 1024 * 1024;
 
 // Thrown with the path of the field that is wrong; caught per level.
 struct FieldError {
@@ -26,13 +40,19 @@ struct FieldError {
 std::string Join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
 std::string Index(const std::string& path, std::size_t i) { return fmt::format("{}[{}]", path, i); }
 
+// A number that fits a float; `what` says what kind of number is expected.
+float Real(const Json& j, const std::string& path, const char* what) {
+  if (!j.is_number()) throw FieldError{path, std::string("expected ") + what};
+  const double v = j.get<double>();
+  if (!std::isfinite(v) || std::abs(v) > std::numeric_limits<float>::max())
+    throw FieldError{path, fmt::format("{} is beyond the range of a number here", v)};
+  return static_cast<float>(v);
+}
+
 glm::vec3 Vec3(const Json& j, const std::string& path) {
   if (!j.is_array() || j.size() != 3) throw FieldError{path, "expected [x, y, z]"};
   glm::vec3 v;
-  for (int k = 0; k < 3; ++k) {
-    if (!j[static_cast<std::size_t>(k)].is_number()) throw FieldError{path, "expected three numbers"};
-    v[k] = j[static_cast<std::size_t>(k)].get<float>();
-  }
+  for (int k = 0; k < 3; ++k) v[k] = Real(j[static_cast<std::size_t>(k)], path, "three numbers");
   return v;
 }
 
@@ -90,10 +110,7 @@ EnemyPlacement Enemy(const Json& j, const std::string& path) {
   if (!at) throw FieldError{Join(path, "at"), "missing"};
   e.at = Point(*at, Join(path, "at"));
   if (const Json* t = Member(j, "type")) e.type = WholeIn(*t, Join(path, "type"), 0, kEnemyTypes - 1);
-  if (const Json* y = Member(j, "yaw")) {
-    if (!y->is_number()) throw FieldError{Join(path, "yaw"), "expected a number of degrees"};
-    e.yaw = y->get<float>();
-  }
+  if (const Json* y = Member(j, "yaw")) e.yaw = Real(*y, Join(path, "yaw"), "a number of degrees");
   if (const Json* d = Member(j, "destination")) e.destination = WholeIn(*d, Join(path, "destination"), 0, kDestinations - 1);
   if (const Json* c = Member(j, "combat")) {
     e.combat = Point(*c, Join(path, "combat"));
@@ -106,15 +123,38 @@ EnemyPlacement Enemy(const Json& j, const std::string& path) {
   return e;
 }
 
-EnemyGroup Group(const Json& j, const std::string& path) {
+// What is left of a level's allowance of enemies and drums, over all its groups.
+struct Budget {
+  std::size_t enemies = kMaxEnemiesPerLevel;
+  std::size_t drums = kMaxDrumsPerLevel;
+};
+
+// Takes n from what is left, or refuses the level naming the list that went over.
+void Spend(std::size_t& left, std::size_t n, std::size_t most, const std::string& path, const char* what) {
+  if (n > left)
+    throw FieldError{path, fmt::format("more {} than a level may hold (at most {} over all its groups)", what, most)};
+  left -= n;
+}
+
+// A list of at most kMaxListPerLevel entries.
+const Json& ShortList(const Json& j, const std::string& path) {
+  if (!j.is_array()) throw FieldError{path, "expected a list"};
+  if (j.size() > kMaxListPerLevel)
+    throw FieldError{path, fmt::format("{} entries; a level holds at most {}", j.size(), kMaxListPerLevel)};
+  return j;
+}
+
+EnemyGroup Group(const Json& j, const std::string& path, Budget& budget) {
   CheckKeys(j, path, {"enemies", "drums"});
   EnemyGroup g;
   if (const Json* list = Member(j, "enemies")) {
     if (!list->is_array()) throw FieldError{Join(path, "enemies"), "expected a list"};
+    Spend(budget.enemies, list->size(), kMaxEnemiesPerLevel, Join(path, "enemies"), "enemies");
     for (std::size_t i = 0; i < list->size(); ++i) g.enemies.push_back(Enemy((*list)[i], Index(Join(path, "enemies"), i)));
   }
   if (const Json* list = Member(j, "drums")) {
     if (!list->is_array()) throw FieldError{Join(path, "drums"), "expected a list"};
+    Spend(budget.drums, list->size(), kMaxDrumsPerLevel, Join(path, "drums"), "drums");
     for (std::size_t i = 0; i < list->size(); ++i) g.drums.push_back(Point((*list)[i], Index(Join(path, "drums"), i)));
   }
   return g;
@@ -129,22 +169,20 @@ glm::vec3 Size(const Json& j, const std::string& path) {
 LevelLayout Level(const Json& j) {
   CheckKeys(j, "", {"index", "start", "startYaw", "distanceTarget", "firstGroup", "waves", "triggers", "checkpoints"});
   LevelLayout l;
+  Budget budget;
   const Json* start = Member(j, "start");
   if (!start) throw FieldError{"start", "missing"};
   l.start = Point(*start, "start");
-  if (const Json* y = Member(j, "startYaw")) {
-    if (!y->is_number()) throw FieldError{"startYaw", "expected a number of degrees"};
-    l.startYaw = y->get<float>();
-  }
+  if (const Json* y = Member(j, "startYaw")) l.startYaw = Real(*y, "startYaw", "a number of degrees");
   l.distanceTarget = l.start;
   if (const Json* d = Member(j, "distanceTarget")) l.distanceTarget = Point(*d, "distanceTarget");
-  if (const Json* g = Member(j, "firstGroup")) l.firstGroup = Group(*g, "firstGroup");
+  if (const Json* g = Member(j, "firstGroup")) l.firstGroup = Group(*g, "firstGroup", budget);
   if (const Json* w = Member(j, "waves")) {
-    if (!w->is_array()) throw FieldError{"waves", "expected a list"};
-    for (std::size_t i = 0; i < w->size(); ++i) l.waves.push_back(Group((*w)[i], Index("waves", i)));
+    ShortList(*w, "waves");
+    for (std::size_t i = 0; i < w->size(); ++i) l.waves.push_back(Group((*w)[i], Index("waves", i), budget));
   }
   if (const Json* t = Member(j, "triggers")) {
-    if (!t->is_array()) throw FieldError{"triggers", "expected a list"};
+    ShortList(*t, "triggers");
     for (std::size_t i = 0; i < t->size(); ++i) {
       const std::string path = Index("triggers", i);
       CheckKeys((*t)[i], path, {"center", "size", "area"});
@@ -153,12 +191,12 @@ LevelLayout Level(const Json& j) {
       if (!c) throw FieldError{Join(path, "center"), "missing"};
       v.center = Point(*c, Join(path, "center"));
       if (const Json* s = Member((*t)[i], "size")) v.size = Size(*s, Join(path, "size"));
-      if (const Json* a = Member((*t)[i], "area")) v.area = Group(*a, Join(path, "area"));
+      if (const Json* a = Member((*t)[i], "area")) v.area = Group(*a, Join(path, "area"), budget);
       l.triggers.push_back(std::move(v));
     }
   }
   if (const Json* c = Member(j, "checkpoints")) {
-    if (!c->is_array()) throw FieldError{"checkpoints", "expected a list"};
+    ShortList(*c, "checkpoints");
     for (std::size_t i = 0; i < c->size(); ++i) {
       const std::string path = Index("checkpoints", i);
       CheckKeys((*c)[i], path, {"center", "size"});
@@ -181,8 +219,9 @@ LevelLayouts ParseLevelLayouts(std::string_view text, std::string_view fileName)
   Json root;
   try {
     root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    out.errors.push_back(fmt::format("{}: not valid JSON: {}", fileName, e.what()));
+  } catch (const Json::exception& e) {
+    // Syntax errors and numbers too large for any type (1e999) alike.
+    out.errors.push_back(fmt::format("{}: not valid JSON: {}", fileName, sp::DescribeJsonError(text, e)));
     return out;
   }
   const Json* levels = root.is_object() ? Member(root, "levels") : nullptr;
@@ -215,23 +254,29 @@ LevelLayouts ParseLevelLayouts(std::string_view text, std::string_view fileName)
       out.levels[static_cast<std::size_t>(n)] = std::move(l);
     } catch (const FieldError& e) {
       out.errors.push_back(fmt::format("{}: level {}: {}: {}; the level is left empty", fileName, n, e.field, e.what));
+    } catch (const Json::exception& e) {
+      out.errors.push_back(fmt::format("{}: level {}: {}; the level is left empty", fileName, n, e.what()));
     }
   }
   for (int n = 0; n < level::kLevelCount; ++n)
     if (!seen[static_cast<std::size_t>(n)]) out.errors.push_back(fmt::format("{}: level {}: missing", fileName, n));
+  if (out.errors.size() > kMaxErrorLines) {
+    const std::size_t more = out.errors.size() - kMaxErrorLines;
+    out.errors.resize(kMaxErrorLines);
+    out.errors.push_back(fmt::format("{}: and {} more error(s)", fileName, more));
+  }
   return out;
 }
 
 LevelLayouts LoadLevelLayouts(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string text, error;
+  const sp::FileReadResult read = sp::ReadFileCapped(file, kMaxFileBytes, text, error);
+  if (read != sp::FileReadResult::Ok) {
     LevelLayouts out;
-    out.errors.push_back(fmt::format("{}: cannot be read", file.string()));
+    out.errors.push_back(fmt::format("{}: cannot be read ({})", file.string(), read == sp::FileReadResult::Missing ? "not found" : error));
     return out;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseLevelLayouts(text.str(), file.filename().string());
+  return ParseLevelLayouts(text, file.filename().string());
 }
 
 } // namespace scenes

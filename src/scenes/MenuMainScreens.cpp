@@ -114,7 +114,7 @@ void BuildMoreGames(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, fro
   sp::GameObject& panel = Screen(s, "MoreGamesPanel", canvas, {0.03f, 0.04f, 0.03f, 0.92f}, true);
   menu.moregames = &panel.AddComponent<sp::ui::CanvasGroup>();
   Caption(s, "Title", panel, "MORE GAMES", 54, kTop, {800, 80}, {0, -60}, kSand, true);
-  BuildMoreGamesPager(s, panel);
+  BuildMoreGamesPager(s, panel, menu);
   On(Btn(s, "Back", panel, "BACK", kBottom, {240, 64}, {0, 90}), m, "MoreGamesBack");
 }
 

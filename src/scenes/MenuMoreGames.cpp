@@ -7,7 +7,7 @@
 #include "scenes/MenuSceneParts.hpp"
 #include "core/Engine.hpp"
 #include "core/Scene.hpp"
-#include "frontend/StoreLinks.hpp"
+#include "frontend/MainMenu.hpp"
 #include "remote/MoreGamesPager.hpp"
 #include "remote/PagerLoader.hpp"
 #include "remote/RemoteSettings.hpp"
@@ -46,15 +46,15 @@ sp::ui::SpritePtr Dot(int diameter, glm::vec4 colour) {
 }
 } // namespace
 
-void BuildMoreGamesPager(sp::Scene& s, sp::GameObject& panel) {
+void BuildMoreGamesPager(sp::Scene& s, sp::GameObject& panel, const frontend::MainMenu& menu) {
   const auto& config = s.engine().config();
   const auto settings = remote::RemoteSettings::Load(config.contentDir, config.dataDir);
-  const auto links = frontend::StoreLinks::Load(config.contentDir / "store_links.json");
 
   sp::GameObject& loaderObject = s.CreateObject("PagerLoader", &panel.transform());
   auto& loader = loaderObject.AddComponent<remote::PagerLoader>();
   loader.FeedURL = settings.feed;
-  loader.OpenURL.assign(links.others.begin(), links.others.end());
+  // The store links the menu read for its own more-games buttons.
+  loader.OpenURL.assign(menu.OtherGameUrls.begin(), menu.OtherGameUrls.end());
 
   sp::GameObject& view = Box(s, "MoreGamePager", panel, kCentre, kPageSize, kViewOffset, {0, 0, 0, 0});
   sp::GameObject& container = s.CreateObject("Container", &view.transform());

@@ -58,8 +58,9 @@ sp::GameObject& Shown(sp::GameObject& object, bool shown);
 
 // Main menu, settings, exit and rate-us prompts, more games, in-app pop-up, balances.
 void BuildMainScreens(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& menuObject, frontend::MainMenu& menu);
-// The more-games panel's paged view with its loader, inside the panel.
-void BuildMoreGamesPager(sp::Scene& scene, sp::GameObject& panel);
+// The more-games panel's paged view with its loader, inside the panel; its pages open the
+// store links the menu holds.
+void BuildMoreGamesPager(sp::Scene& scene, sp::GameObject& panel, const frontend::MainMenu& menu);
 // Mission list, level selection with the stepper, and the older grid.
 void BuildSelectionScreens(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& menuObject,
                            frontend::MainMenu& menu);

@@ -187,6 +187,8 @@ TEST_F(ConsoleEndToEndTest, BadCommandLinesExitWithTwoAndSayWhyOnStandardError) 
       {{"--script", (dir_.path() / "no-such-script.txt").string(), "--data-dir", (dir_.path() / "data").string(),
         "--cache-dir", (dir_.path() / "cache").string()},
        "no-such-script.txt"},
+      {{"--script", dir_.path().string()}, "is a folder, not a file"},
+      {{"--content-dir"}, "--content-dir needs a folder"},
   };
   for (const auto& c : cases) {
     const GameRun run = Game(c.args, "quit\n");
@@ -194,6 +196,65 @@ TEST_F(ConsoleEndToEndTest, BadCommandLinesExitWithTwoAndSayWhyOnStandardError) 
     EXPECT_TRUE(run.out.empty()) << ::testing::PrintToString(c.args) << ": " << ::testing::PrintToString(run.out);
     EXPECT_NE(run.err.find(c.says), std::string::npos) << ::testing::PrintToString(c.args) << ": " << run.err;
   }
+}
+
+// The smallest damaged files that once stopped the game at start: a number no type holds in
+// the level layouts, the soldier's animator graph and the player's bindings, and settings
+// files that are folders. The game names each and goes on.
+TEST_F(ConsoleEndToEndTest, ADamagedContentFolderAndBindingsFileNeitherStopTheGameNorLoseProgress) {
+  const auto content = dir_.path() / "content";
+  std::filesystem::create_directories(content / "anim");
+  std::filesystem::create_directories(content / "services.json");
+  std::filesystem::create_directories(content / "store_links.json");
+  std::filesystem::copy_file(std::filesystem::path(app::ContentDir()) / "levels.json", content / "levels.json");
+  std::ofstream(content / "anim" / "soldier.json") << R"({"states": [{"name": "Idle", "length": 1e999}]})";
+  std::filesystem::create_directories(dir_.path() / "data");
+  std::ofstream(dir_.path() / "data" / "input.json") << R"({"settings": {"mouseSensitivity": 1e999}})";
+  auto args = ConsoleArgs();
+  args.insert(args.end(), {"--content-dir", content.string()});
+  const GameRun first = Game(args,
+                             "pref.set int TotalCoins 1234\n"
+                             "scene 0\n"
+                             "scene 1\n"
+                             "frames 30\n"
+                             "log.count \"soldier.json: number too large\"\n"
+                             "log.count \"input.json: number too large\"\n"
+                             "log.count \"services.json is a folder\"\n"
+                             "log.count \"store_links.json is a folder\"\n"
+                             "quit\n");
+  EXPECT_EQ(first.exitCode, 0) << first.err;
+  ExpectAnswers(first, {"ok", "ok", "ok", "ok", "ok 1", "ok 1", "ok 1", "ok 1", "ok"});
+
+  std::ofstream(content / "levels.json", std::ios::trunc) << R"({"levels": [{"index": 0, "start": [1e999, 0, 0]}]})";
+  const GameRun second = Game(args,
+                              "scene 1\n"
+                              "frames 30\n"
+                              "log.count \"levels.json: not valid JSON: number too large (1e999) at line 1, column 36\"\n"
+                              "scene 0\n"
+                              "pref.get TotalCoins\n"
+                              "quit\n");
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+  ExpectAnswers(second, {"ok", "ok", "ok 1", "ok", "ok {\"int\":1234}", "ok"});
+}
+
+TEST_F(ConsoleEndToEndTest, PositionsAndValuesBeyondFloatRangeAreRefusedFromTheConsole) {
+  const GameRun run = Game(ConsoleArgs(),
+                           "scene 0\n"
+                           "move /Canvas 0 1e39 0\n"
+                           "pos /Canvas\n"
+                           "pref.set float Volume 1e39\n"
+                           "pref.set float Volume -3.4e38\n"
+                           "pref.has Volume\n"
+                           "timescale 1e39\n"
+                           "quit\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.out.size(), 8u) << ::testing::PrintToString(run.out);
+  EXPECT_EQ(run.out[1].rfind("error a position lies within the range of a float", 0), 0u) << run.out[1];
+  EXPECT_EQ(run.out[2].find("null"), std::string::npos) << "the position stays finite: " << run.out[2];
+  EXPECT_EQ(run.out[3], "error a float value lies within the range of a float");
+  EXPECT_EQ(run.out[4], "ok");
+  EXPECT_EQ(run.out[5], "ok true");
+  EXPECT_EQ(run.out[6].rfind("error", 0), 0u);
 }
 
 } // namespace

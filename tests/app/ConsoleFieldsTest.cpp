@@ -60,6 +60,8 @@ TEST_F(ConsoleFieldsTest, AWronglyTypedValueIsAnErrorAndLeavesTheFieldAsItWas) {
       {"get Console_Probe.Life", "ok 100"},
       {"set Console_Probe.Speed \"fast\"", "error"},
       {"set Console_Probe.Speed [1]", "error"},
+      {"set Console_Probe.Speed 1e39", "error"},   // finite, but not as a float
+      {"set Console_Probe.Speed -1e300", "error"},
       {"get Console_Probe.Speed", "ok 2.5"},
       {"set Console_Probe.Alive 1", "error"},
       {"set Console_Probe.Alive \"true\"", "error"},
@@ -70,6 +72,7 @@ TEST_F(ConsoleFieldsTest, AWronglyTypedValueIsAnErrorAndLeavesTheFieldAsItWas) {
       {"set Console_Probe.Offset [1, 2]", "error"},
       {"set Console_Probe.Offset [1, 2, \"z\"]", "error"},
       {"set Console_Probe.Offset 3", "error"},
+      {"set Console_Probe.Offset [0, 1e39, 0]", "error"},
       {"get Console_Probe.Offset", "ok [1,2,3]"},
       {"set Console_Probe.Scores[1] \"x\"", "error"},
       {"get Console_Probe.Scores", "ok [10,20,30]"},

@@ -70,7 +70,16 @@ TEST_F(ConsoleServicesTest, BadPrefWritesAreErrorsAndStoreNothing) {
       {"pref.get", "error"},
       {"pref.has", "error"},
       {"pref.get a b", "error"},
+      // Beyond a float's range, and a number no type holds.
+      {"pref.set float Volume 1e39", "error"},
+      {"pref.set float Volume 1e999", "error"},
+      {"pref.has Volume", "ok false"},
   });
+  // A value over the store's size limit was once answered ok and lost on the next start.
+  const std::string huge(sp::KeyValueStore::kMaxValueBytes + 1, 'x');
+  EXPECT_EQ(Ask("pref.set string Score \"" + huge + "\"").rfind("error a string value is at most", 0), 0u);
+  EXPECT_EQ(Ask("pref.get Score"), "ok {\"int\":7}");
+  EXPECT_EQ(Ask("pref.set int " + std::string(sp::KeyValueStore::kMaxKeyBytes + 1, 'k') + " 1").rfind("error", 0), 0u);
 }
 
 TEST_F(ConsoleServicesTest, LogLastAndCountReadTheDebugLog) {

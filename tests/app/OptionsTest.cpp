@@ -27,6 +27,8 @@ TEST(OptionsTest, EachOptionSetsItsPart) {
   EXPECT_EQ(o.dataDir, "/tmp/d");
   EXPECT_EQ(o.cacheDir, "/tmp/c");
   EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.contentDir, app::ContentDir()) << "the shipped content unless told otherwise";
+  EXPECT_EQ(Parsed({"--content-dir", "/tmp/mod"}).contentDir, "/tmp/mod");
 
   const app::Options script = Parsed({"--script", "run.txt"});
   EXPECT_TRUE(script.console);

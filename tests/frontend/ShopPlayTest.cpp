@@ -1,6 +1,7 @@
 // The shop's Play button, the background level load with its bar, and the level-pack waits.
 
 #include <atomic>
+#include <cstdio>
 #include <cmath>
 
 #include "audio/AudioSystem.hpp"
@@ -39,8 +40,14 @@ TEST_F(ShopPlayTest, PlayStoresTheLevelReportsItAndLoadsTheGameplaySceneWithAnAd
         {"active /Canvas/LoadingScreen", "ok true"},
         {"active /Canvas/Shop/TopBar", "ok false"},
         {"get shop.Load", "ok true"},
-        {"fill /Canvas/LoadingScreen/LoadingBar", "ok 0"},
     });
+    // The worker may already be past its first share of the work (a cached navigation mesh
+    // reads in a moment): the bar shows the load under way, never done.
+    float fill = -1;
+    const std::string bar = Ask("fill /Canvas/LoadingScreen/LoadingBar");
+    ASSERT_EQ(std::sscanf(bar.c_str(), "ok %f", &fill), 1) << bar;
+    EXPECT_GE(fill, 0.0f);
+    EXPECT_LT(fill, 1.0f);
     EXPECT_EQ(QuotedCount(Ask("ads.last 1024"), "ShowInterstitals"), QuotedCount(adsBefore, "ShowInterstitals") + (addsFree ? 0 : 1))
         << "AddsFree " << addsFree;
     EXPECT_EQ(engine().scene().index(), 0) << "the menu stays until the load is done";

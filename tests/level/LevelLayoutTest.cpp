@@ -22,6 +22,12 @@ std::string FileWith(int level, const std::string& levelText) {
   return out + "]}";
 }
 
+std::string Repeat(const std::string& text, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += text;
+  return out;
+}
+
 TEST(LevelLayoutTest, TheShippedFileHasEveryLevelWithoutErrorsAndItsWavesFitTheLevels) {
   const scenes::LevelLayouts layouts = scenes::LoadLevelLayouts(std::string(app::ContentDir()) + "/levels.json");
   EXPECT_TRUE(layouts.errors.empty()) << layouts.errors.front();
@@ -71,6 +77,13 @@ TEST(LevelLayoutTest, ABrokenLevelIsNamedWithItsFieldAndLeftEmpty) {
        "levels.json: level 4: checkpoints[0].centre: unknown field"},
       {R"({"index": 4, "start": [0, 0, 0], "firstGroup": {"enemies": [{"kind": "dragon", "at": [0, 0, 0]}]}})",
        "levels.json: level 4: firstGroup.enemies[0].kind: expected \"soldier\""},
+      // Finite as a double, infinite as a float.
+      {R"({"index": 4, "start": [0, 0, 0], "startYaw": 1e39})", "levels.json: level 4: startYaw: 1e+39 is beyond the range"},
+      {R"({"index": 4, "start": [0, 0, 0], "firstGroup": {"enemies": [{"at": [0, 0, 0], "yaw": -1e300}]}})",
+       "levels.json: level 4: firstGroup.enemies[0].yaw: -1e+300 is beyond the range"},
+      {R"({"index": 4, "start": [0, 1e39, 0]})", "levels.json: level 4: start: 1e+39 is beyond the range"},
+      {R"({"index": 4, "start": [0, 0, 0], "waves": [{})" + Repeat(",{}", 64) + "]}",
+       "levels.json: level 4: waves: 65 entries; a level holds at most 64"},
   };
   for (const Case& c : cases) {
     const scenes::LevelLayouts bad = scenes::ParseLevelLayouts(FileWith(4, c.levelText), "levels.json");
@@ -78,6 +91,44 @@ TEST(LevelLayoutTest, ABrokenLevelIsNamedWithItsFieldAndLeftEmpty) {
     EXPECT_EQ(bad.errors[0].rfind(c.message, 0), 0u) << bad.errors[0];
     EXPECT_TRUE(bad.levels[4].firstGroup.enemies.empty() && bad.levels[4].triggers.empty()) << "left empty";
     EXPECT_EQ(bad.levels[5].start, glm::vec3(0.0f)) << "the other levels are kept";
+  }
+}
+
+// A level's enemies are counted over all its groups: 10^5 soldiers once took 5 GB and never
+// drew ten frames.
+TEST(LevelLayoutTest, ALevelWithMoreEnemiesThanItMayHoldIsRefusedWithoutReadingThemAll) {
+  const auto groupOf = [](int n) {
+    std::string g = R"({"enemies": [)";
+    for (int i = 0; i < n; ++i) g += std::string(i ? "," : "") + R"({"at": [0, 0, 0]})";
+    return g + "]}";
+  };
+  const auto level = [&](int first, int wave) {
+    return R"({"index": 4, "start": [0, 0, 0], "firstGroup": )" + groupOf(first) + R"(, "waves": [)" + groupOf(wave) + "]}";
+  };
+  const auto full = scenes::ParseLevelLayouts(FileWith(4, level(200, 56)), "levels.json");
+  EXPECT_TRUE(full.errors.empty()) << full.errors.front();
+  EXPECT_EQ(full.levels[4].waves[0].enemies.size(), 56u);
+  const auto over = scenes::ParseLevelLayouts(FileWith(4, level(200, 57)), "levels.json");
+  ASSERT_EQ(over.errors.size(), 1u);
+  EXPECT_EQ(over.errors[0], "levels.json: level 4: waves[0].enemies: more enemies than a level may hold (at most 256 over "
+                            "all its groups); the level is left empty");
+  EXPECT_TRUE(over.levels[4].firstGroup.enemies.empty());
+  const auto huge = scenes::ParseLevelLayouts(FileWith(4, level(100000, 0)), "levels.json");
+  ASSERT_EQ(huge.errors.size(), 1u);
+  EXPECT_NE(huge.errors[0].find("firstGroup.enemies: more enemies"), std::string::npos) << huge.errors[0];
+}
+
+TEST(LevelLayoutTest, ANumberNoTypeHoldsIsNamedWithItsPlaceAndEveryLevelIsLeftEmpty) {
+  const auto layouts = scenes::ParseLevelLayouts("{\"levels\": [\n  {\"index\": 0, \"start\": [1e999, 0, 0]}]}", "levels.json");
+  ASSERT_FALSE(layouts.errors.empty());
+  EXPECT_EQ(layouts.errors[0], "levels.json: not valid JSON: number too large (1e999) at line 2, column 26");
+}
+
+TEST(LevelLayoutTest, AFileThatIsAFolderOrADeviceIsReportedNotRead) {
+  for (const char* path : {"/tmp", "/dev/zero"}) {
+    const auto layouts = scenes::LoadLevelLayouts(path);
+    ASSERT_EQ(layouts.errors.size(), 1u) << path;
+    EXPECT_NE(layouts.errors[0].find("cannot be read"), std::string::npos) << layouts.errors[0];
   }
 }
 

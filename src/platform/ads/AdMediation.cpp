@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "core/DebugLog.hpp"
 #include "core/Engine.hpp"
+#include "core/FileRead.hpp"
 
 namespace sp::ads {
 
 namespace {
 constexpr const char* kSettingsFile = "services.json";
+// The settings file holds one short key; anything larger is not it.
+constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
 constexpr std::size_t kAppKeyLength = 8;
 
 bool IsAppKey(const std::string& key) {
@@ -45,13 +49,19 @@ const std::string& AdMediation::ConfiguredAppKey() {
   configuredKey_ = kDefaultAppKey;
   if (contentDir_.empty()) return configuredKey_;
   const auto file = contentDir_ / kSettingsFile;
-  std::ifstream in(file);
-  if (!in) {
+  std::string text, error;
+  const FileReadResult read = ReadFileCapped(file, kMaxSettingsBytes, text, error);
+  if (read == FileReadResult::Missing) {
     sp::Log("ads: {} not found; using the built-in application key", file.string());
     return configuredKey_;
   }
+  if (read != FileReadResult::Ok) {
+    sp::LogWarning("ads: {} {}; using the built-in application key", file.string(), error);
+    return configuredKey_;
+  }
   try {
-    const auto doc = nlohmann::json::parse(in);
+    const auto doc = nlohmann::json::parse(text);
+    if (!doc.is_object()) throw std::invalid_argument("the top level is not an object");
     const auto it = doc.find("appKey");
     if (it == doc.end() || !it->is_string()) {
       sp::LogWarning("ads: {} has no string \"appKey\"; using the built-in application key", file.string());
@@ -61,7 +71,7 @@ const std::string& AdMediation::ConfiguredAppKey() {
     } else {
       configuredKey_ = key;
     }
-  } catch (const nlohmann::json::exception& e) {
+  } catch (const std::exception& e) {
     sp::LogWarning("ads: {} could not be read ({}); using the built-in application key", file.string(), e.what());
   }
   return configuredKey_;

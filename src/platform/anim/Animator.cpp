@@ -226,7 +226,7 @@ void Animator::Advance(double dt) {
   FireCrossedEvents(gameObject(), s.events, s.length, s.loop, from, run_.stateTime, includeStart, [&] {
     Animator* a = self.Get();
     return a && a->isActiveAndEnabled() && a->run_.graph == g;
-  });
+  }, s.clip);
 }
 
 } // namespace sp

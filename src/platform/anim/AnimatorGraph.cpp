@@ -1,17 +1,30 @@
 #include "anim/AnimatorGraph.hpp"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
 #include <limits>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "core/FileRead.hpp"
+#include "core/JsonErrors.hpp"
 
 namespace sp {
 
 namespace {
 using Json = nlohmann::json;
+
+// The shipped soldier graph is about 110 KB; a file this large is not an animator graph.
+constexpr std::size_t kMaxFileBytes = 8 * 1024 * 1024;
+// Shorter clips would loop so often that a frame crosses thousands of their events.
+constexpr double kMinClipLength = 0.001;
+// Longer than any clip; keeps clip times far from where doubles lose their fraction.
+constexpr double kMaxClipLength = 3600.0;
+// A state's own speed multiplier, at most.
+constexpr double kMaxStateSpeed = 100.0;
+// Events per state, at most.
+constexpr std::size_t kMaxEventsPerState = 256;
 
 // A problem at a place in the file; turned into one error line at the boundary.
 struct GraphError {
@@ -40,9 +53,12 @@ std::string String(const Json& v, const std::string& path) {
   return v.get<std::string>();
 }
 
+// A number that also fits a float (every number of a graph ends up in one or next to one).
 double Number(const Json& v, const std::string& path) {
   if (!v.is_number()) Fail(path, fmt::format("expected a number, got {}", v.type_name()));
-  return v.get<double>();
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) Fail(path, "number out of range");
+  return d;
 }
 
 bool Bool(const Json& v, const std::string& path) {
@@ -139,15 +155,19 @@ private:
     s.name = String(v.at("name"), Sub(path, "name"));
     s.clip = Member(v, "clip") ? String(v.at("clip"), Sub(path, "clip")) : s.name;
     s.length = Number(Required(v, path, "length"), Sub(path, "length"));
-    if (!(s.length > 0)) Fail(Sub(path, "length"), "a clip length must be above 0 seconds");
+    if (!(s.length >= kMinClipLength && s.length <= kMaxClipLength))
+      Fail(Sub(path, "length"), fmt::format("a clip length must lie within {} to {} seconds", kMinClipLength, kMaxClipLength));
     if (const Json* loop = Member(v, "loop")) s.loop = Bool(*loop, Sub(path, "loop"));
     if (const Json* speed = Member(v, "speed")) {
       s.speed = static_cast<float>(Number(*speed, Sub(path, "speed")));
-      if (s.speed < 0) Fail(Sub(path, "speed"), "a state speed cannot be negative");
+      if (s.speed < 0 || s.speed > kMaxStateSpeed)
+        Fail(Sub(path, "speed"), fmt::format("a state speed lies within 0 to {}", kMaxStateSpeed));
     }
     if (const Json* events = Member(v, "events")) {
       const std::string ep = Sub(path, "events");
       Array(*events, ep);
+      if (events->size() > kMaxEventsPerState)
+        Fail(ep, fmt::format("{} events; a state holds at most {}", events->size(), kMaxEventsPerState));
       for (std::size_t i = 0; i < events->size(); ++i) s.events.push_back(ReadEvent((*events)[i], Item(ep, i), s.length));
       std::stable_sort(s.events.begin(), s.events.end(), [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
     }
@@ -168,7 +188,7 @@ private:
     if (e.op.empty()) Fail(Sub(path, "op"), "an event needs an operation name");
     if (const Json* arg = Member(v, "arg")) {
       if (arg->is_number_integer()) e.arg = Value(Whole(*arg, Sub(path, "arg")));
-      else if (arg->is_number()) e.arg = Value(arg->get<float>());
+      else if (arg->is_number()) e.arg = Value(static_cast<float>(Number(*arg, Sub(path, "arg"))));
       else if (arg->is_string()) e.arg = Value(arg->get<std::string>());
       else if (!arg->is_null()) Fail(Sub(path, "arg"), fmt::format("an event argument is a number or a string, got {}", arg->type_name()));
     }
@@ -247,6 +267,10 @@ std::shared_ptr<const AnimatorGraph> AnimatorGraph::Parse(std::string_view text,
   } catch (const Json::parse_error& e) {
     error = fmt::format("{}: not valid JSON at byte {}: {}", source, e.byte, e.what());
     return nullptr;
+  } catch (const Json::exception& e) {
+    // A number too large for any type (1e999) is reported as out of range, not as a parse error.
+    error = fmt::format("{}: {}", source, DescribeJsonError(text, e));
+    return nullptr;
   }
   auto graph = std::make_shared<AnimatorGraph>();
   try {
@@ -263,14 +287,13 @@ std::shared_ptr<const AnimatorGraph> AnimatorGraph::Parse(std::string_view text,
 }
 
 std::shared_ptr<const AnimatorGraph> AnimatorGraph::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = fmt::format("{}: cannot open the animator graph", path);
+  std::string text;
+  const FileReadResult read = ReadFileCapped(path, kMaxFileBytes, text, error);
+  if (read != FileReadResult::Ok) {
+    error = fmt::format("{}: cannot open the animator graph ({})", path, read == FileReadResult::Missing ? "not found" : error);
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path, error);
+  return Parse(text, path, error);
 }
 
 int AnimatorGraph::FindParameter(std::string_view name) const {

@@ -112,7 +112,7 @@ void LegacyAnimation::Advance(double dt) {
     FireCrossedEvents(gameObject(), c->events, length, loop, from, to, includeStart, [&] {
       LegacyAnimation* a = self.Get();
       return a && a->isActiveAndEnabled() && a->playing_.name == name && a->playing_.time == to;
-    });
+    }, name);
   }
   // Ends unless an event receiver already started something else.
   if (!loop && playing_.name == name && playing_.time == to && to + kEndEpsilon >= length) Stop();

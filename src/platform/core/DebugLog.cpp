@@ -1,7 +1,7 @@
 #include "core/DebugLog.hpp"
 
 #include <spdlog/logger.h>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
 namespace sp {
@@ -19,7 +19,7 @@ void DebugLog::Rebuild() {
   if (stderrOn_) sinks.push_back(std::make_shared<spdlog::sinks::stderr_sink_mt>());
   if (!file_.empty()) {
     try {
-      sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(file_.string(), false));
+      sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file_.string(), fileMaxBytes_, kKeptFiles));
     } catch (const std::exception& e) {
       history_.push_back(fmt::format("[error] cannot open log file {}: {}", file_.string(), e.what()));
       file_.clear();
@@ -43,8 +43,9 @@ void DebugLog::Write(LogLevel level, std::string_view text) {
   if (history_.size() > kHistoryLines) history_.pop_front();
 }
 
-void DebugLog::AttachFile(const std::filesystem::path& file) {
+void DebugLog::AttachFile(const std::filesystem::path& file, std::size_t maxBytes) {
   std::lock_guard lock(mutex_);
+  fileMaxBytes_ = maxBytes;
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   file_ = file;

@@ -26,14 +26,19 @@ class DebugLog {
 public:
   // Lines the history keeps; older ones fall out (log.count counts within this window).
   static constexpr std::size_t kHistoryLines = 100000;
+  // The log file is moved aside once it would grow past this size ("x.log" -> "x.1.log").
+  static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+  // Older log files kept beside the current one ("x.1.log" is the newest, then "x.2.log", ...).
+  static constexpr std::size_t kKeptFiles = 3;
 
   // The process-wide log.
   static DebugLog& Get();
 
   // Write one line (a line break inside the text is kept as it is).
   void Write(LogLevel level, std::string_view text);
-  // Also write every later line to this file (appending); replaces an earlier file sink.
-  void AttachFile(const std::filesystem::path& file);
+  // Also write every later line to this file (appending, rotated at maxBytes); replaces
+  // an earlier file sink.
+  void AttachFile(const std::filesystem::path& file, std::size_t maxBytes = kMaxFileBytes);
   // Stop writing to the file sink.
   void DetachFile();
   // Whether lines go to standard error (tests mute expected errors with this).
@@ -59,6 +64,7 @@ private:
   std::shared_ptr<spdlog::logger> logger_;
   bool stderrOn_ = true;
   std::filesystem::path file_;
+  std::size_t fileMaxBytes_ = kMaxFileBytes;
 };
 
 // Mutes standard error for the lifetime of the guard; history and file still receive lines.

@@ -43,6 +43,7 @@ void GameObject::RefreshActive(bool parentActive) {
   const bool now = !template_ && activeSelf_ && parentActive;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  scene_->SyncTagIndex(*this);
   // Hooks may add components or flip this object again; walk by index and stop if the
   // state changed under us (the nested call has then done the rest).
   for (std::size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {

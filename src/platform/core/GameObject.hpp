@@ -110,6 +110,8 @@ private:
   bool template_ = false;
   bool destroying_ = false;
   bool persistent_ = false;
+  // Whether the scene's tag index holds this object (it holds findable objects only).
+  bool inTagIndex_ = false;
   std::uint64_t serial_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;

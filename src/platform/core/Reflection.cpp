@@ -11,6 +11,14 @@ namespace {
 std::string Expected(const char* what, const Value& v) {
   return std::string("expected a ") + what + ", got a " + v.KindName();
 }
+
+// Whether a number converts to a finite float (a float field never takes an infinity or a NaN
+// from outside: one would spread through positions and physics).
+bool FitsFloat(const Value& v) {
+  const double d = v.AsReal();
+  return std::isfinite(d) && std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+constexpr const char* kOutOfFloatRange = "number beyond the range of a float";
 } // namespace
 
 namespace convert {
@@ -29,11 +37,13 @@ std::string To(const Value& v, int& out) {
 }
 std::string To(const Value& v, double& out) {
   if (!v.IsNumber()) return Expected("number", v);
+  if (!std::isfinite(v.AsReal())) return "number that is not finite";
   out = v.AsReal();
   return {};
 }
 std::string To(const Value& v, float& out) {
   if (!v.IsNumber()) return Expected("number", v);
+  if (!FitsFloat(v)) return kOutOfFloatRange;
   out = static_cast<float>(v.AsReal());
   return {};
 }
@@ -49,12 +59,15 @@ std::string To(const Value& v, std::string& out) {
 }
 std::string To(const Value& v, glm::vec3& out) {
   if (v.IsVec3()) {
-    out = v.AsVec3();
+    const glm::vec3 in = v.AsVec3();
+    if (!std::isfinite(in.x) || !std::isfinite(in.y) || !std::isfinite(in.z)) return kOutOfFloatRange;
+    out = in;
     return {};
   }
   if (v.IsList() && v.AsList().size() == 3 &&
       std::all_of(v.AsList().begin(), v.AsList().end(), [](const Value& e) { return e.IsNumber(); })) {
     const auto& l = v.AsList();
+    if (!std::all_of(l.begin(), l.end(), FitsFloat)) return kOutOfFloatRange;
     out = {static_cast<float>(l[0].AsReal()), static_cast<float>(l[1].AsReal()), static_cast<float>(l[2].AsReal())};
     return {};
   }
@@ -67,6 +80,7 @@ std::string ToVector(const Value& v, V& out, const char* what) {
   if (!v.IsList() || v.AsList().size() != static_cast<std::size_t>(V::length()) ||
       !std::all_of(v.AsList().begin(), v.AsList().end(), [](const Value& e) { return e.IsNumber(); }))
     return Expected(what, v);
+  if (!std::all_of(v.AsList().begin(), v.AsList().end(), FitsFloat)) return kOutOfFloatRange;
   for (int i = 0; i < V::length(); ++i) out[i] = static_cast<float>(v.AsList()[static_cast<std::size_t>(i)].AsReal());
   return {};
 }

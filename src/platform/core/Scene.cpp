@@ -74,6 +74,7 @@ GameObject& Scene::CloneTree(const GameObject& src, Transform* parent, std::unor
   dst.layer_ = src.layer_;
   dst.activeSelf_ = src.activeSelf_;
   dst.activeInHierarchy_ = dst.activeSelf_ && (parent ? parent->gameObject().activeInHierarchy() : true);
+  SyncTagIndex(dst);
   map[src.Key().Packed()] = &dst;
   map[src.transform_->Key().Packed()] = dst.transform_;
   dst.transform_->localPosition_ = src.transform_->localPosition_;
@@ -126,9 +127,21 @@ void EraseBySerial(std::vector<GameObject*>& bucket, GameObject* o) {
 }
 } // namespace
 
-void Scene::IndexTag(GameObject& o) { InsertBySerial(byTag_[o.tag_], &o); }
+void Scene::SyncTagIndex(GameObject& o) {
+  const bool findable = !o.template_ && o.activeInHierarchy_ && !o.destroying_;
+  if (findable == o.inTagIndex_) return;
+  if (findable) {
+    byTag_[o.tag_].insert(&o);
+  } else if (auto it = byTag_.find(o.tag_); it != byTag_.end()) {
+    it->second.erase(&o);
+  }
+  o.inTagIndex_ = findable;
+}
+void Scene::IndexTag(GameObject& o) { SyncTagIndex(o); }
 void Scene::UnindexTag(GameObject& o) {
-  if (auto it = byTag_.find(o.tag_); it != byTag_.end()) EraseBySerial(it->second, &o);
+  if (!o.inTagIndex_) return;
+  if (auto it = byTag_.find(o.tag_); it != byTag_.end()) it->second.erase(&o);
+  o.inTagIndex_ = false;
 }
 void Scene::IndexName(GameObject& o) { InsertBySerial(byName_[o.name_], &o); }
 void Scene::UnindexName(GameObject& o) {
@@ -141,17 +154,16 @@ void Scene::PurgeIndexes(const std::vector<GameObject*>& removed) {
     if (auto it = index.find(key); it != index.end())
       std::erase_if(it->second, [](const GameObject* o) { return o->destroying_; });
   };
-  std::unordered_set<std::string_view> tags, names;
-  for (const GameObject* o : removed) {
-    if (tags.insert(o->tag_).second) purge(byTag_, o->tag_);
+  // The tag index lost them when they were marked.
+  std::unordered_set<std::string_view> names;
+  for (const GameObject* o : removed)
     if (names.insert(o->name_).second) purge(byName_, o->name_);
-  }
 }
 
 namespace {
 bool Findable(const GameObject* o) { return o->activeInHierarchy() && !o->IsDestroying(); }
 template <class Map>
-const std::vector<GameObject*>* Bucket(const Map& m, std::string_view key) {
+const typename Map::mapped_type* Bucket(const Map& m, std::string_view key) {
   auto it = m.find(key);
   return it == m.end() ? nullptr : &it->second;
 }
@@ -165,33 +177,29 @@ GameObject* Scene::Find(std::string_view name) const {
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-  if (auto* b = Bucket(byTag_, tag))
-    for (GameObject* o : *b)
-      if (Findable(o)) return o;
-  return nullptr;
+  auto* b = Bucket(byTag_, tag);
+  return b && !b->empty() ? *b->begin() : nullptr;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
-  std::vector<GameObject*> out;
-  if (auto* b = Bucket(byTag_, tag)) {
-    out.reserve(b->size());
-    for (GameObject* o : *b)
-      if (Findable(o)) out.push_back(o);
-  }
-  return out;
+  auto* b = Bucket(byTag_, tag);
+  return b ? std::vector<GameObject*>(b->begin(), b->end()) : std::vector<GameObject*>{};
 }
 
 void Scene::ForEachWithTag(std::string_view tag, const std::function<void(GameObject&)>& fn) const {
   if (auto* b = Bucket(byTag_, tag)) {
-    const std::vector<GameObject*> snapshot = *b;   // fn may retag or create objects
-    for (GameObject* o : snapshot)
-      if (Findable(o)) fn(*o);
+    // fn may retag, switch off, remove or create objects; the ones it switched off are skipped.
+    std::vector<Handle<GameObject>> snapshot;
+    snapshot.reserve(b->size());
+    for (GameObject* o : *b) snapshot.emplace_back(o);
+    for (auto& h : snapshot)
+      if (GameObject* o = h.Get(); o && Findable(o)) fn(*o);
   }
 }
 
 std::size_t Scene::CountWithTag(std::string_view tag) const {
   auto* b = Bucket(byTag_, tag);
-  return b ? static_cast<std::size_t>(std::count_if(b->begin(), b->end(), Findable)) : 0;
+  return b ? b->size() : 0;
 }
 
 std::size_t Scene::CountWithName(std::string_view name) const {
@@ -345,6 +353,7 @@ void Scene::DontDestroyOnLoad(GameObject& object) {
 
 void Scene::MarkDestroying(GameObject& o) {
   o.destroying_ = true;
+  SyncTagIndex(o);
   for (Transform* c : o.transform_->children_) MarkDestroying(c->gameObject());
 }
 
@@ -443,6 +452,7 @@ std::vector<std::unique_ptr<GameObject>> Scene::TearDown() {
   std::vector<std::unique_ptr<GameObject>> kept;
   for (auto& o : objects_) {
     for (auto& c : o->components_) RemoveFromLists(*c);
+    o->inTagIndex_ = false;   // the index goes whole below; the next scene indexes it again
     kept.push_back(std::move(o));
   }
   objects_.clear();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -114,6 +115,8 @@ private:
   friend class Transform;
 
   GameObject& NewObject(std::string name, Transform* parent, bool isTemplate);
+  // Puts the object into the tag index or takes it out, as its findability now says.
+  void SyncTagIndex(GameObject& o);
   void IndexTag(GameObject& o);
   void UnindexTag(GameObject& o);
   void IndexName(GameObject& o);
@@ -148,7 +151,15 @@ private:
     std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
   };
   using ObjectIndex = std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>;
-  ObjectIndex byTag_;
+  // Creation order, so a find answers the first created.
+  struct BySerial {
+    bool operator()(const GameObject* a, const GameObject* b) const { return a->Serial() < b->Serial(); }
+  };
+  // Only findable objects (active in the hierarchy, not being removed), kept up to date as
+  // they switch on and off: a find by tag costs the same however many tagged objects are
+  // switched off (each soldier hides the muzzle flash it takes).
+  using FindableIndex = std::unordered_map<std::string, std::set<GameObject*, BySerial>, NameHash, std::equal_to<>>;
+  FindableIndex byTag_;
   ObjectIndex byName_;
   std::vector<Component*> update_, fixed_, late_;
   std::vector<Handle<Component>> pendingStarts_;

@@ -1,18 +1,22 @@
 #include "input/InputBindings.hpp"
 
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "core/DebugLog.hpp"
+#include "core/FileRead.hpp"
+#include "core/JsonErrors.hpp"
 
 namespace sp {
 
 namespace {
 using json = nlohmann::ordered_json;
+
+// A bindings file is a few kilobytes; anything far larger is not one.
+constexpr std::size_t kMaxFileBytes = 256 * 1024;
 
 // Thrown inside FromJson with the place and problem; caught at its boundary.
 struct BindingError {
@@ -52,21 +56,6 @@ float ReadNumber(const json& value, const std::string& place, float lo, float hi
   const double v = value.get<double>();
   if (!(v >= lo && v <= hi)) throw BindingError{fmt::format("{}: {} is outside {} to {}", place, v, lo, hi)};
   return static_cast<float>(v);
-}
-
-// Line and column (both from 1) of a byte offset, for parse errors.
-std::string LineAndColumn(std::string_view text, std::size_t byte) {
-  byte = std::min(byte, text.size());
-  int line = 1, column = 1;
-  for (std::size_t i = 0; i < byte; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return fmt::format("line {}, column {}", line, column);
 }
 
 void ReadSettings(const json& value, InputSettings& s) {
@@ -153,8 +142,9 @@ std::variant<InputBindings, std::string> InputBindings::FromJson(std::string_vie
   json doc;
   try {
     doc = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    return fmt::format("bad JSON at {}", LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0));
+  } catch (const json::exception& e) {
+    // Syntax errors and numbers too large for any type (1e999) alike.
+    return DescribeJsonError(text, e);
   }
   InputBindings b = Defaults();
   try {
@@ -191,6 +181,8 @@ std::variant<InputBindings, std::string> InputBindings::FromJson(std::string_vie
     }
   } catch (const BindingError& e) {
     return e.message;
+  } catch (const json::exception& e) {
+    return fmt::format("unusable entry: {}", e.what());
   }
   return b;
 }
@@ -213,14 +205,12 @@ InputBindings InputBindings::LoadOrCreate(const std::filesystem::path& file) {
     if (ec) LogWarning("{}: cannot write the default input bindings: {}", file.string(), ec.message());
     return Defaults();
   }
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    LogError("{}: cannot read the input bindings; using the defaults", file.string());
+  std::string text, error;
+  if (ReadFileCapped(file, kMaxFileBytes, text, error) != FileReadResult::Ok) {
+    LogError("{}: cannot read the input bindings ({}); using the defaults", file.string(), error.empty() ? "gone" : error);
     return Defaults();
   }
-  auto parsed = FromJson(text.str());
+  auto parsed = FromJson(text);
   if (auto* error = std::get_if<std::string>(&parsed)) {
     LogError("{}: {}; using the default input bindings", file.string(), *error);
     return Defaults();

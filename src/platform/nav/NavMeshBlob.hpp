@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace sp {
@@ -15,6 +16,10 @@ class NavMeshBlob {
 public:
   // Bumped whenever the layout below or the bake's output changes, so old caches rebuild.
   static constexpr std::uint32_t kVersion = 1;
+  // Tiles a mesh may be laid out for, at most (the bake never plans more).
+  static constexpr int kMaxTiles = 1 << 14;
+  // Tile grid coordinates lie within this distance of the origin.
+  static constexpr int kMaxTileCoordinate = 1 << 20;
 
   // How the tiles of the mesh are laid out on the ground plane.
   struct Params {
@@ -32,8 +37,12 @@ public:
 
   // Lay out the parameters and tiles as one byte string.
   [[nodiscard]] static std::vector<std::uint8_t> Pack(const Params& params, const std::vector<std::vector<std::uint8_t>>& tiles);
-  // Read a byte string back; nullopt when it is truncated or not a navigation mesh.
-  [[nodiscard]] static std::optional<View> Unpack(std::span<const std::uint8_t> bytes);
+  // Read a byte string back; nullopt when it is truncated or not a navigation mesh. Every
+  // tile's Detour data is checked against its own header (counts, sizes, indexes, numbers)
+  // so what Detour is later given never reads outside its tile; `reason` says what failed.
+  [[nodiscard]] static std::optional<View> Unpack(std::span<const std::uint8_t> bytes, std::string* reason = nullptr);
+  // Whether one tile's Detour data is whole and self-consistent; `reason` says what is wrong.
+  [[nodiscard]] static bool CheckTile(std::span<const std::uint8_t> tile, int maxPolysPerTile, std::string& reason);
 };
 
 } // namespace sp

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "core/DebugLog.hpp"
+#include "core/FileRead.hpp"
 #include "nav/NavMeshBlob.hpp"
 
 namespace sp {
@@ -15,6 +16,8 @@ namespace sp {
 namespace {
 constexpr std::uint32_t kMagic = 0x434E5053;  // "SPNC" little-endian
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+// A baked level is a few megabytes at most; a larger file is not one of ours.
+constexpr std::size_t kMaxFileBytes = 256 * 1024 * 1024;
 
 template <class T>
 std::uint64_t HashValue(std::uint64_t h, T v) {
@@ -80,14 +83,14 @@ std::filesystem::path NavMeshCache::PathFor(std::uint64_t key) const {
 bool NavMeshCache::Read(std::uint64_t key, std::vector<std::uint8_t>& out, std::string& reason) const {
   reason.clear();
   const auto path = PathFor(key);
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    reason = "cannot be opened";
+  std::string text, error;
+  const FileReadResult read = ReadFileCapped(path, kMaxFileBytes, text, error);
+  if (read == FileReadResult::Missing) return false;
+  if (read != FileReadResult::Ok) {
+    reason = error;
     return false;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
   if (bytes.size() < kHeaderBytes) {
     reason = "is shorter than its header";
     return false;
@@ -103,7 +106,8 @@ bool NavMeshCache::Read(std::uint64_t key, std::vector<std::uint8_t>& out, std::
   else if (fileKey != key) reason = "holds the mesh of another level";
   else if (size != bytes.size() - kHeaderBytes) reason = fmt::format("says {} bytes but holds {}", size, bytes.size() - kHeaderBytes);
   else if (Hash({bytes.data() + kHeaderBytes, bytes.size() - kHeaderBytes}) != checksum) reason = "fails its checksum";
-  else if (!NavMeshBlob::Unpack({bytes.data() + kHeaderBytes, bytes.size() - kHeaderBytes})) reason = "holds no valid mesh";
+  else if (std::string why; !NavMeshBlob::Unpack({bytes.data() + kHeaderBytes, bytes.size() - kHeaderBytes}, &why))
+    reason = "holds no valid mesh: " + why;
   if (!reason.empty()) return false;
   out.assign(bytes.begin() + static_cast<std::ptrdiff_t>(kHeaderBytes), bytes.end());
   return true;

@@ -82,9 +82,10 @@ std::vector<std::uint8_t> NavigationSystem::PrepareNavMesh(const NavGeometry& ge
 
 bool NavigationSystem::SetNavMesh(std::span<const std::uint8_t> blob) {
   ClearNavMesh();
-  const auto view = NavMeshBlob::Unpack(blob);
+  std::string why;
+  const auto view = NavMeshBlob::Unpack(blob, &why);
   if (!view) {
-    LogError("navmesh: the mesh data is damaged or empty; this scene has no navigation");
+    LogError("navmesh: the mesh data is damaged or empty ({}); this scene has no navigation", why);
     return false;
   }
   mesh_.reset(dtAllocNavMesh());

@@ -3,6 +3,7 @@
 #include <fmt/chrono.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -94,7 +95,7 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)
 KeyValueStore::~KeyValueStore() {
   // Shutdown must go on even if the last save or its log line fails (out of memory).
   try {
-    if (db_ != nullptr && !pending_.empty()) {
+    if (db_ != nullptr && !readOnly_ && !pending_.empty()) {
       RetryPending();
       if (!pending_.empty())
         LogError("store {}: {} changed key(s) could not be saved before closing", file_.string(), pending_.size());
@@ -122,12 +123,58 @@ void KeyValueStore::Open() {
       }
     }
   }
+  if (result == OpenResult::Unavailable && Exists(file_)) {
+    // Readable but not writable (a read-only folder, a full disk): the player's values still count.
+    Close();
+    std::string readReason;
+    if (TryOpenReadOnly(readReason) == OpenResult::Ok) {
+      readOnly_ = true;
+      LogError("store {} cannot be written ({}); its values are read but changes will not be saved this run",
+               file_.string(), reason);
+      return;
+    }
+    reason += "; read-only: " + readReason;
+  }
   if (result != OpenResult::Ok) {
     Close();
     values_.clear();
     LogError("store {} cannot be opened ({}); settings and progress will not be saved this run", file_.string(),
              reason);
   }
+}
+
+std::string KeyValueStore::ImmutableUri(const std::filesystem::path& file) {
+  std::string uri = "file:";
+  for (const char c : file.string()) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') uri += c;
+    else uri += fmt::format("%{:02X}", u);
+  }
+  return uri + "?immutable=1";
+}
+
+KeyValueStore::OpenResult KeyValueStore::TryOpenReadOnly(std::string& reason) {
+  // The usual read-only open sees the -wal of an earlier run; it needs a -shm file, which a
+  // read-only folder cannot get, so the file is then read as it stands on disk.
+  for (const bool immutable : {false, true}) {
+    Close();
+    const std::string name = immutable ? ImmutableUri(file_) : file_.string();
+    const int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    std::string tables;
+    if (rc == SQLITE_OK) {
+      sqlite3_extended_result_codes(db_, 1);
+      rc = StepText(db_, "SELECT count(*) FROM sqlite_schema WHERE name = 'kv'", tables);
+    }
+    if (rc == SQLITE_OK) rc = tables == "0" ? SQLITE_OK : LoadRows();
+    if (rc == SQLITE_OK) return OpenResult::Ok;
+    reason = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    // A file another process is writing is never read as it stands: it may be half written.
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) break;
+  }
+  Close();
+  values_.clear();
+  return OpenResult::Unavailable;
 }
 
 KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& reason) {
@@ -190,6 +237,11 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& reason) {
 
   rc = LoadRows();
   if (rc != SQLITE_OK) return failed(rc);
+  // A file without write permission opens read-only without an error; writes would fail later.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    reason = "the file is read-only";
+    return OpenResult::Unavailable;
+  }
   return OpenResult::Ok;
 }
 
@@ -210,8 +262,12 @@ int KeyValueStore::ReadRows(sqlite3* db, std::map<std::string, Value, std::less<
         continue;
       }
     } else if (type == kTypeFloat && storage == SQLITE_FLOAT) {
-      out.emplace(std::move(key), static_cast<float>(sqlite3_column_double(stmt, 2)));
-      continue;
+      // Only a hand-edited file holds a finite real beyond a float's range.
+      const double v = sqlite3_column_double(stmt, 2);
+      if (!std::isfinite(v) || std::abs(v) <= static_cast<double>(std::numeric_limits<float>::max())) {
+        out.emplace(std::move(key), static_cast<float>(v));
+        continue;
+      }
     } else if (type == kTypeFloat && storage == SQLITE_NULL) {
       // SQLite stores a NaN as NULL.
       out.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
@@ -240,7 +296,7 @@ int KeyValueStore::LoadRows() {
 std::map<std::string, KeyValueStore::Value, std::less<>> KeyValueStore::Rescue() const {
   // Immutable: SQLite neither writes nor locks the file, so the copy moved aside stays as found.
   std::map<std::string, Value, std::less<>> rescued;
-  const std::string uri = "file:" + file_.string() + "?immutable=1";
+  const std::string uri = ImmutableUri(file_);
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
     std::vector<std::string> skipped;
@@ -303,13 +359,25 @@ T KeyValueStore::Get(std::string_view key, T def, ValueType asked) {
   return def;
 }
 
-void KeyValueStore::SetInt(std::string_view key, int value) { Set(key, value); }
+bool KeyValueStore::SetInt(std::string_view key, int value) { return Set(key, value); }
 
-void KeyValueStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+bool KeyValueStore::SetFloat(std::string_view key, float value) { return Set(key, value); }
 
-void KeyValueStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
+  if (value.size() > kMaxValueBytes) {
+    LogError("store {}: the value of \"{}\" is {} bytes, more than the {} a value may hold; not stored", file_.string(),
+             key.substr(0, kMaxKeyBytes), value.size(), kMaxValueBytes);
+    return false;
+  }
+  return Set(key, std::string(value));
+}
 
-void KeyValueStore::Set(std::string_view key, Value value) {
+bool KeyValueStore::Set(std::string_view key, Value value) {
+  if (key.size() > kMaxKeyBytes) {
+    LogError("store {}: a key of {} bytes is longer than the {} allowed; not stored", file_.string(), key.size(),
+             kMaxKeyBytes);
+    return false;
+  }
   auto it = values_.find(key);
   if (txnBefore_ && !txnBefore_->contains(key))
     txnBefore_->emplace(std::string(key), it == values_.end() ? std::nullopt : std::optional<Value>(it->second));
@@ -317,7 +385,7 @@ void KeyValueStore::Set(std::string_view key, Value value) {
     it = values_.emplace(std::string(key), std::move(value)).first;
   else
     it->second = std::move(value);
-  if (db_ == nullptr) return;
+  if (db_ == nullptr || readOnly_) return true;
 
   std::string error;
   if (txnBefore_) {
@@ -325,8 +393,9 @@ void KeyValueStore::Set(std::string_view key, Value value) {
     if (!WriteRow(it->first, it->second, error)) {
       if (!txnFailed_) LogError("store {}: cannot save \"{}\" in a transaction ({})", file_.string(), it->first, error);
       txnFailed_ = true;
+      return false;
     }
-    return;
+    return true;
   }
   if (!WriteRow(it->first, it->second, error)) {
     pending_.insert(it->first);
@@ -335,37 +404,41 @@ void KeyValueStore::Set(std::string_view key, Value value) {
       LogError("store {}: cannot save \"{}\" ({}); keeping it in memory and retrying on later writes", file_.string(),
                it->first, error);
     }
-    return;
+    return true;
   }
   pending_.erase(it->first);
-  if (!writeFailing_) return;
+  if (!writeFailing_) return true;
   RetryPending();
   if (pending_.empty()) {
     writeFailing_ = false;
     Log("store {}: saving works again; every waiting key is saved", file_.string());
   }
+  return true;
 }
 
 bool KeyValueStore::WriteRow(const std::string& key, const Value& value, std::string& error) {
   if (upsert_ == nullptr) return false;
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  // A bind that fails (a value past SQLite's own limits) would leave NULL in its place and
+  // the row would be written without its value.
+  int rc = sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   if (const int* i = std::get_if<int>(&value)) {
-    sqlite3_bind_int(upsert_, 2, kTypeInt);
-    sqlite3_bind_int(upsert_, 3, *i);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kTypeInt);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 3, *i);
   } else if (const float* f = std::get_if<float>(&value)) {
-    sqlite3_bind_int(upsert_, 2, kTypeFloat);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kTypeFloat);
     // Every float is exactly representable as a double, so the round trip is lossless.
-    if (std::isnan(*f))
-      sqlite3_bind_null(upsert_, 3);
-    else
-      sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
+    if (rc == SQLITE_OK) rc = std::isnan(*f) ? sqlite3_bind_null(upsert_, 3) : sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
   } else {
     const auto& s = std::get<std::string>(value);
-    sqlite3_bind_int(upsert_, 2, kTypeString);
-    sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kTypeString);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
   }
-  const int rc = sqlite3_step(upsert_);
-  if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(upsert_);
+    if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
+  } else {
+    error = sqlite3_errstr(rc);
+  }
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
   return rc == SQLITE_DONE;

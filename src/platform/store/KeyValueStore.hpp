@@ -24,8 +24,15 @@ public:
   // The type a key was last written with; writing with another type replaces it.
   enum class ValueType { Int, Float, String };
 
+  // Keys longer than this are refused.
+  static constexpr std::size_t kMaxKeyBytes = 4 * 1024;
+  // String values longer than this are refused (progress and settings are short texts).
+  static constexpr std::size_t kMaxValueBytes = 16 * 1024 * 1024;
+
   // Opens or creates the file (and its folders). A damaged file is moved aside and a fresh
-  // store is started; a file that cannot be opened at all leaves the store memory-only.
+  // store is started, carrying over what can still be read. A file that can be read but not
+  // written (a read-only folder, a full disk) is opened read-only: its values are served and
+  // changes last for this run. A file that cannot be opened at all leaves the store memory-only.
   explicit KeyValueStore(std::filesystem::path file);
   // Saves any writes the file refused earlier, then closes it.
   ~KeyValueStore();
@@ -41,13 +48,15 @@ public:
   // The stored string, or def when the key is absent or holds another type.
   [[nodiscard]] std::string GetString(std::string_view key, std::string_view def = {});
 
-  // Stores an integer under the key, replacing any earlier value of any type.
-  void SetInt(std::string_view key, int value);
+  // Stores an integer under the key, replacing any earlier value of any type. False, with
+  // nothing changed, when the key is longer than kMaxKeyBytes.
+  bool SetInt(std::string_view key, int value);
   // Stores a float under the key, replacing any earlier value; it reads back bit for bit
-  // (a NaN comes back from the file as a quiet NaN).
-  void SetFloat(std::string_view key, float value);
-  // Stores a string under the key, replacing any earlier value of any type.
-  void SetString(std::string_view key, std::string_view value);
+  // (a NaN comes back from the file as a quiet NaN). False as SetInt.
+  bool SetFloat(std::string_view key, float value);
+  // Stores a string under the key, replacing any earlier value of any type. False, with
+  // nothing changed, when the key or the value is too long (kMaxKeyBytes, kMaxValueBytes).
+  bool SetString(std::string_view key, std::string_view value);
 
   // Whether the key holds a value of any type.
   [[nodiscard]] bool HasKey(std::string_view key) const;
@@ -55,6 +64,19 @@ public:
   [[nodiscard]] std::optional<ValueType> TypeOf(std::string_view key) const;
   // The file this store was opened on (the original path, even after a damaged file moved).
   [[nodiscard]] const std::filesystem::path& File() const;
+  // Whether the file was opened read-only: values are read from it, changes are not saved.
+  [[nodiscard]] bool ReadOnly() const { return readOnly_; }
+  // The SQLite URI that opens `file` read-only without touching it: every byte outside
+  // letters, digits, "-._~/" is percent-escaped, so "#", "?" and "%" in folder names stay
+  // part of the path.
+  [[nodiscard]] static std::string ImmutableUri(const std::filesystem::path& file);
+
+  // A stored value; alternatives in the order of ValueType, so index() converts to it.
+  using Value = std::variant<int, float, std::string>;
+  // Reads the kv rows of an open connection as the store does at open, into `out`, until the
+  // first unreadable page; rows of unknown shape go to `skipped`. Answers the SQLite code.
+  // Public so hostile tables can be fed to it directly (fuzzing).
+  static int ReadRows(sqlite3* db, std::map<std::string, Value, std::less<>>& out, std::vector<std::string>& skipped);
 
   // Runs body inside one SQLite transaction together with every write it makes to this store,
   // so a change of values and a change of another table of the same file (passed the
@@ -66,8 +88,6 @@ public:
   [[nodiscard]] sqlite3* Connection() const { return db_; }
 
 private:
-  // Alternatives in the order of ValueType, so index() converts to it.
-  using Value = std::variant<int, float, std::string>;
 
   // How an attempt to open the file ended; only Damaged allows moving the file aside.
   enum class OpenResult { Ok, Damaged, Unavailable };
@@ -76,10 +96,10 @@ private:
   void Open();
   // One attempt at opening, checking and loading the file; reason says what went wrong.
   OpenResult TryOpen(std::string& reason);
+  // Opens the file for reading only and loads it; reason says what went wrong.
+  OpenResult TryOpenReadOnly(std::string& reason);
   // Reads every row into values_; an error code on failure, rows of unknown shape skipped.
   int LoadRows();
-  // Reads rows of `db` into `out` until the first unreadable page; answers the error code.
-  static int ReadRows(sqlite3* db, std::map<std::string, Value, std::less<>>& out, std::vector<std::string>& skipped);
   // The values still readable in the damaged file, read without touching it.
   [[nodiscard]] std::map<std::string, Value, std::less<>> Rescue() const;
   // Finalises statements and closes the connection (safe when nothing is open).
@@ -90,7 +110,7 @@ private:
   template <class T>
   T Get(std::string_view key, T def, ValueType asked);
   // Shared body of the typed writes.
-  void Set(std::string_view key, Value value);
+  bool Set(std::string_view key, Value value);
   // Commits one row; on failure the error text goes to error.
   bool WriteRow(const std::string& key, const Value& value, std::string& error);
   // Writes the keys in pending_ in order, stopping at the first one the file refuses.
@@ -114,6 +134,8 @@ private:
   std::optional<std::map<std::string, std::optional<Value>, std::less<>>> txnBefore_;
   // A write inside the running transaction was refused; it will roll back.
   bool txnFailed_ = false;
+  // The file is open for reading only; writes stay in memory.
+  bool readOnly_ = false;
 };
 
 } // namespace sp

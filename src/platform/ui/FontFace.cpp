@@ -1,19 +1,24 @@
 #include "ui/FontFace.hpp"
 
-#include <fstream>
-#include <iterator>
-
 #include <stb_truetype.h>
+
+#include "core/FileRead.hpp"
 
 namespace sp::ui {
 
+namespace {
+// A system font is a few megabytes at most (DejaVu Sans is 0.7 MB).
+constexpr std::size_t kMaxFontBytes = 64 * 1024 * 1024;
+} // namespace
+
 FontFace::FontFace(std::string path) : path_(std::move(path)) {
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) {
-    error_ = "cannot open the file";
+  std::string text, error;
+  const FileReadResult read = ReadFileCapped(path_, kMaxFontBytes, text, error);
+  if (read != FileReadResult::Ok) {
+    error_ = read == FileReadResult::Missing ? "cannot open the file" : error;
     return;
   }
-  data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  data_.assign(text.begin(), text.end());
   if (data_.empty()) {
     error_ = "the file is empty";
     return;

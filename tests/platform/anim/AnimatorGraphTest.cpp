@@ -56,6 +56,13 @@ struct BadGraph {
   const char* expected;   // the error must contain this
 };
 
+// n events of one clip, as JSON list items.
+std::string Events(int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += std::string(i ? "," : "") + R"({"time": 0.5, "op": "X"})";
+  return out;
+}
+
 TEST(AnimatorGraphTest, MalformedGraphsNameTheFileAndThePlace) {
   const std::string states4 = R"("parameters": [{"name": "Walk", "type": "bool"}, {"name": "Fire", "type": "trigger"}],
     "states": [{"name": "A", "length": 1}, {"name": "B", "length": 1}, {"name": "C", "length": 1},
@@ -66,7 +73,18 @@ TEST(AnimatorGraphTest, MalformedGraphsNameTheFileAndThePlace) {
       {R"({"parameters": []})", "bad.json: missing \"states\""},
       {R"({"states": []})", "bad.json: states: a graph needs at least one state"},
       {R"({"states": [{"name": "A"}]})", "bad.json: states[0]: missing \"length\""},
-      {R"({"states": [{"name": "A", "length": 0}]})", "states[0].length: a clip length must be above 0"},
+      {R"({"states": [{"name": "A", "length": 0}]})", "states[0].length: a clip length must lie within 0.001 to 3600 seconds"},
+      // A loop this short would cross millions of events in one frame.
+      {R"({"states": [{"name": "A", "length": 1e-300}]})", "states[0].length: a clip length must lie within"},
+      {R"({"states": [{"name": "A", "length": 1e999}]})", "bad.json: number too large (1e999) at line 1, column 37"},
+      {R"({"states": [{"name": "A", "length": 1, "speed": 1e39}]})", "states[0].speed: number out of range"},
+      {R"({"states": [{"name": "A", "length": 1, "speed": 1000}]})", "states[0].speed: a state speed lies within 0 to 100"},
+      {R"({"states": [{"name": "A", "length": 1, "events": [{"time": 0.5, "op": "X", "arg": -1e39}]}]})",
+       "states[0].events[0].arg: number out of range"},
+      {R"({"parameters": [{"name": "P", "type": "float", "default": 1e39}], "states": [{"name": "A", "length": 1}]})",
+       "parameters[0].default: number out of range"},
+      {R"({"states": [{"name": "A", "length": 1, "events": [)" + Events(257) + "]}]}",
+       "states[0].events: 257 events; a state holds at most 256"},
       {R"({"states": [{"name": "A", "length": "long"}]})", "states[0].length: expected a number, got string"},
       {R"({"states": [{"name": "A", "length": 1}, {"name": "A", "length": 1}]})", "states[1].name: state \"A\" is declared twice"},
       {R"({"parameters": [{"name": "P", "type": "vector"}], "states": [{"name": "A", "length": 1}]})",

@@ -109,3 +109,30 @@ TEST_F(ClipEventTest, AReceiverThatSwitchesTheAnimatorOffStopsTheRestOfTheStep) 
 }
 
 } // namespace
+
+namespace {
+// A looping clip of 100 events every 0.01 s once slowed a level 28 times and logged a line
+// per soldier per frame: each step now delivers a bounded number, and the clip is named once.
+TEST_F(ClipEventTest, AClipDenseWithEventsDeliversABoundedNumberPerStepAndIsLoggedOnce) {
+  std::string events;
+  for (int i = 0; i < 100; ++i) events += fmt::format("{}{{\"time\": {}, \"op\": \"Call_Player_Pistol_Muzzle\"}}", i ? "," : "", 0.0001 * (i + 1));
+  const std::string text = R"({"states": [{"name": "Dense", "clip": "dense_fire", "length": 0.01, "loop": true, "events": [)" +
+                           events + "]}]}";
+  const sp::ScopedLogMute mute;
+  sp::DebugLog::Get().ClearHistory();
+  auto g = Graph(text.c_str());
+  std::vector<sp::GameObject*> soldiers;
+  Load([&](sp::Scene& s) {
+    for (int i = 0; i < 3; ++i) {
+      sp::GameObject& o = s.CreateObject("Enemy");
+      o.AddComponent<animtest::EventProbe>();
+      o.AddComponent<sp::Animator>().SetGraph(g);
+      soldiers.push_back(&o);
+    }
+  });
+  Events().clear();
+  Frames(10);
+  EXPECT_EQ(Events().size(), 10u * 3u * static_cast<std::size_t>(sp::kMaxClipEventsPerStep));
+  EXPECT_EQ(sp::DebugLog::Get().CountContaining("dense_fire"), 1u);
+}
+} // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -69,4 +70,32 @@ TEST(DebugLogTest, TheEngineWritesItsLogFileUnderTheDataFolder) {
   EXPECT_NE(text.str().find("a line for the file"), std::string::npos);
 }
 
+} // namespace
+
+namespace {
+// The log file once grew forever: past its cap it moves aside, and only a few old ones stay.
+TEST(DebugLogTest, TheLogFileIsRotatedAtItsCapKeepingAFewOldOnes) {
+  sptest::TempDir dir;
+  const auto file = dir.path() / "strikepoint.log";
+  constexpr std::size_t kCap = 16 * 1024;
+  {
+    sp::ScopedLogMute mute;
+    sp::DebugLog::Get().AttachFile(file, kCap);
+    const std::string line(1000, 'x');
+    for (int i = 0; i < 200; ++i) sp::Log("{} {}", i, line);   // about 12 caps' worth
+    sp::Log("the last line");
+    sp::DebugLog::Get().DetachFile();
+  }
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(e.path().filename().string());
+    EXPECT_LE(std::filesystem::file_size(e.path()), kCap) << e.path();
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"strikepoint.1.log", "strikepoint.2.log", "strikepoint.3.log", "strikepoint.log"}));
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("the last line"), std::string::npos);
+}
 } // namespace

@@ -54,6 +54,62 @@ TEST_F(SceneTest, FindByTagSeesActiveObjectsInCreationOrderAndFollowsRetagging) 
   EXPECT_EQ(names(), (std::vector<std::string>{"E1", "E3", "E4", "P"}));
 }
 
+// The tag index holds only findable objects; it must follow every way an object is switched
+// on or off: its own flag, a parent's, a new parent, a copy, a removal, a scene load.
+TEST_F(SceneTest, FindByTagFollowsParentsCopiesRemovalsAndSceneLoads) {
+  sp::GameObject* squad = nullptr;
+  sp::GameObject* loose = nullptr;
+  std::vector<sp::GameObject*> flashes;
+  Load([&](sp::Scene& s) {
+    squad = &s.CreateObject("Squad");
+    for (int i = 0; i < 3; ++i) {
+      flashes.push_back(&s.CreateObject("Flash" + std::to_string(i), &squad->transform()));
+      flashes.back()->SetTag("Enemy_MuzzleFlash");
+    }
+    loose = &s.CreateObject("Loose");
+    loose->SetTag("Enemy_MuzzleFlash");
+  });
+  sp::Scene& s = scene();
+  auto first = [&] {
+    sp::GameObject* o = s.FindWithTag("Enemy_MuzzleFlash");
+    return o ? o->name() : std::string("none");
+  };
+  EXPECT_EQ(first(), "Flash0");
+  squad->SetActive(false);
+  EXPECT_EQ(first(), "Loose");
+  EXPECT_EQ(s.CountWithTag("Enemy_MuzzleFlash"), 1u);
+  s.Find("Loose")->transform().SetParent(&squad->transform(), false);
+  EXPECT_EQ(first(), "none") << "moved under a switched-off parent";
+  squad->SetActive(true);
+  EXPECT_EQ(s.CountWithTag("Enemy_MuzzleFlash"), 4u);
+  // Each taker hides what it took, as soldiers do with their flashes.
+  for (const char* expected : {"Flash0", "Flash1", "Flash2", "Loose"}) {
+    sp::GameObject* o = s.FindWithTag("Enemy_MuzzleFlash");
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->name(), expected);
+    o->SetActive(false);
+  }
+  EXPECT_EQ(first(), "none");
+  // A copy of a switched-off object is switched off too; a copy of a live one is found.
+  s.Instantiate(*flashes[0]).SetName("HiddenCopy");
+  EXPECT_EQ(first(), "none");
+  flashes[1]->SetActive(true);
+  s.Instantiate(*flashes[1]).SetName("LiveCopy");
+  EXPECT_EQ(s.CountWithTag("Enemy_MuzzleFlash"), 2u);
+  s.Destroy(*flashes[1]);
+  EXPECT_EQ(first(), "Flash1") << "found until the removal is carried out at the end of the frame";
+  Frames(1);
+  EXPECT_EQ(first(), "LiveCopy");
+  // A persistent object is found in the next scene; the rest of the old scene is not.
+  loose->transform().SetParent(nullptr, false);
+  s.DontDestroyOnLoad(*loose);
+  loose->SetActive(true);
+  Load([](sp::Scene& next) { next.CreateObject("New").SetTag("Enemy_MuzzleFlash"); });
+  std::vector<std::string> names;
+  for (sp::GameObject* o : scene().FindGameObjectsWithTag("Enemy_MuzzleFlash")) names.push_back(o->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Loose", "New"}));
+}
+
 TEST_F(SceneTest, ManyRemovalsInOneFrameLeaveTheIndexesExact) {
   Load([](sp::Scene& s) {
     for (int i = 0; i < 50; ++i) s.CreateObject(i % 2 ? "Odd" : "Even").SetTag(i % 2 ? "Enemy" : "Drum");

@@ -147,6 +147,8 @@ TEST(InputBindingsTest, AFileThatCannotBeUsedIsNamedOnceAndTheDefaultsApply) {
       {R"({"settings": {"invertY": "yes"}})", "settings.invertY"},
       {R"({"bindings": {}})", "unknown entry \"bindings\""},
       {R"([1, 2])", "top level"},
+      {R"({"settings": {"mouseSensitivity": 1e999}})", "number too large (1e999) at line 1, column 35"},
+      {R"({"settings": {"mouseSensitivity": 1e39}})", "settings.mouseSensitivity"},
   };
   const sp::ScopedLogMute mute;
   for (const Case& c : cases) {
@@ -163,4 +165,33 @@ TEST(InputBindingsTest, AFileThatCannotBeUsedIsNamedOnceAndTheDefaultsApply) {
   }
 }
 
+} // namespace
+
+namespace {
+// A bindings file that is a folder, or a link to an endless device, is refused unread.
+TEST(InputBindingsTest, AFolderOrADeviceInPlaceOfTheFileGivesTheDefaults) {
+  const sp::ScopedLogMute mute;
+  sptest::TempDir dir;
+  const auto file = dir.path() / InputBindings::kFileName;
+  struct Case {
+    const char* name;
+    void (*make)(const std::filesystem::path&);
+    const char* says;
+  };
+  const Case cases[] = {
+      {"folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }, "is a folder"},
+      {"link to /dev/zero", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+       "is not a regular file"},
+      {"a megabyte of blanks",
+       [](const std::filesystem::path& f) { WriteAll(f, std::string(1 << 20, ' ') + "{}"); }, "is larger than"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(file);
+    c.make(file);
+    sp::DebugLog::Get().ClearHistory();
+    const InputBindings b = InputBindings::LoadOrCreate(file);
+    EXPECT_EQ(b.ToJson(), InputBindings::Defaults().ToJson()) << c.name;
+    EXPECT_EQ(sp::DebugLog::Get().CountContaining(c.says), 1u) << c.name << ": " << ::testing::PrintToString(sp::DebugLog::Get().Last(2));
+  }
+}
 } // namespace

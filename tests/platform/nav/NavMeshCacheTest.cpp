@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "core/DebugLog.hpp"
 #include "nav/NavMeshCache.hpp"
+#include "nav/NavigationSystem.hpp"
 #include "platform/nav/NavFixture.hpp"
 
 namespace {
@@ -158,4 +160,60 @@ TEST_F(NavMeshCacheTest, PrepareHelperAnswersTheMeshOrNothing) {
   EXPECT_EQ(sp::DebugLog::Get().CountContaining("navmesh: bake failed"), 1u);
 }
 
+} // namespace
+
+namespace {
+// A cache file whose tiles lie about themselves, with the file's checksum made right again:
+// a huge link count once crashed Detour while it added the tile.
+TEST_F(NavMeshCacheTest, ACraftedTileIsRefusedBeforeDetourSeesItAndTheMeshIsBakedAgain) {
+  const auto key = sp::NavMeshCache::Key(TestLevel(), TestSettings());
+  sp::NavMeshCache seed(dir_.path());
+  const auto good = seed.GetOrBuild(TestLevel(), TestSettings());
+  ASSERT_TRUE(good.ok());
+  const auto file = seed.PathFor(key);
+  const auto original = ReadAll(file);
+  // Cache header (32 bytes), mesh header (40), the first tile's size (4), then its Detour data.
+  constexpr std::size_t kTile = sp::NavMeshCache::kHeaderBytes + 40 + 4;
+  constexpr std::size_t kTileHeader = 100;   // Detour's tile header, padded to 4 bytes
+  std::int32_t vertCount = 0;
+  std::memcpy(&vertCount, original.data() + kTile + 28, 4);
+  const std::size_t firstPoly = kTile + kTileHeader + ((static_cast<std::size_t>(vertCount) * 12 + 3) & ~std::size_t{3});
+  struct Case {
+    const char* name;
+    std::size_t at;        // byte offset in the file
+    std::uint32_t value;   // written there, little-endian, in `bytes` bytes
+    int bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"huge link count", kTile + 32, 0x7fffffff, 4, "asks for"},
+      {"no links", kTile + 32, 0, 4, "counts do not fit"},
+      {"huge polygon count", kTile + 24, 0x00ffffff, 4, "counts do not fit"},
+      {"tile far off the grid", kTile + 8, 0x7fffffff, 4, "outside the tile grid"},
+      {"vertex past the tile's", firstPoly + 4, 0xffff, 2, "names a vertex past"},
+      {"neighbour past the tile's", firstPoly + 16, 0x7fff, 2, "names a neighbour past"},
+      {"seven corners", firstPoly + 30, 7, 1, "corners"},
+      {"vertex not a number", kTile + kTileHeader, 0x7fc00000, 4, "not finite"},
+  };
+  for (const Case& c : cases) {
+    auto bytes = original;
+    std::memcpy(bytes.data() + c.at, &c.value, static_cast<std::size_t>(c.bytes));
+    const std::uint64_t sum = sp::NavMeshCache::Hash({bytes.data() + sp::NavMeshCache::kHeaderBytes,
+                                                      bytes.size() - sp::NavMeshCache::kHeaderBytes});
+    std::memcpy(bytes.data() + 24, &sum, sizeof sum);
+    WriteAll(file, bytes);
+    sp::DebugLog::Get().ClearHistory();
+    sp::NavMeshCache cache(dir_.path());
+    const auto r = cache.GetOrBuild(TestLevel(), TestSettings());
+    ASSERT_TRUE(r.ok()) << c.name;
+    EXPECT_FALSE(r.fromCache) << c.name;
+    EXPECT_EQ(r.data, good.data) << c.name;
+    EXPECT_EQ(sp::DebugLog::Get().CountContaining(c.reason), 1u)
+        << c.name << ": " << ::testing::PrintToString(sp::DebugLog::Get().Last(2));
+    // Handed straight to the navigation system, the same mesh is refused, not loaded.
+    sp::NavigationSystem nav;
+    EXPECT_FALSE(nav.SetNavMesh({bytes.data() + sp::NavMeshCache::kHeaderBytes, bytes.size() - sp::NavMeshCache::kHeaderBytes}))
+        << c.name;
+  }
+}
 } // namespace
