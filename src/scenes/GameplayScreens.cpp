@@ -11,6 +11,7 @@
 #include "level/LevelTables.hpp"
 #include "level/UI_Manager.hpp"
 #include "ui/Button.hpp"
+#include "ui/RectTransform.hpp"
 #include "ui/Text.hpp"
 
 namespace scenes {
@@ -37,13 +38,16 @@ sp::GameObject& Window(sp::Scene& scene, const char* name, sp::GameObject& canva
 }
 
 void Controls(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui) {
+  // Both layers stretch over the whole canvas so their corner anchors are the screen's.
   sp::GameObject& controls = UiFactory::Panel(scene, "InGameGUI", canvas, kCentre, {1280, 720});
+  controls.GetComponent<sp::ui::RectTransform>()->StretchToParent();
   UiFactory::Button(scene, "Pause", controls, "II", manager, "Pause_Btn", {1.0f, 1.0f}, {76, 76}, {-56, -56});
   ui.InGameGUI = &controls;
 }
 
 void Information(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui, int levelIndex) {
   sp::GameObject& info = UiFactory::Panel(scene, "InGame_Gui", canvas, kCentre, {1280, 720});
+  info.GetComponent<sp::ui::RectTransform>()->StretchToParent();
   sp::GameObject& clock = UiFactory::Label(scene, "Timers", info, "00:00", 34, {0.5f, 1.0f}, {200, 50}, {0, -40},
                                            TextAnchor::MiddleCenter, kTitleColor, true);
   clock.AddComponent<level::LevelClock>();
@@ -52,8 +56,8 @@ void Information(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manag
       scene, "MissionDescription", info,
       fmt::format("{}  -  Level {:02}   Kill {} enemies", kMissionTitles[static_cast<std::size_t>(mission - 1)],
                   level::LevelInMission(levelIndex), level::PlayTable()[static_cast<std::size_t>(levelIndex)].killTarget),
-      manager, "HideText", {0.5f, 1.0f}, {760, 54}, {0, -100});
-  text.GetComponentInChildren<sp::ui::Text>()->fontSize = 26;
+      manager, "HideText", {0.5f, 1.0f}, {600, 50}, {0, -100});
+  text.GetComponentInChildren<sp::ui::Text>()->fontSize = 22;
   ui.MissionDescription = text.GetComponentInChildren<sp::ui::Text>();
   ui.InGame_Gui = &info;
 }
@@ -97,7 +101,9 @@ void Complete(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager,
 }
 
 void Tutorial(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui) {
-  sp::GameObject& picture = Window(scene, "Tutorial_Image", canvas, "HOW TO FIGHT", kTitleColor, {900, 560});
+  // A dim cover with the window on it: the tutorial stands over the HUD like the pause does.
+  sp::GameObject& cover = UiFactory::Cover(scene, "Tutorial_Image", canvas, {0, 0, 0, 0.45f});
+  sp::GameObject& picture = Window(scene, "Window", cover, "HOW TO FIGHT", kTitleColor, {900, 560});
   constexpr std::array<const char*, 6> lines{
       "Move with the stick or W A S D; look by dragging or with the mouse.",
       "Fire with the trigger button or the left mouse button; R reloads.",
@@ -110,7 +116,7 @@ void Tutorial(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager,
     UiFactory::Label(scene, fmt::format("Line{}", k), picture, lines[k], 22, {0.5f, 1.0f}, {840, 40},
                      {0, -150 - 48 * static_cast<float>(k)}, TextAnchor::MiddleLeft, kTitleColor);
   UiFactory::Button(scene, "Close", picture, "GOT IT", manager, "Hide_Tutorial", {0.5f, 0.0f}, kWideButton, {0, 60});
-  ui.Tutorial_Image = &picture;
+  ui.Tutorial_Image = &cover;
 }
 } // namespace
 

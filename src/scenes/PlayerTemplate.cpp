@@ -291,14 +291,14 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
   controls.AddComponent<player::PlayerKeys>();
 
   // The movement stick, bottom left.
-  sp::GameObject& stickArea = UiFactory::Panel(scene, "MoveStick", controls, {0.0f, 0.0f}, {260, 260}, {170, 200}, kControlColor);
+  sp::GameObject& stickArea = UiFactory::Panel(scene, "MoveStick", controls, {0.0f, 0.0f}, {260, 260}, {170, 215}, kControlColor);
   stickArea.AddComponent<sp::ui::ScrollRect>();
   auto& stick = stickArea.AddComponent<sp::fps::TouchStick>();
   sp::GameObject& knob = UiFactory::Panel(scene, "Knob", stickArea, {0.5f, 0.5f}, {90, 90}, {0, 0}, {0.9f, 0.9f, 0.85f, 0.55f});
   stick.knob = knob.GetComponent<sp::ui::RectTransform>();
   if (auto* touch = player.GetComponent<player::TouchCharacter>()) touch->Stick = &stick;
 
-  // Held buttons: fire and run.
+  // Held buttons: fire and run. Everything stays above the bottom strip banners use.
   auto hold = [&](const char* name, const char* caption, glm::vec2 size, glm::vec2 offset, const char* press,
                   const char* release) {
     sp::GameObject& b = UiFactory::Button(scene, name, controls, caption, controls, "", {1.0f, 0.0f}, size, offset);
@@ -309,8 +309,8 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
     h.PressOperation = press;
     h.ReleaseOperation = release;
   };
-  hold("Fire", "FIRE", {170, 170}, {-140, 190}, "Fire", "StopFire");
-  hold("Run", "RUN", {120, 60}, {-340, 70}, "Run", "StopRun");
+  hold("Fire", "FIRE", {170, 170}, {-140, 215}, "Fire", "StopFire");
+  hold("Run", "RUN", {120, 60}, {-340, 95}, "Run", "StopRun");
   // Click buttons call the player controller's handlers.
   auto click = [&](const char* name, const char* caption, glm::vec2 offset, sp::GameObject& target,
                    const char* op) -> sp::GameObject& {
@@ -318,15 +318,15 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
     b.GetComponentInChildren<sp::ui::Text>()->fontSize = 20;
     return b;
   };
-  click("Reload", "RELOAD", {-340, 145}, player, "Reload");
-  click("Crouch", "CROUCH", {-340, 220}, player, "Crouch");
-  click("WeaponChange", "WEAPON", {-140, 320}, player, "WeaponChange");
-  click("Zoom", "ZOOM", {-270, 320}, player, "Zoom_In_Out");
+  click("Reload", "RELOAD", {-340, 168}, player, "Reload");
+  click("Crouch", "CROUCH", {-340, 241}, player, "Crouch");
+  click("WeaponChange", "WEAPON", {-140, 340}, player, "WeaponChange");
+  click("Zoom", "ZOOM", {-270, 340}, player, "Zoom_In_Out");
   // The grenade button takes the grenade in hand; firing throws it.
-  auto* grenadeButton = click("Grenade", "GRENADE", {-140, 395}, player, "SelectWeaponByName").GetComponent<sp::ui::Button>();
+  auto* grenadeButton = click("Grenade", "GRENADE", {-140, 412}, player, "SelectWeaponByName").GetComponent<sp::ui::Button>();
   grenadeButton->onClick.clear();
   grenadeButton->AddHandler(player, "SelectWeaponByName", sp::Value("4Grenade"));
-  click("HealthPack", "MEDKIT", {-270, 395}, player, "HealthPack");
+  click("HealthPack", "MEDKIT", {-270, 412}, player, "HealthPack");
   (void)hud;
 
   // The heads-up display over the level: health with its "%" apart, ammunition, consumables.
@@ -336,15 +336,17 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
                                                 TextAnchor::MiddleRight, kHudColor, true);
   sp::GameObject& percent = UiFactory::Label(scene, "Percent", canvas, "%", 30, {0.0f, 1.0f}, {40, 56}, {178, -47},
                                              TextAnchor::MiddleLeft, kHudColor, true);
-  sp::GameObject& ammo = UiFactory::Label(scene, "Ammo", canvas, "0", 44, {1.0f, 0.0f}, {110, 56}, {-420, 40},
+  // Ammunition top right, beside the pause button: the bottom right belongs to the gun and
+  // the fire controls.
+  sp::GameObject& ammo = UiFactory::Label(scene, "Ammo", canvas, "0", 44, {1.0f, 1.0f}, {110, 56}, {-260, -45},
                                           TextAnchor::MiddleRight, kHudColor, true);
-  sp::GameObject& reserve = UiFactory::Label(scene, "Reserve", canvas, "0", 28, {1.0f, 0.0f}, {90, 56}, {-320, 36},
+  sp::GameObject& reserve = UiFactory::Label(scene, "Reserve", canvas, "0", 28, {1.0f, 1.0f}, {90, 56}, {-160, -47},
                                              TextAnchor::MiddleLeft, {0.85f, 0.83f, 0.75f, 1});
   UiFactory::Label(scene, "MedkitsCaption", canvas, "Medkits", 26, {0.0f, 1.0f}, {110, 40}, {75, -95},
                    TextAnchor::MiddleLeft, kHudColor);
   sp::GameObject& packs = UiFactory::Label(scene, "No_of_MK", canvas, "0", 26, {0.0f, 1.0f}, {80, 40}, {170, -95},
                                            TextAnchor::MiddleLeft, kHudColor);
-  sp::GameObject& counts = UiFactory::Label(scene, "Loadout", canvas, "", 26, {0.0f, 1.0f}, {420, 40}, {230, -135},
+  sp::GameObject& counts = UiFactory::Label(scene, "Loadout", canvas, "", 22, {0.0f, 1.0f}, {300, 40}, {170, -135},
                                             TextAnchor::MiddleLeft, kHudColor);
   sp::GameObject& cross = UiFactory::Panel(scene, "Crosshair", canvas, {0.5f, 0.5f}, {40, 40});
   UiFactory::Panel(scene, "Vertical", cross, {0.5f, 0.5f}, {3, 22}, {0, 0}, {1, 1, 1, 0.85f});

@@ -213,6 +213,35 @@ TEST_F(MenuTest, StoreButtonsOpenTheConfiguredAddressesAndYesLeavesTheGame) {
   EXPECT_TRUE(engine().QuitRequested());
 }
 
+// Page, share, like and invite each open their page and say so in the toast, which goes
+// away by itself; the menu has one way out, EXIT, which is its back button.
+TEST_F(MenuTest, SocialButtonsOpenTheirPagesAndSaySoAndTheMenuHasOneWayOut) {
+  StartMenu();
+  auto* device = engine().System<sp::native::DeviceServices>();
+  ASSERT_NE(device, nullptr);
+  const frontend::StoreLinks links;
+  const std::vector<std::string> buttons{"FB", "FbShare", "FbLike", "FbInvite"};
+  for (std::size_t k = 0; k < buttons.size(); ++k) {
+    const std::size_t before = device->Opened().size();
+    ASSERT_EQ(Ask("press /Canvas/Menu/" + buttons[k]), "ok") << buttons[k];
+    ASSERT_EQ(device->Opened().size(), before + 1) << buttons[k];
+    EXPECT_EQ(device->Opened().back(), links.social[k]) << buttons[k];
+    EXPECT_EQ(Ask("active /Canvas/Toast/Bubble"), "ok true") << buttons[k];
+    const std::string text = Ask("text /Canvas/Toast/Bubble/Text");
+    EXPECT_NE(text.find("opened"), std::string::npos) << buttons[k] << ": " << text;
+  }
+  ASSERT_EQ(Ask("advance 3"), "ok");
+  EXPECT_EQ(Ask("active /Canvas/Toast/Bubble"), "ok false") << "the toast goes by itself";
+
+  EXPECT_EQ(Ask("active /Canvas/Menu/Back").rfind("error", 0), 0u) << "no second quit button";
+  EXPECT_EQ(Ask("get MainMenu.Back_Btns[0]"), "ok \"/Canvas/Menu/Exit\"");
+  ASSERT_EQ(Ask("press /Canvas/Menu/Settings"), "ok");
+  DismissAd();
+  EXPECT_EQ(Ask("active.self /Canvas/Menu/Exit"), "ok false") << "hidden with the other back buttons";
+  ASSERT_EQ(Ask("press /Canvas/Setting/Panel/Back"), "ok");
+  EXPECT_EQ(Ask("active /Canvas/Menu/Exit"), "ok true");
+}
+
 TEST(StoreLinksTest, AFileOverridesTheAddressesItHoldsAndKeepsTheRest) {
   sptest::TempDir dir;
   sp::ScopedLogMute mute;
@@ -231,6 +260,10 @@ TEST(StoreLinksTest, AFileOverridesTheAddressesItHoldsAndKeepsTheRest) {
   const auto broken = write(R"({"game": )");
   EXPECT_EQ(broken.game, builtIn.game);
   EXPECT_EQ(write("[1, 2]").others, builtIn.others);
+  const auto social = write(R"({"social": ["https://example.org/page", null]})");
+  EXPECT_EQ(social.social[0], "https://example.org/page");
+  EXPECT_EQ(social.social[1], builtIn.social[1]) << "null is no address";
+  EXPECT_EQ(social.game, builtIn.game);
 }
 
 } // namespace
