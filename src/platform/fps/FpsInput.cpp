@@ -65,6 +65,7 @@ void FpsInput::Update() {
   if (ReloadPressed()) acts->TryStart(Activity::Reload);
   auto* holder = gameObject().GetComponent<WeaponHolder>();
   if (holder && NextWeaponPressed()) holder->NextWeapon();
+  if (holder && Pressed("PrevWeapon")) holder->PreviousWeapon();
   if (holder && !grenadeWeapon.empty() && GrenadePressed() && !acts->IsActive(Activity::Dead)) holder->SelectWeaponByName(grenadeWeapon);
 }
 
