@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "level/LevelClock.hpp"
+#include "scenes/KillCounter.hpp"
 #include "scenes/UiFactory.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
@@ -51,6 +52,9 @@ void Information(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manag
   sp::GameObject& clock = UiFactory::Label(scene, "Timers", info, "00:00", 34, {0.5f, 1.0f}, {200, 50}, {0, -40},
                                            TextAnchor::MiddleCenter, kTitleColor, true);
   clock.AddComponent<level::LevelClock>();
+  sp::GameObject& kills = UiFactory::Label(scene, "Kills", info, "", 28, {0.5f, 1.0f}, {170, 50}, {195, -40},
+                                           TextAnchor::MiddleLeft, kTitleColor, true);
+  kills.AddComponent<KillCounter>().Level = levelIndex;
   const int mission = level::MissionOf(levelIndex);
   sp::GameObject& text = UiFactory::Button(
       scene, "MissionDescription", info,
