@@ -1,9 +1,14 @@
 #include "scenes/PlayerTemplate.hpp"
 
+#include <array>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "audio/AudioListener.hpp"
 #include "audio/AudioSource.hpp"
+#include "player/HurtIndicator.hpp"
+#include "ui/Image.hpp"
+#include "ui/RectTransform.hpp"
 #include "audio/Synth.hpp"
 #include "player/HoldButton.hpp"
 #include "scenes/Models.hpp"
@@ -355,8 +360,32 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
   crosshair.activities = player.GetComponent<sp::fps::Activities>();
   sp::GameObject& marker = UiFactory::Panel(scene, "HitMarker", canvas, {0.5f, 0.5f}, {18, 18}, {0, 0}, {1, 0.3f, 0.2f, 0.9f});
   marker.SetActive(false);
-  sp::GameObject& flash = UiFactory::Cover(scene, "DamageFlash", canvas, {0.8f, 0.05f, 0.05f, 0.25f});
-  flash.SetActive(false);
+  // Being hurt glows red along the edge on the side the shot came from.
+  auto& hurt = player.AddComponent<player::HurtIndicator>();
+  hurt.Health = player.GetComponent<player::SoldierHealth>();
+  struct EdgeLook {
+    const char* name;
+    glm::vec2 anchorMin, anchorMax;
+    glm::vec2 size;
+  };
+  constexpr float kEdgeDepth = 70.0f;
+  const std::array<EdgeLook, 4> edges{{{"HurtFront", {0, 1}, {1, 1}, {0, kEdgeDepth}},
+                                       {"HurtRight", {1, 0}, {1, 1}, {kEdgeDepth, 0}},
+                                       {"HurtBack", {0, 0}, {1, 0}, {0, kEdgeDepth}},
+                                       {"HurtLeft", {0, 0}, {0, 1}, {kEdgeDepth, 0}}}};
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    sp::GameObject& edge = UiFactory::Panel(scene, edges[k].name, canvas, {0.5f, 0.5f}, {1, 1}, {0, 0}, {0.85f, 0.05f, 0.03f, 0.5f});
+    auto* rect = edge.GetComponent<sp::ui::RectTransform>();
+    rect->anchorMin = edges[k].anchorMin;
+    rect->anchorMax = edges[k].anchorMax;
+    rect->pivot = {edges[k].anchorMin.x == edges[k].anchorMax.x ? edges[k].anchorMin.x : 0.5f,
+                   edges[k].anchorMin.y == edges[k].anchorMax.y ? edges[k].anchorMin.y : 0.5f};
+    rect->anchoredPosition = {0, 0};
+    rect->sizeDelta = edges[k].size;
+    edge.GetComponent<sp::ui::Image>()->raycastTarget = false;
+    edge.SetActive(false);
+    hurt.Edges[k] = &edge;
+  }
   if (soldierHud) {
     soldierHud->healthText = healthText.GetComponent<sp::ui::Text>();
     soldierHud->percentText = percent.GetComponent<sp::ui::Text>();
@@ -364,7 +393,6 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
     soldierHud->reserveText = reserve.GetComponent<sp::ui::Text>();
     soldierHud->crosshair = &crosshair;
     soldierHud->hitMarker = &marker;
-    soldierHud->damageFlash = &flash;
     soldierHud->No_of_MK = packs.GetComponent<sp::ui::Text>();
   }
   auto& loadout = counts.AddComponent<LoadoutCounts>();
