@@ -52,7 +52,7 @@ void Information(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manag
   sp::GameObject& clock = UiFactory::Label(scene, "Timers", info, "00:00", 34, {0.5f, 1.0f}, {200, 50}, {0, -40},
                                            TextAnchor::MiddleCenter, kTitleColor, true);
   clock.AddComponent<level::LevelClock>();
-  sp::GameObject& kills = UiFactory::Label(scene, "Kills", info, "", 28, {0.5f, 1.0f}, {170, 50}, {195, -40},
+  sp::GameObject& kills = UiFactory::Label(scene, "Kills", info, "", 26, {0.5f, 1.0f}, {200, 50}, {210, -40},
                                            TextAnchor::MiddleLeft, kTitleColor, true);
   kills.AddComponent<KillCounter>().Level = levelIndex;
   const int mission = level::MissionOf(levelIndex);

@@ -6,6 +6,7 @@
 
 #include "audio/AudioListener.hpp"
 #include "audio/AudioSource.hpp"
+#include "player/DeathView.hpp"
 #include "player/HurtIndicator.hpp"
 #include "ui/Image.hpp"
 #include "ui/RectTransform.hpp"
@@ -360,6 +361,15 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
   crosshair.activities = player.GetComponent<sp::fps::Activities>();
   sp::GameObject& marker = UiFactory::Panel(scene, "HitMarker", canvas, {0.5f, 0.5f}, {18, 18}, {0, 0}, {1, 0.3f, 0.2f, 0.9f});
   marker.SetActive(false);
+  // Death sinks and rolls the view while a red shade comes over it.
+  sp::GameObject& shade = UiFactory::Cover(scene, "DeathShade", canvas, {0.35f, 0.0f, 0.0f, 0.0f});
+  shade.GetComponent<sp::ui::Image>()->raycastTarget = false;
+  shade.SetActive(false);
+  auto& death = player.AddComponent<player::DeathView>();
+  death.Health = player.GetComponent<player::SoldierHealth>();
+  if (auto* eye = player.GetComponentInChildren<sp::Camera>()) death.Eye = &eye->transform();
+  death.Shade = shade.GetComponent<sp::ui::Image>();
+
   // Being hurt glows red along the edge on the side the shot came from.
   auto& hurt = player.AddComponent<player::HurtIndicator>();
   hurt.Health = player.GetComponent<player::SoldierHealth>();
