@@ -8,6 +8,7 @@
 #include "audio/AudioSource.hpp"
 #include "player/DeathView.hpp"
 #include "player/HurtIndicator.hpp"
+#include "player/TouchControlsSwitch.hpp"
 #include "ui/Image.hpp"
 #include "ui/RectTransform.hpp"
 #include "audio/Synth.hpp"
@@ -304,10 +305,16 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
   stick.knob = knob.GetComponent<sp::ui::RectTransform>();
   if (auto* touch = player.GetComponent<player::TouchCharacter>()) touch->Stick = &stick;
 
+  // The touch controls show once the screen is touched (or the setting asks); key hints
+  // stand in for them until then.
+  auto& touchSwitch = controls.AddComponent<player::TouchControlsSwitch>();
+  touchSwitch.TouchOnly.emplace_back(&stickArea);
+
   // Held buttons: fire and run. Everything stays above the bottom strip banners use.
   auto hold = [&](const char* name, const char* caption, glm::vec2 size, glm::vec2 offset, const char* press,
                   const char* release) {
     sp::GameObject& b = UiFactory::Button(scene, name, controls, caption, controls, "", {1.0f, 0.0f}, size, offset);
+    touchSwitch.TouchOnly.emplace_back(&b);
     b.GetComponent<sp::ui::Button>()->onClick.clear();
     b.GetComponentInChildren<sp::ui::Text>()->fontSize = size.y * 0.28f;
     auto& h = b.AddComponent<player::HoldButton>();
@@ -322,6 +329,7 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
                    const char* op) -> sp::GameObject& {
     sp::GameObject& b = UiFactory::Button(scene, name, controls, caption, target, op, {1.0f, 0.0f}, {120, 60}, offset);
     b.GetComponentInChildren<sp::ui::Text>()->fontSize = 20;
+    touchSwitch.TouchOnly.emplace_back(&b);
     return b;
   };
   click("Reload", "RELOAD", {-340, 168}, player, "Reload");
@@ -334,6 +342,13 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
   grenadeButton->AddHandler(player, "SelectWeaponByName", sp::Value("4Grenade"));
   click("HealthPack", "MEDKIT", {-270, 412}, player, "HealthPack");
   (void)hud;
+  sp::GameObject& hints = UiFactory::Label(
+      scene, "KeyHints", controls,
+      "WASD move   MOUSE look   LMB fire   RMB zoom   R reload   C crouch   SHIFT run   "
+      "1-5 / WHEEL weapon   G grenade   H medkit   ESC pause",
+      17, {0.5f, 0.0f}, {1240, 30}, {0, 72}, TextAnchor::MiddleCenter, {0.95f, 0.92f, 0.8f, 0.85f});
+  hints.GetComponent<sp::ui::Text>()->raycastTarget = false;
+  touchSwitch.KeyHints = &hints;
 
   // The heads-up display over the level: health with its "%" apart, ammunition, consumables.
   sp::GameObject& canvas = UiFactory::Canvas(scene, "PlayerHUD", 5);

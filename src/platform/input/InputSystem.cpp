@@ -89,6 +89,7 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
   case SDL_FINGERMOTION:
   case SDL_FINGERUP: {
     if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+    if (e.type == SDL_FINGERDOWN) touchUsed_ = true;
     const PointerPhase phase = e.type == SDL_FINGERDOWN   ? PointerPhase::Down
                                : e.type == SDL_FINGERUP ? PointerPhase::Up
                                                         : PointerPhase::Move;

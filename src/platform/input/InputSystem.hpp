@@ -94,6 +94,9 @@ public:
   // Take the queued pointer events (when no sink is set), oldest first.
   [[nodiscard]] std::deque<PointerEvent> TakePointerEvents();
 
+  // Whether a finger has touched the screen since the start (touch controls show from then on).
+  [[nodiscard]] bool TouchUsed() const { return touchUsed_; }
+
   // Publish the live state for the frame; `dt` is the real frame time for stick looking.
   void BeginFrame(double dt);
   // The engine's input step: BeginFrame with the current engine's real frame time.
@@ -140,6 +143,7 @@ private:
   std::function<void(const PointerEvent&)> sink_;
   std::deque<PointerEvent> queue_;
   std::map<std::int64_t, glm::vec2> pointersDown_;  // UI pointers held down, at their last position
+  bool touchUsed_ = false;
 };
 
 } // namespace sp
