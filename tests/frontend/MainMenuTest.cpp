@@ -2,6 +2,11 @@
 
 #include <fstream>
 
+#include <SDL.h>
+
+#include "ads/AdMediation.hpp"
+#include "input/InputSystem.hpp"
+
 #include "frontend/StoreLinks.hpp"
 #include "native/DeviceServices.hpp"
 #include "frontend/MenuFixture.hpp"
@@ -240,6 +245,31 @@ TEST_F(MenuTest, SocialButtonsOpenTheirPagesAndSaySoAndTheMenuHasOneWayOut) {
   EXPECT_EQ(Ask("active.self /Canvas/Menu/Exit"), "ok false") << "hidden with the other back buttons";
   ASSERT_EQ(Ask("press /Canvas/Setting/Panel/Back"), "ok");
   EXPECT_EQ(Ask("active /Canvas/Menu/Exit"), "ok true");
+}
+
+// A full-screen ad says how long it has left and goes with Escape as with a click.
+TEST_F(MenuTest, AFullScreenAdCountsDownAndEscapeClosesIt) {
+  StartMenu();
+  ASSERT_EQ(Ask("press /Canvas/Menu/Settings"), "ok");
+  auto* ads = engine().System<sp::ads::AdMediation>();
+  ASSERT_NE(ads, nullptr);
+  ads->ShowRewardedVideo();
+  ASSERT_EQ(Ask("frames 1"), "ok");
+  ASSERT_TRUE(ads->OverlayUp());
+  const std::string text = Ask("text /AdOverlay/Ad/Text");
+  EXPECT_NE(text.find("Escape"), std::string::npos) << text;
+  EXPECT_NE(text.find("\\n5\\n"), std::string::npos) << "the seconds left: " << text;
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  engine().System<sp::InputSystem>()->HandleEvent(key);
+  ASSERT_EQ(Ask("frames 1"), "ok");
+  EXPECT_FALSE(ads->OverlayUp());
+  key.type = SDL_KEYUP;
+  engine().System<sp::InputSystem>()->HandleEvent(key);
+  ASSERT_EQ(Ask("frames 1"), "ok");
+  EXPECT_EQ(Ask("active /AdOverlay"), "ok false");
+  EXPECT_EQ(Ask("active /Canvas/Setting"), "ok true");
 }
 
 TEST(StoreLinksTest, AFileOverridesTheAddressesItHoldsAndKeepsTheRest) {

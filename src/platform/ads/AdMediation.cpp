@@ -7,6 +7,7 @@
 
 #include "core/DebugLog.hpp"
 #include "core/Engine.hpp"
+#include "input/InputSystem.hpp"
 
 namespace sp::ads {
 
@@ -240,6 +241,11 @@ double AdMediation::RealTime() const {
 
 void AdMediation::Input() {
   if (OverlayUp() && RealTime() >= overlayUntil_) FinishOverlay();
+  // Escape (the pause action) closes a full-screen ad as a click on it does.
+  if (OverlayUp())
+    if (const auto* input = sp::Engine::CurrentOrNull() ? sp::Engine::CurrentOrNull()->System<sp::InputSystem>() : nullptr;
+        input && input->WasPressed("Pause"))
+      CloseOverlay();
   // Take out what is due first: events raised by the handlers wait for the next frame.
   const std::int64_t now = Frame();
   std::vector<Queued> due;

@@ -3,6 +3,11 @@
 // loads. They are built on first need, in the render step, and switched on and off from then.
 
 #include "ads/AdMediation.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
@@ -98,9 +103,12 @@ void AdMediation::DrawOverlay(sp::Scene& scene) {
     Caption(scene, close, "X", 40.0f, kTextColor);
   }
   if (up) {
+    // The seconds left, so the player sees the ad will end (a click or Escape ends it now).
+    const int left = std::max(1, static_cast<int>(std::ceil(overlayUntil_ - RealTime())));
     if (auto* ad = root->transform().GetChild(0))
       if (auto* text = ad->gameObject().GetComponentInChildren<sp::ui::Text>(true))
-        text->text = OverlayCaption(overlay_ == Overlay::Interstitial, overlay_ == Overlay::RewardedVideo);
+        text->text = std::string(OverlayCaption(overlay_ == Overlay::Interstitial, overlay_ == Overlay::RewardedVideo)) +
+                     "\n" + std::to_string(left) + "\nClick or press Escape to close";
   }
   if (root->activeSelf() != up) root->SetActive(up);
 }
