@@ -12,6 +12,7 @@
 #include "level/LevelTables.hpp"
 #include "level/UI_Manager.hpp"
 #include "ui/Button.hpp"
+#include "ui/Image.hpp"
 #include "ui/RectTransform.hpp"
 #include "ui/Text.hpp"
 
@@ -49,6 +50,9 @@ void Controls(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager,
 void Information(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui, int levelIndex) {
   sp::GameObject& info = UiFactory::Panel(scene, "InGame_Gui", canvas, kCentre, {1280, 720});
   info.GetComponent<sp::ui::RectTransform>()->StretchToParent();
+  UiFactory::Panel(scene, "ClockPlate", info, {0.5f, 1.0f}, {430, 56}, {105, -40}, {0.03f, 0.04f, 0.03f, 0.4f})
+      .GetComponent<sp::ui::Image>()
+      ->raycastTarget = false;
   sp::GameObject& clock = UiFactory::Label(scene, "Timers", info, "00:00", 34, {0.5f, 1.0f}, {200, 50}, {0, -40},
                                            TextAnchor::MiddleCenter, kTitleColor, true);
   clock.AddComponent<level::LevelClock>();

@@ -1,6 +1,7 @@
 #include "scenes/PlayerTemplate.hpp"
 
 #include <array>
+#include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -342,17 +343,26 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
   grenadeButton->AddHandler(player, "SelectWeaponByName", sp::Value("4Grenade"));
   click("HealthPack", "MEDKIT", {-270, 412}, player, "HealthPack");
   (void)hud;
-  sp::GameObject& hints = UiFactory::Label(
-      scene, "KeyHints", controls,
+  sp::GameObject& hints = UiFactory::Panel(scene, "KeyHints", controls, {0.5f, 0.0f}, {1240, 30}, {0, 72},
+                                           {0.03f, 0.04f, 0.03f, 0.45f});
+  hints.GetComponent<sp::ui::Image>()->raycastTarget = false;
+  sp::GameObject& hintText = UiFactory::Label(
+      scene, "Text", hints,
       "WASD move   MOUSE look   LMB fire   RMB zoom   R reload   C crouch   SHIFT run   "
       "1-5 / WHEEL weapon   G grenade   H medkit   ESC pause",
-      17, {0.5f, 0.0f}, {1240, 30}, {0, 72}, TextAnchor::MiddleCenter, {0.95f, 0.92f, 0.8f, 0.85f});
-  hints.GetComponent<sp::ui::Text>()->raycastTarget = false;
+      17, {0.5f, 0.5f}, {1240, 30}, {0, 0}, TextAnchor::MiddleCenter, {0.95f, 0.92f, 0.8f, 1.0f});
+  hintText.GetComponent<sp::ui::Text>()->raycastTarget = false;
   touchSwitch.KeyHints = &hints;
 
   // The heads-up display over the level: health with its "%" apart, ammunition, consumables.
   sp::GameObject& canvas = UiFactory::Canvas(scene, "PlayerHUD", 5);
   auto* soldierHud = player.GetComponent<player::SoldierHud>();
+  // Dark plates under the figures keep them readable over snow and bright sky.
+  constexpr glm::vec4 kPlate{0.03f, 0.04f, 0.03f, 0.4f};
+  for (const auto& [name, anchor, size, offset] :
+       {std::tuple{"StatsPlate", glm::vec2{0, 1}, glm::vec2{330, 160}, glm::vec2{170, -88}},
+        std::tuple{"AmmoPlate", glm::vec2{1, 1}, glm::vec2{200, 64}, glm::vec2{-200, -46}}})
+    UiFactory::Panel(scene, name, canvas, anchor, size, offset, kPlate).GetComponent<sp::ui::Image>()->raycastTarget = false;
   sp::GameObject& healthText = UiFactory::Label(scene, "Health", canvas, "100", 44, {0.0f, 1.0f}, {130, 56}, {90, -45},
                                                 TextAnchor::MiddleRight, kHudColor, true);
   sp::GameObject& percent = UiFactory::Label(scene, "Percent", canvas, "%", 30, {0.0f, 1.0f}, {40, 56}, {178, -47},
