@@ -158,9 +158,12 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
   sp::GameObject& world = scene.CreateObject("World");
   for (int zone = 0; zone < ZoneWorld::kZoneCount; ++zone)
     ZoneWorld::Build(scene, zone, props_[static_cast<std::size_t>(zone)], &world.transform());
+  const ZoneWorld::Sun sunLook = ZoneWorld::SunOf(currentZone);
   sp::GameObject& sun = scene.CreateObject("Sun");
-  sun.transform().SetEulerAngles({55.0f, 35.0f, 0.0f});
-  sun.AddComponent<sp::Light>().intensity = 1.15f;
+  sun.transform().SetEulerAngles(sunLook.euler);
+  auto& light = sun.AddComponent<sp::Light>();
+  light.intensity = sunLook.intensity;
+  light.color = sunLook.color;
 
   sp::GameObject& player = PlayerTemplate::Build(scene);
 
