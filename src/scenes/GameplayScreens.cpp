@@ -26,6 +26,9 @@ constexpr glm::vec4 kWinColor{0.98f, 0.84f, 0.3f, 1};
 constexpr glm::vec4 kLossColor{0.95f, 0.35f, 0.28f, 1};
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kWideButton{300, 76};
+// Big enough to read across the room, small enough for "LEVEL COMPLETE" on one line.
+constexpr float kTitleSize = 52.0f;
+constexpr float kWindowDrop = -30.0f;
 
 const std::array<const char*, level::kLevelCount / level::kLevelsPerMission> kMissionTitles{
     "Enemy's Den", "Boulder Trail", "Antarctic Wars", "The Dying Forest", "Nuclear Dump", "Civil Defence"};
@@ -33,8 +36,9 @@ const std::array<const char*, level::kLevelCount / level::kLevelsPerMission> kMi
 // A centred window with a title, for the pause and end screens.
 sp::GameObject& Window(sp::Scene& scene, const char* name, sp::GameObject& canvas, const char* title, glm::vec4 titleColor,
                        glm::vec2 size) {
-  sp::GameObject& screen = UiFactory::Panel(scene, name, canvas, kCentre, size, {0, 0}, kPanelColor);
-  UiFactory::Label(scene, "Title", screen, title, 64, {0.5f, 1.0f}, {size.x - 40, 90}, {0, -70}, TextAnchor::MiddleCenter,
+  // A little below the middle, clear of the objective line at the top.
+  sp::GameObject& screen = UiFactory::Panel(scene, name, canvas, kCentre, size, {0, kWindowDrop}, kPanelColor);
+  UiFactory::Label(scene, "Title", screen, title, kTitleSize, {0.5f, 1.0f}, {size.x - 40, 90}, {0, -70}, TextAnchor::MiddleCenter,
                    titleColor, true);
   return screen;
 }

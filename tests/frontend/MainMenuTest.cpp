@@ -226,17 +226,25 @@ TEST_F(MenuTest, SocialButtonsOpenTheirPagesAndSaySoAndTheMenuHasOneWayOut) {
   ASSERT_NE(device, nullptr);
   const frontend::StoreLinks links;
   const std::vector<std::string> buttons{"FB", "FbShare", "FbLike", "FbInvite"};
+  const std::vector<std::string> messages{"Our page: opened in browser", "Share page: opened in browser",
+                                          "Like us: opened in browser", "Invite page: opened in browser"};
   for (std::size_t k = 0; k < buttons.size(); ++k) {
     const std::size_t before = device->Opened().size();
     ASSERT_EQ(Ask("press /Canvas/Menu/" + buttons[k]), "ok") << buttons[k];
     ASSERT_EQ(device->Opened().size(), before + 1) << buttons[k];
     EXPECT_EQ(device->Opened().back(), links.social[k]) << buttons[k];
     EXPECT_EQ(Ask("active /Canvas/Toast/Bubble"), "ok true") << buttons[k];
-    const std::string text = Ask("text /Canvas/Toast/Bubble/Text");
-    EXPECT_NE(text.find("opened"), std::string::npos) << buttons[k] << ": " << text;
+    EXPECT_EQ(Ask("text /Canvas/Toast/Bubble/Text"), "ok \"" + messages[k] + "\"") << buttons[k];
   }
   ASSERT_EQ(Ask("advance 3"), "ok");
   EXPECT_EQ(Ask("active /Canvas/Toast/Bubble"), "ok false") << "the toast goes by itself";
+
+  // An address the device services refuse is no success: the toast says so.
+  ASSERT_EQ(Ask("set /Canvas/Menu/FbLike:SocialLink.Address \"file:///etc/passwd\""), "ok");
+  const std::size_t before = device->Opened().size();
+  ASSERT_EQ(Ask("press /Canvas/Menu/FbLike"), "ok");
+  EXPECT_EQ(device->Opened().size(), before);
+  EXPECT_EQ(Ask("text /Canvas/Toast/Bubble/Text"), "ok \"That page cannot be opened right now.\"");
 
   EXPECT_EQ(Ask("active /Canvas/Menu/Back").rfind("error", 0), 0u) << "no second quit button";
   EXPECT_EQ(Ask("get MainMenu.Back_Btns[0]"), "ok \"/Canvas/Menu/Exit\"");
