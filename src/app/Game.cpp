@@ -51,7 +51,11 @@ Game::Game(const Options& options) {
   engine_->AddSystem(std::make_unique<sp::ui::UiSystem>());
   engine_->AddSystem(std::make_unique<sp::AnimationSystem>(config.contentDir));
   engine_->AddSystem(std::make_unique<sp::AudioSystem>(*engine_));
-  engine_->AddSystem(std::make_unique<sp::ads::AdMediation>(options.headless, config.contentDir));
+  auto ads = std::make_unique<sp::ads::AdMediation>(options.headless, config.contentDir);
+  // Banners on the desktop advertise the game itself: short enough for the rectangle's block.
+  ads->SetHouseAds({"ROCKET LAUNCHER IN THE STORE", "NO MORE ADS: REMOVE ADS", "COIN PACKS: SUPPLY DROP",
+                    "SIX MISSIONS. THIRTY LEVELS."});
+  engine_->AddSystem(std::move(ads));
   engine_->AddSystem(std::make_unique<sp::ads::MobileAnalytics>());
   engine_->AddSystem(std::make_unique<sp::native::AnalyticsChannel>());
   engine_->AddSystem(std::make_unique<sp::native::DeviceServices>(options.headless));

@@ -35,7 +35,8 @@ std::string Usage() {
          "  --prepare FILE        with --screenshot: console commands from FILE run in the\n"
          "                        window first (open a pop-up, buy, share), then the frames\n"
          "  --console             read automation commands from standard input\n"
-         "  --script FILE         read automation commands from FILE\n"
+         "  --script FILE         read automation commands from FILE (with --screenshot: run\n"
+         "                        them in the window before the rendered frames)\n"
          "  --windowed            with --console or --script: draw the frames in a window (for shot)\n"
          "  --data-dir DIR        settings, progress and log (default: XDG data folder)\n"
          "  --cache-dir DIR       caches (default: XDG cache folder)\n"
@@ -69,7 +70,7 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     else if (a == "--windowed") o.windowed = true;
     else if (a == "--script") {
       if (!value(o.script)) return "--script needs a file";
-      o.console = o.headless = askedHeadless = true;
+      o.console = o.headless = true;
     } else if (a == "--frames") {
       int n = 0;
       if (!value(v) || !ParseNumber(v, n) || n < 0) return "--frames needs a whole number of frames (0 or more)";
@@ -111,7 +112,9 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
   if (o.windowed && !o.console) return "--windowed draws the console's frames; it needs --console or --script";
   if (!o.screenshot.empty()) {
     // A picture needs a window, so --frames here counts frames to render, not a headless run.
-    if (askedHeadless) return "--screenshot renders in a window; it cannot be combined with --headless, --console or --script";
+    // A script sets the scene up first (console commands in the window); it is not a console run.
+    o.console = false;
+    if (askedHeadless) return "--screenshot renders in a window; it cannot be combined with --headless or --console";
     if (o.frames == 0) return "--screenshot needs --frames 1 or more";
     o.headless = false;
     if (!o.frames) o.frames = 1;

@@ -41,6 +41,17 @@ int RunScreenshot(Game& game, const Options& options, std::unique_ptr<GlWindow>&
   }
   sp::InputSystem& input = GameInput(engine);
   RenderLink link(engine, input);
+  if (!options.script.empty()) {
+    // The script's commands set the scene up (screens pressed, frames run) before the
+    // rendered frames; their answers go to `out` as a console's would.
+    std::ifstream script(options.script);
+    if (!script) {
+      err << "strikepoint: cannot read the script " << options.script << '\n';
+      return 1;
+    }
+    Console console(engine);
+    console.Run(script, out);
+  }
   int ww = 0, wh = 0, dw = 0, dh = 0;
   window->WindowSize(ww, wh);
   window->DrawableSize(dw, dh);

@@ -1,5 +1,9 @@
 #include "enemies/Bullet.hpp"
 
+#include <cmath>
+
+#include <glm/trigonometric.hpp>
+
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
@@ -18,8 +22,13 @@ void Bullet::OnCollisionEnter(const sp::Collision& collision) {
   if (spent_) return;
   spent_ = true;
   sp::GameObject* other = collision.gameObject.Get();
-  if (other && gameObject().tag() == "EnemyBullet" && other->name() == "Player")
+  if (other && gameObject().tag() == "EnemyBullet" && other->name() == "Player") {
+    // Where the shot came from (the compass bearing it travelled along, degrees), for the
+    // player's hurt indicator; no receiver is needed.
+    const glm::vec3 travel = transform().forward();
+    other->SendMessageUpwards("ShotFrom", sp::Value(glm::degrees(std::atan2(travel.x, travel.z))));
     other->SendMessageUpwards("Damage", sp::Value(BulletDamage));
+  }
   scene().Destroy(gameObject());
 }
 

@@ -131,7 +131,8 @@ const std::vector<GameSettings::Slot>& GameSettings::Slots() {
 std::string GameSettings::SlotLabel(const Slot& slot) {
   if (slot.action >= 0) {
     static const char* const kNames[] = {"Fire", "Zoom", "Reload", "Crouch", "Run", "Next weapon", "Grenade",
-                                         "Health pack", "Pause", "Jump"};
+                                         "Health pack", "Pause", "Jump", "Previous weapon", "Weapon 1",
+                                         "Weapon 2", "Weapon 3", "Weapon 4", "Weapon 5"};
     static_assert(std::size(kNames) == sp::InputBindings::kActions.size());
     return kNames[slot.action];
   }

@@ -21,8 +21,9 @@ public:
 
   sp::Handle<sp::GameObject> Show;   // shown by Open (none: nothing shown)
   sp::Handle<sp::GameObject> Hide;   // hidden by Open (none: nothing hidden)
+  bool Click = true;                 // whether Open plays the menu's click (off where the button's own handler does)
 
-  // Hide, then show, then click.
+  // Hide, then show, then click (when Click is set).
   void Open();
 };
 

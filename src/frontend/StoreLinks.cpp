@@ -10,6 +10,22 @@ namespace frontend {
 namespace {
 // Four short addresses; anything larger is not a store-links file.
 constexpr std::size_t kMaxFileBytes = 64 * 1024;
+
+// A list of addresses under `key`; each missing or malformed entry keeps its built-in value.
+template <std::size_t N>
+void ReadList(const nlohmann::json& doc, const char* key, std::array<std::string, N>& out,
+              const std::filesystem::path& file) {
+  const auto it = doc.find(key);
+  if (it == doc.end()) return;
+  if (!it->is_array()) {
+    sp::LogWarning("store links: {}: \"{}\" is not a list; keeping the built-in addresses", file.string(), key);
+    return;
+  }
+  for (std::size_t k = 0; k < out.size() && k < it->size(); ++k) {
+    if ((*it)[k].is_string()) out[k] = (*it)[k].get<std::string>();
+    else sp::LogWarning("store links: {}: \"{}\"[{}] is not a string; keeping the built-in address", file.string(), key, k);
+  }
+}
 } // namespace
 
 StoreLinks StoreLinks::Load(const std::filesystem::path& file) {
@@ -39,16 +55,8 @@ StoreLinks StoreLinks::Load(const std::filesystem::path& file) {
     if (it->is_string()) links.game = it->get<std::string>();
     else sp::LogWarning("store links: {}: \"game\" is not a string; keeping the built-in address", file.string());
   }
-  if (const auto it = doc.find("others"); it != doc.end()) {
-    if (!it->is_array()) {
-      sp::LogWarning("store links: {}: \"others\" is not a list; keeping the built-in addresses", file.string());
-    } else {
-      for (std::size_t k = 0; k < links.others.size() && k < it->size(); ++k) {
-        if ((*it)[k].is_string()) links.others[k] = (*it)[k].get<std::string>();
-        else sp::LogWarning("store links: {}: \"others\"[{}] is not a string; keeping the built-in address", file.string(), k);
-      }
-    }
-  }
+  ReadList(doc, "others", links.others, file);
+  ReadList(doc, "social", links.social, file);
   return links;
 }
 

@@ -35,6 +35,7 @@ constexpr std::array kIntKeys{
     FirstTimeBtns,
     Music,
     Sound,
+    TouchControls,
     GamePlayed,
     RateisOver,
     AddsFree,

@@ -117,6 +117,8 @@ inline constexpr IntKey FirstTimeBtns{"FirstTimeBtns", 0};
 inline constexpr IntKey Music{"Music", 1};
 // 1 = sound effects on, 0 = off (0 also switches off the player's audio listener).
 inline constexpr IntKey Sound{"Sound", 1};
+// 1 = the on-screen touch controls are always shown; 0 = only once the screen is touched.
+inline constexpr IntKey TouchControls{"TouchControls", 0};
 // Levels completed since the rate-us prompt was last shown.
 inline constexpr IntKey GamePlayed{"GamePlayed", 0};
 // 1 = the player accepted the rate-us prompt; it never opens again.

@@ -1,5 +1,7 @@
 #include "scenes/GameplaySceneBuilder.hpp"
 
+#include <string_view>
+
 #include <fmt/format.h>
 
 #include "audio/AudioListener.hpp"
@@ -9,8 +11,10 @@
 #include "scenes/PlayerTemplate.hpp"
 #include "scenes/GameplayScreens.hpp"
 #include "scenes/Models.hpp"
+#include "scenes/ObjectiveMarker.hpp"
 #include "scenes/ServiceObjects.hpp"
 #include "scenes/TextureLibrary.hpp"
+#include "scenes/UiFactory.hpp"
 #include "scenes/ZoneWorld.hpp"
 #include "core/DebugLog.hpp"
 #include "core/Engine.hpp"
@@ -20,6 +24,7 @@
 #include "level/CheckPoint.hpp"
 #include "level/GameManager.hpp"
 #include "level/GameManager1.hpp"
+#include "level/LevelTables.hpp"
 #include "level/Game_Manager.hpp"
 #include "level/TriggerCollision.hpp"
 #include "level/UI_Manager.hpp"
@@ -31,6 +36,10 @@
 #include "remote/CachingLoadExample.hpp"
 #include "render/Light.hpp"
 #include "render/MeshFactory.hpp"
+#include "render/MeshRenderer.hpp"
+#include "ui/Image.hpp"
+#include "ui/RectTransform.hpp"
+#include "ui/Text.hpp"
 
 namespace scenes {
 
@@ -101,6 +110,32 @@ sp::GameObject& Volume(sp::Scene& scene, std::string name, sp::Transform& parent
 GameplaySceneBuilder::GameplaySceneBuilder(std::filesystem::path cacheDir, std::filesystem::path contentDir)
     : cacheDir_(std::move(cacheDir)), contentDir_(std::move(contentDir)) {}
 
+namespace {
+// A distance level's goal is a beacon with a marker on the display; in other levels the goal
+// is not drawn at all (it still measures the distance, which nothing then reads).
+void BuildObjectiveMarker(sp::Scene& scene, int level, sp::GameObject& goal, sp::GameObject& player) {
+  const bool distanceLevel = std::string_view(level::PlayTable()[static_cast<std::size_t>(level)].mode) == "D";
+  if (!distanceLevel) {
+    if (auto* renderer = goal.GetComponent<sp::MeshRenderer>()) renderer->SetEnabled(false);
+    return;
+  }
+  Models::Place(scene, "Beacon", sp::MeshFactory::Cube({0.9f, 0.6f, 0.05f}), {sp::Material({1.0f, 0.55f, 0.1f, 1})},
+                {0.35f, 1.2f, 0}, 0, &goal.transform());
+  sp::GameObject& canvas = UiFactory::Canvas(scene, "ObjectiveHUD", 6);
+  sp::GameObject& marker = UiFactory::Panel(scene, "GoalMarker", canvas, {0, 0}, {26, 26}, {0, 0}, {1.0f, 0.55f, 0.1f, 0.9f});
+  marker.GetComponent<sp::ui::Image>()->raycastTarget = false;
+  sp::GameObject& label = UiFactory::Label(scene, "Distance", marker, "", 22, {0.5f, 0.0f}, {160, 30}, {0, -22},
+                                           sp::ui::TextAnchor::MiddleCenter, {1.0f, 0.85f, 0.55f, 1}, true);
+  label.GetComponent<sp::ui::Text>()->raycastTarget = false;
+  auto& mark = canvas.AddComponent<ObjectiveMarker>();
+  mark.Target = &goal.transform();
+  mark.From = &player;
+  mark.Eye = player.GetComponentInChildren<sp::Camera>();
+  mark.Marker = marker.GetComponent<sp::ui::RectTransform>();
+  mark.Label = label.GetComponent<sp::ui::Text>();
+}
+} // namespace
+
 void GameplaySceneBuilder::Prepare(const std::function<void(float)>& progress) {
   layouts_ = LoadLevelLayouts(contentDir_ / kLayoutFile);
   sp::NavGeometry geometry;
@@ -129,9 +164,12 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
   if (auto* packs = remote::CachingLoadExample::Instance.Get())
     for (int n = 1; n <= remote::CachingLoadExample::kPackCount; ++n)
       if (packs->HasPatch(n - 1)) packs->PlacePatch(n);
+  const ZoneWorld::Sun sunLook = ZoneWorld::SunOf(currentZone);
   sp::GameObject& sun = scene.CreateObject("Sun");
-  sun.transform().SetEulerAngles({55.0f, 35.0f, 0.0f});
-  sun.AddComponent<sp::Light>().intensity = 1.15f;
+  sun.transform().SetEulerAngles(sunLook.euler);
+  auto& light = sun.AddComponent<sp::Light>();
+  light.intensity = sunLook.intensity;
+  light.color = sunLook.color;
 
   sp::GameObject& player = PlayerTemplate::Build(scene);
 
@@ -206,6 +244,7 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
   screens.GameComplete_Sound = sp::Synth::kLevelComplete;
   GameplayScreens::Build(scene, screens, screensObject, current);
   if (screens.InGameGUI) PlayerTemplate::BuildControls(scene, *screens.InGameGUI, player);
+  BuildObjectiveMarker(scene, current, target, player);
   // The on-screen controls go dead with the player; the player's own objects (and the ears
   // that hear the game-over sound) stay.
   manager.Player_Controller = screens.InGameGUI;

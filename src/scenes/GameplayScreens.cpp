@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "level/LevelClock.hpp"
+#include "scenes/KillCounter.hpp"
 #include "scenes/SettingsScreenBuilder.hpp"
 #include "scenes/UiFactory.hpp"
 #include "frontend/SettingsScreen.hpp"
@@ -13,6 +14,8 @@
 #include "level/LevelTables.hpp"
 #include "level/UI_Manager.hpp"
 #include "ui/Button.hpp"
+#include "ui/Image.hpp"
+#include "ui/RectTransform.hpp"
 #include "ui/Text.hpp"
 
 namespace scenes {
@@ -25,6 +28,9 @@ constexpr glm::vec4 kWinColor{0.98f, 0.84f, 0.3f, 1};
 constexpr glm::vec4 kLossColor{0.95f, 0.35f, 0.28f, 1};
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kWideButton{300, 76};
+// Big enough to read across the room, small enough for "LEVEL COMPLETE" on one line.
+constexpr float kTitleSize = 52.0f;
+constexpr float kWindowDrop = -30.0f;
 
 const std::array<const char*, level::kLevelCount / level::kLevelsPerMission> kMissionTitles{
     "Enemy's Den", "Boulder Trail", "Antarctic Wars", "The Dying Forest", "Nuclear Dump", "Civil Defence"};
@@ -32,30 +38,40 @@ const std::array<const char*, level::kLevelCount / level::kLevelsPerMission> kMi
 // A centred window with a title, for the pause and end screens.
 sp::GameObject& Window(sp::Scene& scene, const char* name, sp::GameObject& canvas, const char* title, glm::vec4 titleColor,
                        glm::vec2 size) {
-  sp::GameObject& screen = UiFactory::Panel(scene, name, canvas, kCentre, size, {0, 0}, kPanelColor);
-  UiFactory::Label(scene, "Title", screen, title, 64, {0.5f, 1.0f}, {size.x - 40, 90}, {0, -70}, TextAnchor::MiddleCenter,
+  // A little below the middle, clear of the objective line at the top.
+  sp::GameObject& screen = UiFactory::Panel(scene, name, canvas, kCentre, size, {0, kWindowDrop}, kPanelColor);
+  UiFactory::Label(scene, "Title", screen, title, kTitleSize, {0.5f, 1.0f}, {size.x - 40, 90}, {0, -70}, TextAnchor::MiddleCenter,
                    titleColor, true);
   return screen;
 }
 
 void Controls(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui) {
+  // Both layers stretch over the whole canvas so their corner anchors are the screen's.
   sp::GameObject& controls = UiFactory::Panel(scene, "InGameGUI", canvas, kCentre, {1280, 720});
+  controls.GetComponent<sp::ui::RectTransform>()->StretchToParent();
   UiFactory::Button(scene, "Pause", controls, "II", manager, "Pause_Btn", {1.0f, 1.0f}, {76, 76}, {-56, -56});
   ui.InGameGUI = &controls;
 }
 
 void Information(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui, int levelIndex) {
   sp::GameObject& info = UiFactory::Panel(scene, "InGame_Gui", canvas, kCentre, {1280, 720});
+  info.GetComponent<sp::ui::RectTransform>()->StretchToParent();
+  UiFactory::Panel(scene, "ClockPlate", info, {0.5f, 1.0f}, {430, 56}, {105, -40}, {0.03f, 0.04f, 0.03f, 0.4f})
+      .GetComponent<sp::ui::Image>()
+      ->raycastTarget = false;
   sp::GameObject& clock = UiFactory::Label(scene, "Timers", info, "00:00", 34, {0.5f, 1.0f}, {200, 50}, {0, -40},
                                            TextAnchor::MiddleCenter, kTitleColor, true);
   clock.AddComponent<level::LevelClock>();
+  sp::GameObject& kills = UiFactory::Label(scene, "Kills", info, "", 26, {0.5f, 1.0f}, {200, 50}, {210, -40},
+                                           TextAnchor::MiddleLeft, kTitleColor, true);
+  kills.AddComponent<KillCounter>().Level = levelIndex;
   const int mission = level::MissionOf(levelIndex);
   sp::GameObject& text = UiFactory::Button(
       scene, "MissionDescription", info,
       fmt::format("{}  -  Level {:02}   Kill {} enemies", kMissionTitles[static_cast<std::size_t>(mission - 1)],
                   level::LevelInMission(levelIndex), level::PlayTable()[static_cast<std::size_t>(levelIndex)].killTarget),
-      manager, "HideText", {0.5f, 1.0f}, {760, 54}, {0, -100});
-  text.GetComponentInChildren<sp::ui::Text>()->fontSize = 26;
+      manager, "HideText", {0.5f, 1.0f}, {600, 50}, {0, -100});
+  text.GetComponentInChildren<sp::ui::Text>()->fontSize = 22;
   ui.MissionDescription = text.GetComponentInChildren<sp::ui::Text>();
   ui.InGame_Gui = &info;
 }
@@ -104,7 +120,9 @@ void Complete(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager,
 }
 
 void Tutorial(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui) {
-  sp::GameObject& picture = Window(scene, "Tutorial_Image", canvas, "HOW TO FIGHT", kTitleColor, {900, 560});
+  // A dim cover with the window on it: the tutorial stands over the HUD like the pause does.
+  sp::GameObject& cover = UiFactory::Cover(scene, "Tutorial_Image", canvas, {0, 0, 0, 0.45f});
+  sp::GameObject& picture = Window(scene, "Window", cover, "HOW TO FIGHT", kTitleColor, {900, 560});
   constexpr std::array<const char*, 6> lines{
       "Move with the stick or W A S D; look by dragging or with the mouse.",
       "Fire with the trigger button or the left mouse button; R reloads.",
@@ -117,7 +135,7 @@ void Tutorial(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager,
     UiFactory::Label(scene, fmt::format("Line{}", k), picture, lines[k], 22, {0.5f, 1.0f}, {840, 40},
                      {0, -150 - 48 * static_cast<float>(k)}, TextAnchor::MiddleLeft, kTitleColor);
   UiFactory::Button(scene, "Close", picture, "GOT IT", manager, "Hide_Tutorial", {0.5f, 0.0f}, kWideButton, {0, 60});
-  ui.Tutorial_Image = &picture;
+  ui.Tutorial_Image = &cover;
 }
 } // namespace
 

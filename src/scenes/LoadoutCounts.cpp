@@ -22,7 +22,7 @@ void LoadoutCounts::LateUpdate() {
   shownGrenades_ = grenades;
   shownMissiles_ = missiles;
   if (auto* text = gameObject().GetComponent<sp::ui::Text>())
-    text->text = fmt::format("Grenades {}    Missiles {}", grenades, missiles);
+    text->text = fmt::format("Grenades {}   Missiles {}", grenades, missiles);
 }
 
 } // namespace scenes

@@ -3,9 +3,12 @@
 
 #include "scenes/MenuSceneParts.hpp"
 #include "core/Scene.hpp"
+#include "core/Transform.hpp"
 #include "frontend/MainMenu.hpp"
+#include "frontend/MenuToast.hpp"
 #include "frontend/ScreenLink.hpp"
 #include "frontend/SettingsScreen.hpp"
+#include "frontend/SocialLink.hpp"
 #include "frontend/shop.hpp"
 #include "scenes/SettingsScreenBuilder.hpp"
 #include "ui/CanvasGroup.hpp"
@@ -27,7 +30,7 @@ constexpr const char* kShareObject = "Share";
 void BuildMenu(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend::MainMenu& menu) {
   sp::GameObject& screen = Screen(s, "Menu", canvas, {0, 0, 0, 0}, true);
   menu.Menu = &screen;
-  Caption(s, "Title", screen, "STRIKEPOINT", 92, kTop, {900, 120}, {0, -130}, {0.97f, 0.93f, 0.78f, 1}, true);
+  Caption(s, "Title", screen, "STRIKEPOINT", 92, kTop, {900, 100}, {0, -125}, {0.97f, 0.93f, 0.78f, 1}, true);
   Caption(s, "Tagline", screen, "Six missions. Thirty levels. One soldier.", 28, kTop, {900, 44}, {0, -200}, kDim);
 
   // The way forward in the middle, the rest to the sides.
@@ -49,7 +52,10 @@ void BuildMenu(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend
   On(Btn(s, "InApp", screen, "BUY COINS & GOLD", {1, 0.5f}, {250, 60}, {-165, 60}, {0.55f, 0.45f, 0.12f, 1}, 22), m,
      "IN_APP_Button");
   On(Btn(s, "RemoveAdds", screen, "REMOVE ADS", {1, 0.5f}, {250, 60}, {-165, -12}), m, "IN_APP_Button");
-  On(Btn(s, "Exit", screen, "EXIT", {1, 0.5f}, {250, 60}, {-165, -84}, kStop), m, "Exit_Btn");
+  // The way out is also the main menu's back button: one EXIT, hidden with the other back
+  // buttons while another screen is up.
+  menu.Back_Btns[frontend::MainMenu::kBackMenu] =
+      &On(Btn(s, "Exit", screen, "EXIT", {1, 0.5f}, {250, 60}, {-165, -84}, kStop), m, "Exit_Btn");
 
   // Our other games, bottom left; the social buttons, bottom right.
   Caption(s, "LinksTitle", screen, "MORE FROM OUR STUDIO", 18, {0, 0}, {420, 26}, {240, 156}, kDim, true);
@@ -67,8 +73,6 @@ void BuildMenu(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend
            {0.20f, 0.30f, 0.52f, 1}, 16),
        m, socialOps[k]);
 
-  menu.Back_Btns[frontend::MainMenu::kBackMenu] =
-      &On(Btn(s, "Back", screen, "QUIT", kTopLeft, {110, 50}, {70, -40}, kStop, 20), m, "Exit_Btn");
 }
 
 void BuildSettings(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend::MainMenu& menu) {
@@ -113,7 +117,7 @@ void BuildMoreGames(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, fro
   // Always active: the canvas group hides it and lets pointers through while closed.
   sp::GameObject& panel = Screen(s, "MoreGamesPanel", canvas, {0.03f, 0.04f, 0.03f, 0.92f}, true);
   menu.moregames = &panel.AddComponent<sp::ui::CanvasGroup>();
-  Caption(s, "Title", panel, "MORE GAMES", 54, kTop, {800, 80}, {0, -60}, kSand, true);
+  Caption(s, "Title", panel, "MORE GAMES", 54, kTop, {480, 80}, {0, -60}, kSand, true);   // clear of the balances
   BuildMoreGamesPager(s, panel, menu);
   On(Btn(s, "Back", panel, "BACK", kBottom, {240, 64}, {0, 90}), m, "MoreGamesBack");
 }
@@ -134,12 +138,14 @@ void BuildMainScreens(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& 
   BuildMenu(scene, canvas, menuObject, menu);
   BuildSettings(scene, canvas, menuObject, menu);
   BuildExit(scene, canvas, menuObject, menu);
-  BuildBalances(scene, canvas, menu);
   BuildMoreGames(scene, canvas, menuObject, menu);
 }
 
 void BuildOverlays(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend::MainMenu& menu,
                    frontend::shop& shop) {
+  // The balances stand over every screen (the shop's backdrop would dim them), under the pop-ups.
+  BuildBalances(s, canvas, menu);
+
   // The in-app pop-up: three coin packs, three gold packs and the removal of ads.
   sp::GameObject& inApp = Screen(s, "InAPP_PopUP", canvas, {0, 0, 0, 0.6f}, false);
   menu.InAPP_PopUP = &inApp;
@@ -209,6 +215,33 @@ void BuildOverlays(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, fron
   image->type = sp::ui::ImageType::Filled;
   image->SetFillAmount(0);
   menu.LoadingBar = image;
+}
+
+void BuildToast(sp::Scene& s, sp::GameObject& canvas, frontend::MainMenu& menu,
+                const std::array<std::string, 4>& socialAddresses) {
+  // Between the link rows, above the banner strip.
+  sp::GameObject& holder = Box(s, "Toast", canvas, kBottom, {320, 44}, {0, 80}, {0, 0, 0, 0});
+  auto& toast = holder.AddComponent<frontend::MenuToast>();
+  sp::GameObject& bubble = Box(s, "Bubble", holder, kCentre, {320, 44}, {0, 0}, {0.02f, 0.03f, 0.02f, 0.92f});
+  bubble.GetComponent<sp::ui::Image>()->raycastTarget = false;
+  toast.Bubble = &Shown(bubble, false);
+  toast.Message = &Caption(s, "Text", bubble, "", 18, kCentre, {310, 44}, {0, 0}, kSand, true);
+
+  // The social buttons open their pages and say so.
+  const char* names[] = {"FB", "FbShare", "FbLike", "FbInvite"};
+  const char* messages[] = {"Our page: opened in browser", "Share page: opened in browser",
+                            "Like us: opened in browser", "Invite page: opened in browser"};
+  if (!menu.Menu) return;
+  for (std::size_t k = 0; k < socialAddresses.size(); ++k)
+    for (sp::Transform* child : menu.Menu->transform().Children()) {
+      sp::GameObject& button = child->gameObject();
+      if (button.name() != names[k]) continue;
+      auto& link = button.AddComponent<frontend::SocialLink>();
+      link.Address = socialAddresses[k];
+      link.Message = messages[k];
+      link.Toast = &toast;
+      On(button, button, "Open");
+    }
 }
 
 } // namespace scenes::menu

@@ -160,6 +160,7 @@ void MenuSceneBuilder::Build(sp::Scene& scene) {
   menu::BuildSelectionScreens(scene, canvas, menuObject, menu);
   menu::BuildShopScreens(scene, canvas, menuObject, menu, shopObject, shop);
   menu::BuildOverlays(scene, canvas, menuObject, menu, shop);
+  menu::BuildToast(scene, canvas, menu, links.social);
 }
 
 } // namespace scenes

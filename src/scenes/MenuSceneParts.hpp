@@ -2,6 +2,7 @@
 // The pieces the menu scene is built from: the menu's look (colours, button and card
 // helpers) and one builder per group of screens. Only the menu scene builder uses them.
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -71,5 +72,10 @@ void BuildShopScreens(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& 
 // Pop-ups laid over every screen: the in-app pop-up, the rate-us prompt, the loading screen.
 void BuildOverlays(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& menuObject, frontend::MainMenu& menu,
                    frontend::shop& shop);
+
+// The menu's toast, laid over everything, and the social buttons that open their pages
+// (page, share, like, invite) and say so in it.
+void BuildToast(sp::Scene& scene, sp::GameObject& canvas, frontend::MainMenu& menu,
+                const std::array<std::string, 4>& socialAddresses);
 
 } // namespace scenes::menu

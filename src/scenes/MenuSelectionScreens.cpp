@@ -109,6 +109,15 @@ void BuildSelectionScreens(sp::Scene& scene, sp::GameObject& canvas, sp::GameObj
                            frontend::MainMenu& menu) {
   BuildMissions(scene, canvas, menuObject, menu);
   BuildLevelSelection(scene, canvas, menuObject, menu);
+  // The mission list's Play opens the level selection on the mission's first level. A
+  // mission can be chosen only once it is open, so its first level is playable: after the
+  // menu's own steps (which cover Play), the link uncovers Play and shows the way back.
+  if (sp::GameObject* play = menu.GameMode ? ChildNamed(*menu.GameMode, "Play") : nullptr) {
+    auto& link = play->AddComponent<frontend::ScreenLink>();
+    link.Hide = menu.PlayOff_Btn[0];
+    link.Show = menu.Back_Btns[frontend::MainMenu::kBackLevelSelection];
+    On(*play, *play, "Open");
+  }
   // The main menu's mission button leads to the mission list.
   if (sp::GameObject* missions = menu.Menu ? ChildNamed(*menu.Menu, "Missions") : nullptr)
     if (auto* link = missions->GetComponent<frontend::ScreenLink>()) {

@@ -5,6 +5,7 @@
 
 #include "scenes/MenuSceneParts.hpp"
 #include "core/Scene.hpp"
+#include "core/Transform.hpp"
 #include "frontend/MainMenu.hpp"
 #include "frontend/ScreenLink.hpp"
 #include "frontend/WeaponSlotBrowser.hpp"
@@ -72,7 +73,7 @@ frontend::ScreenLink& BuildWeaponsTab(sp::Scene& s, sp::GameObject& screen, sp::
   shop.OtherObjects[0] = &tab;
   const auto card = [&](const char* name, float x, const char* title, const char* line1, const char* line2) -> sp::GameObject& {
     sp::GameObject& c = Box(s, name, tab, kCentre, {360, 330}, {x, -30}, kCard);
-    Caption(s, "Title", c, title, 32, kTop, {340, 50}, {0, -40}, kSand, true);
+    Caption(s, "Title", c, title, 28, kTop, {340, 50}, {0, -40}, kSand, true);
     Caption(s, "Line1", c, line1, 22, kTop, {340, 34}, {0, -90}, kGold, true);
     Caption(s, "Line2", c, line2, 20, kTop, {340, 34}, {0, -124}, kDim);
     return c;
@@ -82,17 +83,21 @@ frontend::ScreenLink& BuildWeaponsTab(sp::Scene& s, sp::GameObject& screen, sp::
   shop.Equipped_Btn[0] = &Box(s, "Equipped", rifle, kBottom, {240, 60}, {0, 60}, {0.25f, 0.52f, 0.22f, 1});
   Caption(s, "Text", *shop.Equipped_Btn[0], "EQUIPPED", 26, kCentre, {240, 60}, {0, 0}, kSand, true);
 
+  // The shotgun's equip control and marker lie under its BUY button, which covers them
+  // exactly until the purchase hides it: what is not owned cannot be equipped.
   sp::GameObject& shotgun = card("Shotgun", 0, "SHOTGUN", "3200 COINS + 8 GOLD", "Clears a room in one blast.");
   On(Btn(s, "Equip", shotgun, "EQUIP", kBottom, {240, 60}, {0, 60}), so, "Equip_Weapons", sp::Value(2));
   shop.Equipped_Btn[1] = &Box(s, "Equipped", shotgun, kBottom, {240, 60}, {0, 60}, {0.25f, 0.52f, 0.22f, 1});
   Caption(s, "Text", *shop.Equipped_Btn[1], "EQUIPPED", 26, kCentre, {240, 60}, {0, 0}, kSand, true);
-  shop.Weapon_BuyBtn[0] = &On(Btn(s, "Buy", shotgun, "BUY", kBottom, {240, 60}, {0, 130}, kGo), so, "Buy_Weapons", sp::Value(1));
+  shop.Weapon_BuyBtn[0] = &On(Btn(s, "Buy", shotgun, "BUY", kBottom, {240, 60}, {0, 60}, kGo), so, "Buy_Weapons", sp::Value(1));
 
+  // The launcher's "in your kit" plate lies under its BUY button in the same way.
   sp::GameObject& rocket = card("RocketLauncher", 390, "ROCKET LAUNCHER", "6500 COINS + 15 GOLD", "Comes with 2 missiles.");
-  Caption(s, "Owned", rocket, "IN YOUR KIT", 26, kBottom, {240, 60}, {0, 60}, {0.55f, 0.85f, 0.45f, 1}, true);
+  sp::GameObject& owned = Box(s, "Owned", rocket, kBottom, {240, 60}, {0, 60}, kCard);
+  Caption(s, "Text", owned, "IN YOUR KIT", 26, kCentre, {240, 60}, {0, 0}, {0.55f, 0.85f, 0.45f, 1}, true);
   shop.Weapon_BuyBtn[1] = &On(Btn(s, "Buy", rocket, "BUY", kBottom, {240, 60}, {0, 60}, kGo), so, "Buy_Weapons", sp::Value(2));
 
-  auto& open = Btn(s, "WeaponLocker", tab, "WEAPON LOCKER", kBottom, {300, 56}, {0, 118}, kOlive, 24);
+  auto& open = Btn(s, "WeaponLocker", tab, "WEAPON LOCKER", kBottom, {260, 56}, {0, 100}, kOlive, 24);
   auto& link = open.AddComponent<frontend::ScreenLink>();
   On(open, open, "Open");
   return link;
@@ -134,7 +139,9 @@ void BuildPowerUps(sp::Scene& s, sp::GameObject& screen, sp::GameObject& so, fro
 // panel carries its own shop copy whose num is the panel's slot.
 sp::GameObject& BuildLocker(sp::Scene& s, sp::GameObject& screen, sp::GameObject& so, frontend::shop& shop) {
   sp::GameObject& locker = Screen(s, "WeaponSlots", screen, {0.05f, 0.06f, 0.04f, 0.97f}, false);
-  Caption(s, "Title", locker, "WEAPON LOCKER", 48, kTop, {700, 70}, {0, -60}, kSand, true);
+  // Beside its Close, clear of the balances on the right.
+  Caption(s, "Title", locker, "WEAPON LOCKER", 44, {0, 1}, {440, 70}, {420, -50}, kSand, true,
+          sp::ui::TextAnchor::MiddleLeft);
   const std::array<const char*, frontend::shop::kWeaponPanels> names{"PISTOL",      "M4 CARBINE", "AK-47",
                                                                      "AK COMPACT",  "MACHINE GUN", "DMR",
                                                                      "SNIPER RIFLE", "MINIGUN"};
@@ -183,8 +190,10 @@ sp::GameObject& BuildLocker(sp::Scene& s, sp::GameObject& screen, sp::GameObject
   close.AddComponent<frontend::ScreenLink>().Hide = &locker;
   On(close, close, "Open");
 
-  sp::GameObject& warning = Box(s, "FirstTimeWarning", locker, kCentre, {640, 280}, {0, 0}, kPanel);
-  shop.FirstTimeWarning = &warning;
+  // The first-time warning dims the locker behind it, like the other pop-ups.
+  sp::GameObject& dim = Screen(s, "FirstTimeWarning", locker, {0, 0, 0, 0.55f}, true);
+  shop.FirstTimeWarning = &dim;
+  sp::GameObject& warning = Box(s, "Panel", dim, kCentre, {640, 280}, {0, 0}, kPanel);
   Caption(s, "Title", warning, "RECRUIT, LISTEN UP", 34, kTop, {600, 50}, {0, -45}, kGold, true);
   Caption(s, "Body", warning, "Buy the pistol first, then equip a secondary weapon to get your kit ready.", 24, kCentre,
           {560, 90}, {0, 0}, kSand);
@@ -194,12 +203,15 @@ sp::GameObject& BuildLocker(sp::Scene& s, sp::GameObject& screen, sp::GameObject
 
 void BuildPopUps(sp::Scene& s, sp::GameObject& screen, sp::GameObject& so, frontend::MainMenu& menu, frontend::shop& shop) {
   // Each pop-up dims the shop behind it; the caller gets its panel for buttons of its own.
+  // Each has a close control of its own where the shared back button stands, so it can be
+  // closed whichever way it was opened (the weapon locker's warning shows no back button).
   const auto popUp = [&](const char* name, const char* title, const char* body, sp::Handle<sp::GameObject>& field) -> sp::GameObject& {
     sp::GameObject& p = Shown(Screen(s, name, screen, {0, 0, 0, 0.55f}, true), false);
     field = &p;
     sp::GameObject& panel = Box(s, "Panel", p, kCentre, {620, 320}, {0, 0}, kPanel);
     Caption(s, "Title", panel, title, 38, kTop, {600, 60}, {0, -60}, kSand, true);
     Caption(s, "Body", panel, body, 24, kTop, {580, 40}, {0, -115}, kDim);
+    On(Btn(s, "Close", panel, "OK", kBottom, {240, 64}, {140, 64}), so, "Warning_Back_Btn");
     return panel;
   };
   popUp("Purchased_PopUp", "PURCHASE COMPLETE", "Your gear is waiting in your kit.", shop.Purchased_PopUp);
@@ -222,13 +234,26 @@ void BuildShopScreens(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, f
   frontend::ScreenLink& openLocker = BuildWeaponsTab(s, screen, so, shop);
   BuildPowerUps(s, screen, so, shop);
   On(Btn(s, "Play", screen, "PLAY", {1, 0}, {280, 84}, {-180, 100}, kGo, 40), so, "ShopPlay_Btn");
-  On(On(Btn(s, "ExtraLevels", screen, "EXTRA LEVELS", {0, 0}, {220, 56}, {390, 100}, kCard, 22), so,
+  On(On(Btn(s, "ExtraLevels", screen, "EXTRA LEVELS", {0, 0}, {220, 56}, {375, 100}, kCard, 22), so,
         "Call_DownloadingScreen"),
      so, "Patch1Active");
   menu.Back_Btns[frontend::MainMenu::kBackShop] =
       &Shown(On(Btn(s, "Back", screen, "BACK", {0, 0}, {200, 64}, {140, 100}), so, "ShopBack_Btn"), false);
   openLocker.Show = &BuildLocker(s, screen, so, shop);
   BuildPopUps(s, screen, so, menu, shop);
+
+  // The main menu's Store opens the shop without its back button, and the shop's Back leads
+  // to the level selection: the Store button also prepares that selection at the highest
+  // open level, and a link shows the shop's back button.
+  if (menu.Menu)
+    for (sp::Transform* child : menu.Menu->transform().Children())
+      if (sp::GameObject& store = child->gameObject(); store.name() == "Store") {
+        On(store, m, "BackinLevelSelection");
+        auto& link = store.AddComponent<frontend::ScreenLink>();
+        link.Show = menu.Back_Btns[frontend::MainMenu::kBackShop];
+        link.Click = false;
+        On(store, store, "Open");
+      }
 
   // One shop copy per sellable locker panel, after every field is set: the panel's buttons
   // reach the copy whose num is that panel's slot.

@@ -1,9 +1,17 @@
 #include "scenes/PlayerTemplate.hpp"
 
+#include <array>
+#include <tuple>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "audio/AudioListener.hpp"
 #include "audio/AudioSource.hpp"
+#include "player/DeathView.hpp"
+#include "player/HurtIndicator.hpp"
+#include "player/TouchControlsSwitch.hpp"
+#include "ui/Image.hpp"
+#include "ui/RectTransform.hpp"
 #include "audio/Synth.hpp"
 #include "player/HoldButton.hpp"
 #include "scenes/Models.hpp"
@@ -295,17 +303,23 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
   controls.AddComponent<player::PlayerKeys>();
 
   // The movement stick, bottom left.
-  sp::GameObject& stickArea = UiFactory::Panel(scene, "MoveStick", controls, {0.0f, 0.0f}, {260, 260}, {170, 200}, kControlColor);
+  sp::GameObject& stickArea = UiFactory::Panel(scene, "MoveStick", controls, {0.0f, 0.0f}, {260, 260}, {170, 215}, kControlColor);
   stickArea.AddComponent<sp::ui::ScrollRect>();
   auto& stick = stickArea.AddComponent<sp::fps::TouchStick>();
   sp::GameObject& knob = UiFactory::Panel(scene, "Knob", stickArea, {0.5f, 0.5f}, {90, 90}, {0, 0}, {0.9f, 0.9f, 0.85f, 0.55f});
   stick.knob = knob.GetComponent<sp::ui::RectTransform>();
   if (auto* touch = player.GetComponent<player::TouchCharacter>()) touch->Stick = &stick;
 
-  // Held buttons: fire and run.
+  // The touch controls show once the screen is touched (or the setting asks); key hints
+  // stand in for them until then.
+  auto& touchSwitch = controls.AddComponent<player::TouchControlsSwitch>();
+  touchSwitch.TouchOnly.emplace_back(&stickArea);
+
+  // Held buttons: fire and run. Everything stays above the bottom strip banners use.
   auto hold = [&](const char* name, const char* caption, glm::vec2 size, glm::vec2 offset, const char* press,
                   const char* release) {
     sp::GameObject& b = UiFactory::Button(scene, name, controls, caption, controls, "", {1.0f, 0.0f}, size, offset);
+    touchSwitch.TouchOnly.emplace_back(&b);
     b.GetComponent<sp::ui::Button>()->onClick.clear();
     b.GetComponentInChildren<sp::ui::Text>()->fontSize = size.y * 0.28f;
     auto& h = b.AddComponent<player::HoldButton>();
@@ -313,42 +327,61 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
     h.PressOperation = press;
     h.ReleaseOperation = release;
   };
-  hold("Fire", "FIRE", {170, 170}, {-140, 190}, "Fire", "StopFire");
-  hold("Run", "RUN", {120, 60}, {-340, 70}, "Run", "StopRun");
+  hold("Fire", "FIRE", {170, 170}, {-140, 215}, "Fire", "StopFire");
+  hold("Run", "RUN", {120, 60}, {-340, 95}, "Run", "StopRun");
   // Click buttons call the player controller's handlers.
   auto click = [&](const char* name, const char* caption, glm::vec2 offset, sp::GameObject& target,
                    const char* op) -> sp::GameObject& {
     sp::GameObject& b = UiFactory::Button(scene, name, controls, caption, target, op, {1.0f, 0.0f}, {120, 60}, offset);
     b.GetComponentInChildren<sp::ui::Text>()->fontSize = 20;
+    touchSwitch.TouchOnly.emplace_back(&b);
     return b;
   };
-  click("Reload", "RELOAD", {-340, 145}, player, "Reload");
-  click("Crouch", "CROUCH", {-340, 220}, player, "Crouch");
-  click("WeaponChange", "WEAPON", {-140, 320}, player, "WeaponChange");
-  click("Zoom", "ZOOM", {-270, 320}, player, "Zoom_In_Out");
+  click("Reload", "RELOAD", {-340, 168}, player, "Reload");
+  click("Crouch", "CROUCH", {-340, 241}, player, "Crouch");
+  click("WeaponChange", "WEAPON", {-140, 340}, player, "WeaponChange");
+  click("Zoom", "ZOOM", {-270, 340}, player, "Zoom_In_Out");
   // The grenade button takes the grenade in hand; firing throws it.
-  auto* grenadeButton = click("Grenade", "GRENADE", {-140, 395}, player, "SelectWeaponByName").GetComponent<sp::ui::Button>();
+  auto* grenadeButton = click("Grenade", "GRENADE", {-140, 412}, player, "SelectWeaponByName").GetComponent<sp::ui::Button>();
   grenadeButton->onClick.clear();
   grenadeButton->AddHandler(player, "SelectWeaponByName", sp::Value("4Grenade"));
-  click("HealthPack", "MEDKIT", {-270, 395}, player, "HealthPack");
+  click("HealthPack", "MEDKIT", {-270, 412}, player, "HealthPack");
   (void)hud;
+  sp::GameObject& hints = UiFactory::Panel(scene, "KeyHints", controls, {0.5f, 0.0f}, {1240, 30}, {0, 72},
+                                           {0.03f, 0.04f, 0.03f, 0.45f});
+  hints.GetComponent<sp::ui::Image>()->raycastTarget = false;
+  sp::GameObject& hintText = UiFactory::Label(
+      scene, "Text", hints,
+      "WASD move   MOUSE look   LMB fire   RMB zoom   R reload   C crouch   SHIFT run   "
+      "1-5 / WHEEL weapon   G grenade   H medkit   ESC pause",
+      17, {0.5f, 0.5f}, {1240, 30}, {0, 0}, TextAnchor::MiddleCenter, {0.95f, 0.92f, 0.8f, 1.0f});
+  hintText.GetComponent<sp::ui::Text>()->raycastTarget = false;
+  touchSwitch.KeyHints = &hints;
 
   // The heads-up display over the level: health with its "%" apart, ammunition, consumables.
   sp::GameObject& canvas = UiFactory::Canvas(scene, "PlayerHUD", 5);
   auto* soldierHud = player.GetComponent<player::SoldierHud>();
+  // Dark plates under the figures keep them readable over snow and bright sky.
+  constexpr glm::vec4 kPlate{0.03f, 0.04f, 0.03f, 0.4f};
+  for (const auto& [name, anchor, size, offset] :
+       {std::tuple{"StatsPlate", glm::vec2{0, 1}, glm::vec2{330, 160}, glm::vec2{170, -88}},
+        std::tuple{"AmmoPlate", glm::vec2{1, 1}, glm::vec2{200, 64}, glm::vec2{-200, -46}}})
+    UiFactory::Panel(scene, name, canvas, anchor, size, offset, kPlate).GetComponent<sp::ui::Image>()->raycastTarget = false;
   sp::GameObject& healthText = UiFactory::Label(scene, "Health", canvas, "100", 44, {0.0f, 1.0f}, {130, 56}, {90, -45},
                                                 TextAnchor::MiddleRight, kHudColor, true);
   sp::GameObject& percent = UiFactory::Label(scene, "Percent", canvas, "%", 30, {0.0f, 1.0f}, {40, 56}, {178, -47},
                                              TextAnchor::MiddleLeft, kHudColor, true);
-  sp::GameObject& ammo = UiFactory::Label(scene, "Ammo", canvas, "0", 44, {1.0f, 0.0f}, {110, 56}, {-420, 40},
+  // Ammunition top right, beside the pause button: the bottom right belongs to the gun and
+  // the fire controls.
+  sp::GameObject& ammo = UiFactory::Label(scene, "Ammo", canvas, "0", 44, {1.0f, 1.0f}, {110, 56}, {-260, -45},
                                           TextAnchor::MiddleRight, kHudColor, true);
-  sp::GameObject& reserve = UiFactory::Label(scene, "Reserve", canvas, "0", 28, {1.0f, 0.0f}, {90, 56}, {-320, 36},
+  sp::GameObject& reserve = UiFactory::Label(scene, "Reserve", canvas, "0", 28, {1.0f, 1.0f}, {90, 56}, {-160, -47},
                                              TextAnchor::MiddleLeft, {0.85f, 0.83f, 0.75f, 1});
   UiFactory::Label(scene, "MedkitsCaption", canvas, "Medkits", 26, {0.0f, 1.0f}, {110, 40}, {75, -95},
                    TextAnchor::MiddleLeft, kHudColor);
   sp::GameObject& packs = UiFactory::Label(scene, "No_of_MK", canvas, "0", 26, {0.0f, 1.0f}, {80, 40}, {170, -95},
                                            TextAnchor::MiddleLeft, kHudColor);
-  sp::GameObject& counts = UiFactory::Label(scene, "Loadout", canvas, "", 26, {0.0f, 1.0f}, {420, 40}, {230, -135},
+  sp::GameObject& counts = UiFactory::Label(scene, "Loadout", canvas, "", 22, {0.0f, 1.0f}, {300, 40}, {170, -135},
                                             TextAnchor::MiddleLeft, kHudColor);
   sp::GameObject& cross = UiFactory::Panel(scene, "Crosshair", canvas, {0.5f, 0.5f}, {40, 40});
   UiFactory::Panel(scene, "Vertical", cross, {0.5f, 0.5f}, {3, 22}, {0, 0}, {1, 1, 1, 0.85f});
@@ -357,8 +390,41 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
   crosshair.activities = player.GetComponent<sp::fps::Activities>();
   sp::GameObject& marker = UiFactory::Panel(scene, "HitMarker", canvas, {0.5f, 0.5f}, {18, 18}, {0, 0}, {1, 0.3f, 0.2f, 0.9f});
   marker.SetActive(false);
-  sp::GameObject& flash = UiFactory::Cover(scene, "DamageFlash", canvas, {0.8f, 0.05f, 0.05f, 0.25f});
-  flash.SetActive(false);
+  // Death sinks and rolls the view while a red shade comes over it.
+  sp::GameObject& shade = UiFactory::Cover(scene, "DeathShade", canvas, {0.35f, 0.0f, 0.0f, 0.0f});
+  shade.GetComponent<sp::ui::Image>()->raycastTarget = false;
+  shade.SetActive(false);
+  auto& death = player.AddComponent<player::DeathView>();
+  death.Health = player.GetComponent<player::SoldierHealth>();
+  if (auto* eye = player.GetComponentInChildren<sp::Camera>()) death.Eye = &eye->transform();
+  death.Shade = shade.GetComponent<sp::ui::Image>();
+
+  // Being hurt glows red along the edge on the side the shot came from.
+  auto& hurt = player.AddComponent<player::HurtIndicator>();
+  hurt.Health = player.GetComponent<player::SoldierHealth>();
+  struct EdgeLook {
+    const char* name;
+    glm::vec2 anchorMin, anchorMax;
+    glm::vec2 size;
+  };
+  constexpr float kEdgeDepth = 70.0f;
+  const std::array<EdgeLook, 4> edges{{{"HurtFront", {0, 1}, {1, 1}, {0, kEdgeDepth}},
+                                       {"HurtRight", {1, 0}, {1, 1}, {kEdgeDepth, 0}},
+                                       {"HurtBack", {0, 0}, {1, 0}, {0, kEdgeDepth}},
+                                       {"HurtLeft", {0, 0}, {0, 1}, {kEdgeDepth, 0}}}};
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    sp::GameObject& edge = UiFactory::Panel(scene, edges[k].name, canvas, {0.5f, 0.5f}, {1, 1}, {0, 0}, {0.85f, 0.05f, 0.03f, 0.5f});
+    auto* rect = edge.GetComponent<sp::ui::RectTransform>();
+    rect->anchorMin = edges[k].anchorMin;
+    rect->anchorMax = edges[k].anchorMax;
+    rect->pivot = {edges[k].anchorMin.x == edges[k].anchorMax.x ? edges[k].anchorMin.x : 0.5f,
+                   edges[k].anchorMin.y == edges[k].anchorMax.y ? edges[k].anchorMin.y : 0.5f};
+    rect->anchoredPosition = {0, 0};
+    rect->sizeDelta = edges[k].size;
+    edge.GetComponent<sp::ui::Image>()->raycastTarget = false;
+    edge.SetActive(false);
+    hurt.Edges[k] = &edge;
+  }
   if (soldierHud) {
     soldierHud->healthText = healthText.GetComponent<sp::ui::Text>();
     soldierHud->percentText = percent.GetComponent<sp::ui::Text>();
@@ -366,7 +432,6 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
     soldierHud->reserveText = reserve.GetComponent<sp::ui::Text>();
     soldierHud->crosshair = &crosshair;
     soldierHud->hitMarker = &marker;
-    soldierHud->damageFlash = &flash;
     soldierHud->No_of_MK = packs.GetComponent<sp::ui::Text>();
   }
   auto& loadout = counts.AddComponent<LoadoutCounts>();

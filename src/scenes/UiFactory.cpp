@@ -20,7 +20,11 @@ constexpr glm::vec4 kCaptionColor{0.96f, 0.93f, 0.82f, 1.0f};
 sp::GameObject& UiFactory::Canvas(sp::Scene& scene, std::string name, int sortOrder) {
   sp::GameObject& o = scene.CreateObject(std::move(name));
   o.AddComponent<sp::ui::RectTransform>();
-  o.AddComponent<sp::ui::Canvas>().sortOrder = sortOrder;
+  auto& canvas = o.AddComponent<sp::ui::Canvas>();
+  canvas.sortOrder = sortOrder;
+  // Screens are laid out for 1280x720; expanding keeps all of that on any aspect from 4:3
+  // to 21:9, with the spare room between the edges and the centre.
+  canvas.expand = true;
   return o;
 }
 

@@ -18,7 +18,7 @@ namespace scenes {
 
 class UiFactory {
 public:
-  // A root canvas covering the window.
+  // A root canvas covering the window that keeps the whole 1280x720 reference on screen.
   static sp::GameObject& Canvas(sp::Scene& scene, std::string name, int sortOrder = 0);
   // A rectangle anchored at a point of its parent (0..1 each way, y up), with a size.
   static sp::GameObject& Panel(sp::Scene& scene, std::string name, sp::GameObject& parent, glm::vec2 anchor,

@@ -153,6 +153,16 @@ sp::ImagePtr GroundOf(int zone) {
   }
 }
 
+// The colour the ground's texture is tinted with: the trail's dirt is warm and red, the
+// dump's is poisoned olive, so no two missions stand on the same ground.
+glm::vec4 GroundTintOf(int zone) {
+  switch (zone) {
+    case 1: return {1.0f, 0.86f, 0.74f, 1};
+    case 4: return {0.78f, 0.84f, 0.5f, 1};
+    default: return {1, 1, 1, 1};
+  }
+}
+
 // The turned, scaled box of a prop as an axis-aligned box, for the navigation mesh.
 void Bounds(const ZoneProp& p, glm::vec3& min, glm::vec3& max) {
   const glm::vec3 size = ZoneWorld::BoxOf(p.kind) * p.scale;
@@ -223,7 +233,7 @@ void ZoneWorld::Build(sp::Scene& scene, int zone, const std::vector<ZoneProp>& p
   area.transform().SetPosition(ZoneOrigin(zone));
   const float ground = kZoneSize + kGroundMargin * 2;
   Models::Place(scene, "Ground", sp::MeshFactory::Plane(ground, ground, 40, 40, ground / 6.0f),
-                {sp::Material({1, 1, 1, 1}, GroundOf(zone))}, ZoneOrigin(zone), 0, &area.transform());
+                {sp::Material(GroundTintOf(zone), GroundOf(zone))}, ZoneOrigin(zone), 0, &area.transform());
   for (const ZoneProp& p : props) {
     sp::GameObject& o = Models::Place(scene, NameOf(p.kind), MeshOf(p.kind), MaterialsOf(p.kind, zone), p.position,
                                       p.yawDegrees, &area.transform());
@@ -256,6 +266,18 @@ sp::RenderSettings ZoneWorld::Look(int zone) {
   look.fogStart = 40.0f;
   look.fogEnd = t.fogEnd;
   return look;
+}
+
+ZoneWorld::Sun ZoneWorld::SunOf(int zone) {
+  static constexpr std::array<Sun, kZoneCount> kSuns{{
+      {{58.0f, 35.0f, 0.0f}, {1.0f, 0.93f, 0.78f}, 1.25f},    // high desert noon
+      {{32.0f, -60.0f, 0.0f}, {1.0f, 0.8f, 0.6f}, 1.05f},     // low afternoon sun over the boulders
+      {{25.0f, 120.0f, 0.0f}, {0.86f, 0.92f, 1.0f}, 0.95f},   // pale polar sun
+      {{45.0f, 10.0f, 0.0f}, {0.85f, 0.95f, 0.8f}, 0.8f},     // light through the canopy haze
+      {{50.0f, -20.0f, 0.0f}, {0.95f, 1.0f, 0.7f}, 1.0f},     // sickly glare over the dump
+      {{38.0f, 80.0f, 0.0f}, {0.95f, 0.92f, 0.9f}, 0.9f},     // hazy city light
+  }};
+  return kSuns[static_cast<std::size_t>(zone < 0 || zone >= kZoneCount ? 0 : zone)];
 }
 
 void ZoneWorld::ApplyLook(sp::Engine& engine, const sp::RenderSettings& look) {

@@ -42,6 +42,13 @@ public:
   static void Build(sp::Scene& scene, int zone, const std::vector<ZoneProp>& props, sp::Transform* root);
   // The sky, fog and ambient light of the zone.
   [[nodiscard]] static sp::RenderSettings Look(int zone);
+  // The zone's sun: where it stands (pitch, yaw in degrees), its colour and strength.
+  struct Sun {
+    glm::vec3 euler;
+    glm::vec3 color;
+    float intensity;
+  };
+  [[nodiscard]] static Sun SunOf(int zone);
   // Give the renderer a look (no renderer headless: nothing to do).
   static void ApplyLook(sp::Engine& engine, const sp::RenderSettings& look);
   // The zone's name, for object names and logs.

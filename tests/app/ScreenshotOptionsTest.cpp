@@ -27,6 +27,13 @@ TEST(ScreenshotOptionsTest, AScreenshotRunsInAWindowWithFramesAndAFixedSeed) {
   ASSERT_TRUE(std::holds_alternative<app::Options>(parsed));
   EXPECT_EQ(std::get<app::Options>(parsed).frames, 1) << "one frame by default";
 
+  // A script sets the scene up in the window before the frames; it is no console run.
+  parsed = app::ParseOptions({"--script", "setup.txt", "--screenshot", "a.png", "--frames", "4"});
+  ASSERT_TRUE(std::holds_alternative<app::Options>(parsed)) << std::get<std::string>(parsed);
+  EXPECT_FALSE(std::get<app::Options>(parsed).headless);
+  EXPECT_FALSE(std::get<app::Options>(parsed).console);
+  EXPECT_EQ(std::get<app::Options>(parsed).script, "setup.txt");
+
   parsed = app::ParseOptions({"--scene", "1", "--frames", "3"});
   ASSERT_TRUE(std::holds_alternative<app::Options>(parsed));
   EXPECT_TRUE(std::get<app::Options>(parsed).headless);
@@ -41,7 +48,6 @@ TEST(ScreenshotOptionsTest, ImpossibleScreenshotsAreRefused) {
       {"--screenshot", "a.png", "--frames", "0"},
       {"--screenshot", "a.png", "--headless"},
       {"--console", "--screenshot", "a.png"},
-      {"--screenshot", "a.png", "--script", "x.txt"},
       {"--scene"},
       {"--scene", "-1"},
       {"--scene", "one"},

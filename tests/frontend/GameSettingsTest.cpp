@@ -219,7 +219,7 @@ TEST_F(GameSettingsTest, ABindingTakenFromAnotherActionIsNamedMovedAndSaved) {
   // A controller button replaces only the controller binding.
   Settings().Bind(jump, *sp::ParseInputSource("pad:y"));
   EXPECT_EQ(Bound("Jump"), (std::vector<std::string>{"key:R", "pad:y"}));
-  EXPECT_EQ(Bound("NextWeapon"), (std::vector<std::string>{"key:Q", "wheel:Up", "wheel:Down"}));
+  EXPECT_EQ(Bound("NextWeapon"), (std::vector<std::string>{"key:Q", "wheel:Down"}));
 
   std::ifstream file(Settings().bindingsFile());
   std::stringstream text;

@@ -86,7 +86,7 @@ TEST_F(LevelSelectionTest, SteppingIntoALockedLevelCoversPlayAndKeepsTheLastOpen
   StartMenu();
   ChooseMission(1);
   EXPECT_EQ(PrefInt("LevelMode"), Int(1));
-  ExpectStepper("01", kDescriptions[0], true, 0, "the mission list leaves Play covered until a step");
+  ExpectStepper("01", kDescriptions[0], false, 0, "the mission list opens its first level playable");
   for (int level = 1; level <= 3; ++level) {
     Step("R_Btn");
     ExpectStepper("0" + std::to_string(level + 1), kDescriptions[static_cast<std::size_t>(level)], false, level,
@@ -153,7 +153,7 @@ TEST_F(LevelSelectionTest, MissionFourReadsDifferentlyOnItsButtonAndInThePrepare
   EXPECT_EQ(Ask("text /Canvas/LevelSelection/MissionTitle"), Quoted("The Dying Forest"));
   ChooseMission(4);
   EXPECT_EQ(Ask("text /Canvas/LevelSelection/MissionTitle"), Quoted("The Dying Forests"));
-  ExpectStepper("01", kDescriptions[15], true, 15, "mission 4");
+  ExpectStepper("01", kDescriptions[15], false, 15, "mission 4");
   EXPECT_EQ(PrefInt("LevelMode"), Int(4));
   EXPECT_EQ(Ask("active /Canvas/GameMode"), "ok false");
   // The mission choice does not look at what is unlocked; only the scene keeps missions out.
@@ -161,6 +161,51 @@ TEST_F(LevelSelectionTest, MissionFourReadsDifferentlyOnItsButtonAndInThePrepare
   EXPECT_EQ(Ask("get MainMenu.Level"), "ok 25");
   ASSERT_EQ(Ask("call MainMenu.GameModeSelection_Btn 9"), "ok");
   EXPECT_EQ(Ask("get MainMenu.Level"), "ok 25") << "no seventh mission";
+}
+
+// However the player arrives, the level selection shows an open level with Play available
+// and its Back button, and Play leads on to the shop.
+TEST_F(LevelSelectionTest, EveryWayInShowsAPlayableLevelAndTheWayBack) {
+  struct Way {
+    const char* name;
+    int unlocked;
+    int levelSelect;
+    std::vector<std::string> presses;
+    std::string number;
+    int level;
+  };
+  const std::vector<Way> ways = {
+      {"menu Play, fresh install", 0, 0, {"/Canvas/Menu/Play"}, "5", 0},
+      {"menu Play, level 8 open", 8, 0, {"/Canvas/Menu/Play"}, "04", 8},
+      {"first-play button", 0, 0, {"/Canvas/Menu/FirstTimePlay"}, "5", 0},
+      {"mission 1 from the list", 0, 0, {"/Canvas/Menu/Missions", "/Canvas/GameMode/Mission1", "/Canvas/GameMode/Play"}, "01", 0},
+      {"mission 2 from the list", 7, 0, {"/Canvas/Menu/Missions", "/Canvas/GameMode/Mission2", "/Canvas/GameMode/Play"}, "01", 5},
+      {"mission list after a change of mind", 7, 0,
+       {"/Canvas/Menu/Missions", "/Canvas/GameMode/Mission2", "/Canvas/GameMode/Mission1", "/Canvas/GameMode/Play"}, "01", 0},
+      {"back out and in through the list", 3, 0,
+       {"/Canvas/Menu/Play", "/Canvas/LevelSelection/Back", "/Canvas/Menu/Missions", "/Canvas/GameMode/Mission1",
+        "/Canvas/GameMode/Play"}, "01", 0},
+      {"list, back, then menu Play", 3, 0,
+       {"/Canvas/Menu/Missions", "/Canvas/GameMode/Back", "/Canvas/Menu/Play"}, "04", 3},
+      {"the shop's Back", 3, 0, {"/Canvas/Menu/Play", "/Canvas/LevelSelection/Play", "/Canvas/Shop/Back"}, "04", 3},
+      {"Store, then the shop's Back", 3, 0, {"/Canvas/Menu/Store", "/Canvas/Shop/Back"}, "04", 3},
+      {"return through Next", 3, 1, {}, "04", 3},
+  };
+  for (const Way& way : ways) {
+    TearDown();
+    SetUp();
+    SetPref("UnlockedLevels", way.unlocked);
+    SetPref("LevelSelect", way.levelSelect);
+    StartMenu();
+    for (const std::string& press : way.presses) ASSERT_EQ(Ask("press " + press), "ok") << way.name << ": " << press;
+    EXPECT_EQ(Ask("active /Canvas/LevelSelection"), "ok true") << way.name;
+    EXPECT_EQ(Ask("active /Canvas/Menu"), "ok false") << way.name;
+    ExpectStepper(way.number, kDescriptions[static_cast<std::size_t>(way.level)], false, way.level, way.name);
+    EXPECT_EQ(Ask("active /Canvas/LevelSelection/Back"), "ok true") << way.name;
+    EXPECT_EQ(Ask("press /Canvas/LevelSelection/Play"), "ok") << way.name;
+    EXPECT_EQ(Ask("active /Canvas/Shop"), "ok true") << way.name;
+    EXPECT_EQ(Ask("active /Canvas/Shop/Back"), "ok true") << way.name << ": the shop has its way back";
+  }
 }
 
 TEST_F(LevelSelectionTest, TheMissionScreensPlayNeedsAChoiceAndItsBackForgetsIt) {

@@ -2,6 +2,11 @@
 
 #include <fstream>
 
+#include <SDL.h>
+
+#include "ads/AdMediation.hpp"
+#include "input/InputSystem.hpp"
+
 #include "frontend/StoreLinks.hpp"
 #include "native/DeviceServices.hpp"
 #include "frontend/MenuFixture.hpp"
@@ -208,6 +213,68 @@ TEST_F(MenuTest, StoreButtonsOpenTheConfiguredAddressesAndYesLeavesTheGame) {
   EXPECT_TRUE(engine().QuitRequested());
 }
 
+// Page, share, like and invite each open their page and say so in the toast, which goes
+// away by itself; the menu has one way out, EXIT, which is its back button.
+TEST_F(MenuTest, SocialButtonsOpenTheirPagesAndSaySoAndTheMenuHasOneWayOut) {
+  StartMenu();
+  auto* device = engine().System<sp::native::DeviceServices>();
+  ASSERT_NE(device, nullptr);
+  const frontend::StoreLinks links;
+  const std::vector<std::string> buttons{"FB", "FbShare", "FbLike", "FbInvite"};
+  const std::vector<std::string> messages{"Our page: opened in browser", "Share page: opened in browser",
+                                          "Like us: opened in browser", "Invite page: opened in browser"};
+  for (std::size_t k = 0; k < buttons.size(); ++k) {
+    const std::size_t before = device->Opened().size();
+    ASSERT_EQ(Ask("press /Canvas/Menu/" + buttons[k]), "ok") << buttons[k];
+    ASSERT_EQ(device->Opened().size(), before + 1) << buttons[k];
+    EXPECT_EQ(device->Opened().back(), links.social[k]) << buttons[k];
+    EXPECT_EQ(Ask("active /Canvas/Toast/Bubble"), "ok true") << buttons[k];
+    EXPECT_EQ(Ask("text /Canvas/Toast/Bubble/Text"), "ok \"" + messages[k] + "\"") << buttons[k];
+  }
+  ASSERT_EQ(Ask("advance 3"), "ok");
+  EXPECT_EQ(Ask("active /Canvas/Toast/Bubble"), "ok false") << "the toast goes by itself";
+
+  // An address the device services refuse is no success: the toast says so.
+  ASSERT_EQ(Ask("set /Canvas/Menu/FbLike:SocialLink.Address \"file:///etc/passwd\""), "ok");
+  const std::size_t before = device->Opened().size();
+  ASSERT_EQ(Ask("press /Canvas/Menu/FbLike"), "ok");
+  EXPECT_EQ(device->Opened().size(), before);
+  EXPECT_EQ(Ask("text /Canvas/Toast/Bubble/Text"), "ok \"That page cannot be opened right now.\"");
+
+  EXPECT_EQ(Ask("active /Canvas/Menu/Back").rfind("error", 0), 0u) << "no second quit button";
+  EXPECT_EQ(Ask("get MainMenu.Back_Btns[0]"), "ok \"/Canvas/Menu/Exit\"");
+  ASSERT_EQ(Ask("press /Canvas/Menu/Settings"), "ok");
+  DismissAd();
+  EXPECT_EQ(Ask("active.self /Canvas/Menu/Exit"), "ok false") << "hidden with the other back buttons";
+  ASSERT_EQ(Ask("press /Canvas/Setting/Panel/Back"), "ok");
+  EXPECT_EQ(Ask("active /Canvas/Menu/Exit"), "ok true");
+}
+
+// A full-screen ad says how long it has left and goes with Escape as with a click.
+TEST_F(MenuTest, AFullScreenAdCountsDownAndEscapeClosesIt) {
+  StartMenu();
+  ASSERT_EQ(Ask("press /Canvas/Menu/Settings"), "ok");
+  auto* ads = engine().System<sp::ads::AdMediation>();
+  ASSERT_NE(ads, nullptr);
+  ads->ShowRewardedVideo();
+  ASSERT_EQ(Ask("frames 1"), "ok");
+  ASSERT_TRUE(ads->OverlayUp());
+  const std::string text = Ask("text /AdOverlay/Ad/Text");
+  EXPECT_NE(text.find("Escape"), std::string::npos) << text;
+  EXPECT_NE(text.find("\\n5\\n"), std::string::npos) << "the seconds left: " << text;
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  engine().System<sp::InputSystem>()->HandleEvent(key);
+  ASSERT_EQ(Ask("frames 1"), "ok");
+  EXPECT_FALSE(ads->OverlayUp());
+  key.type = SDL_KEYUP;
+  engine().System<sp::InputSystem>()->HandleEvent(key);
+  ASSERT_EQ(Ask("frames 1"), "ok");
+  EXPECT_EQ(Ask("active /AdOverlay"), "ok false");
+  EXPECT_EQ(Ask("active /Canvas/Setting"), "ok true");
+}
+
 TEST(StoreLinksTest, AFileOverridesTheAddressesItHoldsAndKeepsTheRest) {
   sptest::TempDir dir;
   sp::ScopedLogMute mute;
@@ -226,6 +293,10 @@ TEST(StoreLinksTest, AFileOverridesTheAddressesItHoldsAndKeepsTheRest) {
   const auto broken = write(R"({"game": )");
   EXPECT_EQ(broken.game, builtIn.game);
   EXPECT_EQ(write("[1, 2]").others, builtIn.others);
+  const auto social = write(R"({"social": ["https://example.org/page", null]})");
+  EXPECT_EQ(social.social[0], "https://example.org/page");
+  EXPECT_EQ(social.social[1], builtIn.social[1]) << "null is no address";
+  EXPECT_EQ(social.game, builtIn.game);
 }
 
 } // namespace

@@ -247,7 +247,7 @@ TEST_F(ShopTest, TheLockerSellsForCoinsOnlyAndItsFirstEquipRevealsTheWayOn) {
       {"press /Canvas/Menu/Store", "ok"},
       {"press /Canvas/Shop/WeaponsTab/WeaponLocker", "ok"},
       {"active " + locker + "/FirstTimeWarning", "ok true"},
-      {"press " + locker + "/FirstTimeWarning/Back", "ok"},
+      {"press " + locker + "/FirstTimeWarning/Panel/Back", "ok"},
       {"active " + locker + "/FirstTimeWarning", "ok false"},
       // A fresh install reads the coins for this purchase as 0, not 500.
       {"press " + locker + "/Weapon0/Buy", "ok"},
@@ -331,6 +331,62 @@ TEST_F(ShopTest, SoundOffSilencesTheShop) {
        {"press /Canvas/Shop/PopUpBack", "ok"},
        {"frames 2", "ok"},
        {"audio.last 4", "ok []"}});
+}
+
+// The shotgun's EQUIP lies under its BUY until it is bought: it cannot be pressed before,
+// and equipping does not hand out a weapon that was never paid for.
+TEST_F(MenuTest, TheShotgunCanBeEquippedOnlyOnceItIsOwned) {
+  const std::string card = "/Canvas/Shop/WeaponsTab/Shotgun";
+  StartMenu();
+  Run({{"press /Canvas/Menu/Store", "ok"},
+       {"press " + card + "/Equip", "error"},
+       {"pref.get Secondary_Weapon", Int(1)},
+       {"active " + card + "/Buy", "ok true"},
+       {"active /Canvas/Shop/WeaponsTab/RocketLauncher/Owned", "ok true"},
+       {"press /Canvas/Shop/WeaponsTab/RocketLauncher/Owned", "error"}});
+  SetPref("TotalCoins", 5000);
+  SetPref("TotalGold", 10);
+  Run({{"press " + card + "/Buy", "ok"},
+       {"press /Canvas/Shop/PopUpBack", "ok"},
+       {"press " + card + "/Equip", "ok"},
+       {"pref.get Secondary_Weapon", Int(2)},
+       {"active " + card + "/Equipped", "ok true"}});
+  // A later visit finds it owned and equipped.
+  StartMenu();
+  Run({{"press /Canvas/Menu/Store", "ok"},
+       {"active " + card + "/Buy", "ok false"},
+       {"active " + card + "/Equipped", "ok true"},
+       {"press /Canvas/Shop/WeaponsTab/AssaultRifle/Equip", "ok"},
+       {"press " + card + "/Equip", "ok"},
+       {"pref.get Secondary_Weapon", Int(2)}});
+}
+
+// Every shop pop-up closes from its own panel, also where it opens without the shared back
+// button (the weapon locker's not-enough-coins warning).
+TEST_F(MenuTest, EveryShopPopUpClosesFromItsOwnPanel) {
+  const std::string locker = "/Canvas/Shop/WeaponSlots";
+  StartMenu();
+  Run({{"press /Canvas/Menu/Store", "ok"},
+       {"press /Canvas/Shop/WeaponsTab/Shotgun/Buy", "ok"},
+       {"active /Canvas/Shop/Warning_PopUp", "ok true"},
+       // Here the shared back button stands exactly over the panel's own close.
+       {"press /Canvas/Shop/Warning_PopUp/Panel/Close", "error"},
+       {"press /Canvas/Shop/PopUpBack", "ok"},
+       {"active /Canvas/Shop/Warning_PopUp", "ok false"},
+       {"active /Canvas/Shop/Back", "ok true"},
+       {"press /Canvas/Shop/WeaponsTab/WeaponLocker", "ok"},
+       {"press " + locker + "/FirstTimeWarning/Panel/Back", "ok"},
+       {"press " + locker + "/Weapon0/Buy", "ok"},
+       {"active /Canvas/Shop/Warning_PopUp", "ok true"},
+       {"active.self MainMenu.Back_Btns[5]", "ok false"},
+       {"press /Canvas/Shop/Warning_PopUp/Panel/Close", "ok"},
+       {"active /Canvas/Shop/Warning_PopUp", "ok false"},
+       {"active " + locker, "ok true"}});
+  SetPref("TotalCoins", 2000);
+  Run({{"press " + locker + "/Weapon0/Buy", "ok"},
+       {"active /Canvas/Shop/Purchased_PopUp", "ok true"},
+       {"press /Canvas/Shop/PopUpBack", "ok"},
+       {"active /Canvas/Shop/Purchased_PopUp", "ok false"}});
 }
 
 } // namespace

@@ -57,6 +57,7 @@ const Row kExpectedKeys[] = {
     {"GamePlayed", "int", "0", KeyUse::Read},
     {"RateisOver", "int", "0", KeyUse::Read},
     {"AddsFree", "int", "0", KeyUse::Read},
+    {"TouchControls", "int", "0", KeyUse::Read},
     {"PatchToBeDownload", "int", "0", KeyUse::Read},
     {"MoreGamesVersion", "float", "0.0", KeyUse::Read},
     {"FeaturedGameDownloaded", "int", "0", KeyUse::WriteOnly},

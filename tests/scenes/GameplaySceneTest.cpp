@@ -8,7 +8,10 @@
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
+#include "core/Transform.hpp"
 #include "nav/NavMeshAgent.hpp"
+#include "render/Light.hpp"
+#include "render/MeshRenderer.hpp"
 #include "nav/NavigationSystem.hpp"
 #include "support/GameFixture.hpp"
 
@@ -65,6 +68,39 @@ TEST_F(GameplaySceneTest, EachZoneHasItsOwnCoverAndNoPropStandsOnAStartPoint) {
       for (const glm::vec3& s : starts)
         EXPECT_GT(glm::distance(glm::vec2(p.position.x, p.position.z), glm::vec2(s.x, s.z)), 5.0f) << zone;
   }
+}
+
+// Each mission is played under its own sky and sun and on its own ground.
+TEST_F(GameplaySceneTest, NoTwoMissionsShareASkyASunOrAGround) {
+  struct Seen {
+    glm::vec3 sky, sun;
+    glm::vec4 ground;
+    const void* texture;
+  };
+  std::vector<Seen> seen;
+  for (int mission = 0; mission < 6; ++mission) {
+    PlayLevel(mission * 5);
+    sp::GameObject* sun = engine().scene().Find("Sun");
+    ASSERT_NE(sun, nullptr);
+    const auto* light = sun->GetComponent<sp::Light>();
+    sp::GameObject* zone = engine().scene().Find(scenes::ZoneWorld::Name(mission));
+    ASSERT_NE(zone, nullptr) << mission;
+    const sp::GameObject* ground = nullptr;
+    for (const sp::Transform* child : zone->transform().Children())
+      if (child->gameObject().name() == "Ground") ground = &child->gameObject();
+    ASSERT_NE(ground, nullptr) << mission;
+    const auto* renderer = ground->GetComponent<sp::MeshRenderer>();
+    ASSERT_FALSE(renderer->materials.empty());
+    const sp::Material& m = renderer->materials[0];
+    seen.push_back({scenes::ZoneWorld::Look(mission).skyColor, light->color * light->intensity, m.color,
+                    m.mainTexture.get()});
+  }
+  for (std::size_t a = 0; a < seen.size(); ++a)
+    for (std::size_t b = a + 1; b < seen.size(); ++b) {
+      EXPECT_NE(seen[a].sky, seen[b].sky) << a << " and " << b;
+      EXPECT_NE(seen[a].sun, seen[b].sun) << a << " and " << b;
+      EXPECT_TRUE(seen[a].texture != seen[b].texture || seen[a].ground != seen[b].ground) << a << " and " << b;
+    }
 }
 
 TEST_F(GameplaySceneTest, EachSceneStartsItsMusic) {

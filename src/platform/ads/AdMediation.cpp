@@ -9,6 +9,7 @@
 #include "core/DebugLog.hpp"
 #include "core/Engine.hpp"
 #include "core/FileRead.hpp"
+#include "input/InputSystem.hpp"
 
 namespace sp::ads {
 
@@ -250,6 +251,14 @@ double AdMediation::RealTime() const {
 
 void AdMediation::Input() {
   if (OverlayUp() && RealTime() >= overlayUntil_) FinishOverlay();
+  // Escape (the pause action) closes a full-screen ad as a click on it does.
+  if (OverlayUp())
+    if (auto* input = sp::Engine::CurrentOrNull() ? sp::Engine::CurrentOrNull()->System<sp::InputSystem>() : nullptr;
+        input && input->WasPressed("Pause")) {
+      CloseOverlay();
+      // The press was the ad's: the screen under it (a menu's back, the pause toggle) never sees it.
+      input->ConsumePresses();
+    }
   // Take out what is due first: events raised by the handlers wait for the next frame.
   const std::int64_t now = Frame();
   std::vector<Queued> due;

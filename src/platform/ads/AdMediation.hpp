@@ -99,6 +99,9 @@ public:
   [[nodiscard]] std::vector<std::string> LastRequests(std::size_t n) const;
   // Every request since the service began (the record itself is bounded).
   [[nodiscard]] std::uint64_t RequestCount() const { return requestCount_; }
+  // The lines the desktop draws in banners in place of a network's pictures, one per banner
+  // loaded, in turn (the game's own offers); none draws a plain "Ad".
+  void SetHouseAds(std::vector<std::string> lines) { houseAds_ = std::move(lines); }
   // Make interstitial loads fail (tests, the console).
   void SetFailLoads(bool fail) { failLoads_ = fail; }
   [[nodiscard]] bool FailLoads() const { return failLoads_; }
@@ -183,6 +186,8 @@ private:
   sp::Handle<sp::GameObject> bannerObject_;
   bool drawnBanner_ = false;
   Banner drawnBannerState_;
+  std::vector<std::string> houseAds_;
+  std::size_t houseAdsDrawn_ = 0;   // banners drawn so far: the next house ad in turn
 };
 
 } // namespace sp::ads

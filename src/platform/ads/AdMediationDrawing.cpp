@@ -3,6 +3,11 @@
 // loads. They are built on first need, in the render step, and switched on and off from then.
 
 #include "ads/AdMediation.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
@@ -23,10 +28,12 @@ constexpr float kSmartHeight = 50.0f;
 constexpr glm::vec2 kRectangleSize{300.0f, 250.0f};
 constexpr glm::vec2 kCloseSize{64.0f, 64.0f};
 constexpr glm::vec4 kOverlayColor{0.05f, 0.06f, 0.08f, 0.96f};
-constexpr glm::vec4 kBannerColor{0.92f, 0.78f, 0.18f, 1.0f};
+constexpr glm::vec4 kBannerColor{0.10f, 0.12f, 0.08f, 0.96f};
+constexpr glm::vec4 kBannerRimColor{0.86f, 0.50f, 0.12f, 1.0f};
+constexpr float kBannerRim = 3.0f;
 constexpr glm::vec4 kCloseColor{0.75f, 0.15f, 0.12f, 1.0f};
 constexpr glm::vec4 kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 kBannerTextColor{0.1f, 0.1f, 0.1f, 1.0f};
+constexpr glm::vec4 kBannerTextColor{0.96f, 0.92f, 0.80f, 1.0f};
 
 sp::GameObject& Child(sp::Scene& scene, const char* name, sp::GameObject& parent) {
   sp::GameObject& o = scene.CreateObject(name, &parent.transform());
@@ -48,7 +55,10 @@ void Caption(sp::Scene& scene, sp::GameObject& parent, std::string text, float s
 sp::GameObject& RootCanvas(sp::Scene& scene, const char* name, int sortOrder) {
   sp::GameObject& o = scene.CreateObject(name);
   o.AddComponent<sp::ui::RectTransform>();
-  o.AddComponent<sp::ui::Canvas>().sortOrder = sortOrder;
+  auto& canvas = o.AddComponent<sp::ui::Canvas>();
+  canvas.sortOrder = sortOrder;
+  // The whole reference stays on screen, so a strip of 50 units is 50 units of every layout.
+  canvas.expand = true;
   scene.DontDestroyOnLoad(o);
   return o;
 }
@@ -93,9 +103,12 @@ void AdMediation::DrawOverlay(sp::Scene& scene) {
     Caption(scene, close, "X", 40.0f, kTextColor);
   }
   if (up) {
+    // The seconds left, so the player sees the ad will end (a click or Escape ends it now).
+    const int left = std::max(1, static_cast<int>(std::ceil(overlayUntil_ - RealTime())));
     if (auto* ad = root->transform().GetChild(0))
       if (auto* text = ad->gameObject().GetComponentInChildren<sp::ui::Text>(true))
-        text->text = OverlayCaption(overlay_ == Overlay::Interstitial, overlay_ == Overlay::RewardedVideo);
+        text->text = std::string(OverlayCaption(overlay_ == Overlay::Interstitial, overlay_ == Overlay::RewardedVideo)) +
+                     "\n" + std::to_string(left) + "\nClick or press Escape to close";
   }
   if (root->activeSelf() != up) root->SetActive(up);
 }
@@ -109,26 +122,38 @@ void AdMediation::DrawBanner(sp::Scene& scene) {
     bannerObject_.Reset(root);
     sp::GameObject& strip = Child(scene, "Strip", *root);
     strip.AddComponent<sp::ui::Image>().color = kBannerColor;
-    Caption(scene, strip, "Ad", 28.0f, kBannerTextColor);
+    sp::GameObject& rim = Child(scene, "Rim", strip);
+    auto* rimRect = rim.GetComponent<sp::ui::RectTransform>();
+    rimRect->anchorMin = {0.0f, 1.0f};
+    rimRect->anchorMax = {1.0f, 1.0f};
+    rimRect->pivot = {0.5f, 1.0f};
+    rimRect->sizeDelta = {0.0f, kBannerRim};
+    auto& rimImage = rim.AddComponent<sp::ui::Image>();
+    rimImage.color = kBannerRimColor;
+    rimImage.raycastTarget = false;
+    Caption(scene, strip, "Ad", 22.0f, kBannerTextColor);
     drawnBanner_ = false;
   }
   if (shown &&
       (!drawnBanner_ || drawnBannerState_.size != banner_.size || drawnBannerState_.position != banner_.position)) {
     if (auto* strip = root->transform().GetChild(0)) {
+      // Every banner is drawn in the bottom strip that the game's screens keep free, whatever
+      // edge was asked for (the request itself is recorded as made): a smart banner across
+      // the whole width, a rectangle as a block of its width in the middle of the strip.
       auto* rect = strip->gameObject().GetComponent<sp::ui::RectTransform>();
-      const float edge = banner_.position == BannerPosition::Top ? 1.0f : 0.0f;
       if (banner_.size == BannerSize::Smart) {
-        // Full width, standard height, against the top or bottom edge.
-        rect->anchorMin = {0.0f, edge};
-        rect->anchorMax = {1.0f, edge};
-        rect->pivot = {0.5f, edge};
-        rect->anchoredPosition = {0.0f, 0.0f};
+        rect->anchorMin = {0.0f, 0.0f};
+        rect->anchorMax = {1.0f, 0.0f};
         rect->sizeDelta = {0.0f, kSmartHeight};
       } else {
-        rect->anchorMin = rect->anchorMax = {0.5f, edge};
-        rect->pivot = {0.5f, edge};
-        rect->anchoredPosition = {0.0f, 0.0f};
-        rect->sizeDelta = kRectangleSize;
+        rect->anchorMin = rect->anchorMax = {0.5f, 0.0f};
+        rect->sizeDelta = {kRectangleSize.x, kSmartHeight};
+      }
+      rect->pivot = {0.5f, 0.0f};
+      rect->anchoredPosition = {0.0f, 0.0f};
+      if (auto* text = strip->gameObject().GetComponentInChildren<sp::ui::Text>(true)) {
+        text->text = houseAds_.empty() ? "Ad" : houseAds_[houseAdsDrawn_ % houseAds_.size()];
+        ++houseAdsDrawn_;
       }
     }
     drawnBannerState_ = banner_;

@@ -248,6 +248,23 @@ std::vector<float> LevelComplete(std::size_t n) { return Jingle(n, {72, 76, 79, 
 // A falling minor line: G, E flat, C, low G.
 std::vector<float> GameOver(std::size_t n) { return Jingle(n, {67, 63, 60, 55}, 0.28, 0.45); }
 
+// A short pained grunt with the thud of the hit under it: higher and quicker than a death.
+std::vector<float> PlayerHurt(std::size_t n) {
+  std::vector<float> out(n);
+  Noise noise(77);
+  Oscillator glottis, thud;
+  StateVariable f1(700, 0.25), f2(1250, 0.3);
+  const double len = At(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = At(i);
+    const double hz = 140 + 60 * Decay(t, 0.08);
+    const float src = glottis.Saw(hz) + 0.2f * noise.Next();
+    const float voice = (f1.Band(src) + 0.5f * f2.Band(src)) * AttackRelease(t, 0.015, len * 0.5, len * 0.45);
+    out[i] = voice + 0.6f * thud.Sine(70) * Decay(t, 0.05);
+  }
+  return out;
+}
+
 std::vector<float> DeathGrunt(std::size_t n) {
   std::vector<float> out(n);
   Noise noise(121);
@@ -351,6 +368,7 @@ const std::vector<Entry>& Table() {
       {{Synth::kUiClick, 0.06, false}, UiClick, 0.5f},
       {{Synth::kPickup, 0.35, false}, Pickup, 0.5f},
       {{Synth::kDeathGrunt, 0.7, false}, DeathGrunt, 0.8f},
+      {{Synth::kPlayerHurt, 0.3, false}, PlayerHurt, 0.7f},
       {{Synth::kHelicopterRotor, 1.0, true}, Helicopter, 0.7f},
       {{Synth::kTankEngine, 1.0, true}, Tank, 0.7f},
       {{Synth::kJetEngine, 3.0, false}, Jet, kEffectPeak},

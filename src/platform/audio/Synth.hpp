@@ -37,6 +37,7 @@ public:
   static constexpr const char* kUiClick = "ui_click";
   static constexpr const char* kPickup = "pickup";
   static constexpr const char* kDeathGrunt = "death_grunt";
+  static constexpr const char* kPlayerHurt = "player_hurt";
   static constexpr const char* kHelicopterRotor = "helicopter_rotor";
   static constexpr const char* kTankEngine = "tank_engine";
   static constexpr const char* kJetEngine = "jet_engine";

@@ -68,6 +68,7 @@ void FpsInput::Update() {
   if (JumpPressed()) acts->TryStart(Activity::Jump);
   auto* holder = gameObject().GetComponent<WeaponHolder>();
   if (holder && NextWeaponPressed()) holder->NextWeapon();
+  if (holder && Pressed("PrevWeapon")) holder->PreviousWeapon();
   if (holder && !grenadeWeapon.empty() && GrenadePressed() && !acts->IsActive(Activity::Dead)) holder->SelectWeaponByName(grenadeWeapon);
 }
 

@@ -73,6 +73,12 @@ bool WeaponHolder::NextWeapon() {
   return SelectWeapon((current + 1) % static_cast<int>(weapons.size()));
 }
 
+bool WeaponHolder::PreviousWeapon() {
+  if (weapons.empty() || !CanSwitch()) return false;
+  const int count = static_cast<int>(weapons.size());
+  return SelectWeapon((current + count - 1) % count);
+}
+
 bool WeaponHolder::SelectWeapon(int index) {
   if (index < 0 || index >= static_cast<int>(weapons.size())) return false;
   Interrupt();

@@ -29,6 +29,8 @@ public:
   // --- Selection ---
   // The next weapon in the list, wrapping; refused by CanSwitch. Answers whether it switched.
   bool NextWeapon();
+  // The previous weapon in the list (wrapping), under the same rule as NextWeapon.
+  bool PreviousWeapon();
   // Select by index; an index outside the list changes nothing. Always allowed (death puts
   // the weapon away this way).
   bool SelectWeapon(int index);

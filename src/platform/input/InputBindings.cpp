@@ -98,7 +98,14 @@ InputBindings InputBindings::Defaults() {
   action("Reload", {"key:R", "pad:x"});
   action("Crouch", {"key:C", "key:Left Ctrl", "pad:b"});
   action("Run", {"key:Left Shift", "pad:leftstick"});
-  action("NextWeapon", {"key:Q", "wheel:Up", "wheel:Down", "pad:y"});
+  action("NextWeapon", {"key:Q", "wheel:Down", "pad:y"});
+  action("PrevWeapon", {"wheel:Up"});
+  // Number keys pick a weapon by its number in the game's list of weapons.
+  action("Weapon1", {"key:1"});
+  action("Weapon2", {"key:2"});
+  action("Weapon3", {"key:3"});
+  action("Weapon4", {"key:4"});
+  action("Weapon5", {"key:5"});
   action("Grenade", {"key:G", "pad:rightshoulder"});
   action("HealthPack", {"key:H", "pad:leftshoulder"});
   action("Pause", {"key:Escape", "key:P", "pad:start"});

@@ -34,8 +34,9 @@ struct InputSettings {
 class InputBindings {
 public:
   // The actions the game reads, in the order of `actions`.
-  static constexpr std::array<std::string_view, 10> kActions = {"Fire",       "Zoom",    "Reload",     "Crouch", "Run",
-                                                                "NextWeapon", "Grenade", "HealthPack", "Pause",  "Jump"};
+  static constexpr std::array<std::string_view, 16> kActions = {
+      "Fire",    "Zoom",       "Reload",  "Crouch",  "Run",     "NextWeapon", "Grenade", "HealthPack",
+      "Pause",   "Jump",       "PrevWeapon", "Weapon1", "Weapon2", "Weapon3", "Weapon4", "Weapon5"};
   // The axes the game reads, in the order of `axes`: strafe right, move forward, look right, look up.
   static constexpr std::array<std::string_view, 4> kAxes = {"MoveX", "MoveY", "LookX", "LookY"};
   // The file name under the data folder.

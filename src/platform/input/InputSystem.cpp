@@ -92,6 +92,7 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
   case SDL_FINGERMOTION:
   case SDL_FINGERUP: {
     if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+    if (e.type == SDL_FINGERDOWN) touchUsed_ = true;
     const PointerPhase phase = e.type == SDL_FINGERDOWN   ? PointerPhase::Down
                                : e.type == SDL_FINGERUP ? PointerPhase::Up
                                                         : PointerPhase::Move;
@@ -190,6 +191,11 @@ bool InputSystem::IsDown(std::string_view action) const {
 bool InputSystem::WasPressed(std::string_view action) const {
   const ActionState* a = Find(action);
   return a && a->pressed;
+}
+
+void InputSystem::ConsumePresses() {
+  pressedSources_.clear();
+  for (ActionState& a : actions_) a.pressed = false;
 }
 
 bool InputSystem::WasReleased(std::string_view action) const {

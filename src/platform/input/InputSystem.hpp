@@ -82,6 +82,9 @@ public:
   // order, whatever they are bound to (a settings screen picking a new binding, menus
   // moving their selection).
   [[nodiscard]] const std::vector<InputSource>& PressedSources() const { return pressedSources_; }
+  // Drops this frame's presses (actions and sources): a layer over the game that took them
+  // (a full-screen ad that Escape closes) keeps them from reaching the screen under it.
+  void ConsumePresses();
 
   // An on-screen control's contribution to an axis (the touch stick), held until changed.
   void SetVirtualAxis(std::string_view axis, float value);
@@ -99,6 +102,9 @@ public:
   void SetPointerSink(std::function<void(const PointerEvent&)> sink);
   // Take the queued pointer events (when no sink is set), oldest first.
   [[nodiscard]] std::deque<PointerEvent> TakePointerEvents();
+
+  // Whether a finger has touched the screen since the start (touch controls show from then on).
+  [[nodiscard]] bool TouchUsed() const { return touchUsed_; }
 
   // Publish the live state for the frame; `dt` is the real frame time for stick looking.
   void BeginFrame(double dt);
@@ -148,6 +154,7 @@ private:
   std::vector<InputSource> pressedSources_;  // published
   std::deque<PointerEvent> queue_;
   std::map<std::int64_t, glm::vec2> pointersDown_;  // UI pointers held down, at their last position
+  bool touchUsed_ = false;
 };
 
 } // namespace sp

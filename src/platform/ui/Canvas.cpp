@@ -13,6 +13,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
   t.Field("referenceWidth", &Canvas::referenceWidth)
       .Field("referenceHeight", &Canvas::referenceHeight)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("expand", &Canvas::expand)
       .Field("sortOrder", &Canvas::sortOrder);
 }
 
@@ -25,7 +26,15 @@ float Canvas::Scale(glm::vec2 screen, glm::vec2 reference, float match) {
   return std::exp2(logW + (logH - logW) * match);
 }
 
-float Canvas::ScaleFactor(glm::vec2 screen) const { return Scale(screen, {referenceWidth, referenceHeight}, matchWidthOrHeight); }
+float Canvas::ExpandScale(glm::vec2 screen, glm::vec2 reference) {
+  if (!(screen.x > 0 && screen.y > 0 && reference.x > 0 && reference.y > 0)) return 1.0f;
+  return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
+float Canvas::ScaleFactor(glm::vec2 screen) const {
+  const glm::vec2 reference{referenceWidth, referenceHeight};
+  return expand ? ExpandScale(screen, reference) : Scale(screen, reference, matchWidthOrHeight);
+}
 
 Rect Canvas::RootRect(glm::vec2 screen) const {
   const float s = ScaleFactor(screen);

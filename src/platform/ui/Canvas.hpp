@@ -21,6 +21,10 @@ public:
   float referenceWidth = kReferenceWidth;
   float referenceHeight = kReferenceHeight;
   float matchWidthOrHeight = 0.5f;
+  // When set, the scale keeps the whole reference area on screen (the canvas is never
+  // narrower nor lower than the reference; the spare room goes to the longer side) and
+  // matchWidthOrHeight is not used. Screens anchored for the reference then fit any aspect.
+  bool expand = false;
   // Canvases draw in ascending order (ties: creation order); a later one is on top.
   int sortOrder = 0;
 
@@ -28,6 +32,8 @@ public:
   [[nodiscard]] float ScaleFactor(glm::vec2 screen) const;
   // The same for any reference size and match, and the default canvas's rectangle.
   [[nodiscard]] static float Scale(glm::vec2 screen, glm::vec2 reference, float match);
+  // The scale that fits the whole reference inside the screen.
+  [[nodiscard]] static float ExpandScale(glm::vec2 screen, glm::vec2 reference);
   [[nodiscard]] static Rect DefaultRootRect(glm::vec2 screen, float& scale);
   // The canvas's own rectangle in canvas units: the whole screen.
   [[nodiscard]] Rect RootRect(glm::vec2 screen) const;

@@ -247,8 +247,13 @@ TEST_F(InputSystemTest, TheMouseDrivesActionsOnlyWhileCaptured) {
   Send(Wheel(1));
   Frames(1);
   EXPECT_TRUE(input().IsDown("Zoom"));
-  EXPECT_TRUE(input().WasPressed("NextWeapon")) << "a wheel notch is a press";
-  EXPECT_FALSE(input().IsDown("NextWeapon"));
+  EXPECT_TRUE(input().WasPressed("PrevWeapon")) << "a wheel notch up is a press";
+  EXPECT_FALSE(input().WasPressed("NextWeapon"));
+  EXPECT_FALSE(input().IsDown("PrevWeapon"));
+  Send(Wheel(-1));
+  Frames(1);
+  EXPECT_TRUE(input().WasPressed("NextWeapon")) << "a wheel notch down is the next weapon";
+  EXPECT_FALSE(input().WasPressed("PrevWeapon"));
   EXPECT_TRUE(input().TakePointerEvents().empty());
 
   input().SetMouseCaptured(false);

@@ -1,0 +1,38 @@
+#pragma once
+// The on-screen stick and buttons are for touch screens: they show once a finger has touched
+// the screen, or always when the "TouchControls" setting asks; until then keyboard, mouse and
+// game-pad players see a line of key hints in their place.
+
+#include <vector>
+
+#include "core/Component.hpp"
+#include "core/Handle.hpp"
+
+namespace sp {
+class GameObject;
+}
+
+namespace player {
+
+class TouchControlsSwitch final : public sp::ComponentOf<TouchControlsSwitch> {
+public:
+  static constexpr const char* kTypeName = "TouchControlsSwitch";
+  static void Reflect(sp::TypeBuilder<TouchControlsSwitch>& t);
+
+  std::vector<sp::Handle<sp::GameObject>> TouchOnly;   // the stick and the on-screen buttons
+  sp::Handle<sp::GameObject> KeyHints;                 // shown while the touch controls are not
+
+  // Whether the touch controls are showing now.
+  [[nodiscard]] bool Showing() const { return showing_; }
+
+  void Start() override;
+  void Update() override;
+
+private:
+  void Apply(bool touch);
+
+  bool forced_ = false;
+  bool showing_ = false;
+};
+
+} // namespace player
