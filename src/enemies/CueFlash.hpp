@@ -15,7 +15,9 @@ namespace enemies {
 
 class CueFlash final : public sp::ComponentOf<CueFlash> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "CueFlash";
+  // The flash, the barrel, the three timings and the cue, for the console.
   static void Reflect(sp::TypeBuilder<CueFlash>& t);
 
   sp::Handle<sp::GameObject> Flash;    // shown at the cue

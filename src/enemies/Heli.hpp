@@ -21,18 +21,21 @@ namespace enemies {
 
 class Heli final : public sp::ComponentOf<Heli> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "Heli";
+  // The player points, the weapons, the parts, the sounds and the cycles, for the console.
   static void Reflect(sp::TypeBuilder<Heli>& t);
 
   static constexpr float kSpeed = 10.0f;          // units per second toward the hover point
   static constexpr float kHoverReach = 2.0f;      // this near the hover point it stops
   static constexpr float kTurnRate = 1.5f;        // turning factor per second toward the player
   static constexpr int kFirstDelayMin = 2;        // whole seconds before the missile cycle, 2 or 3
-  static constexpr int kFirstDelayMax = 3;
+  static constexpr int kFirstDelayMax = 3;        // the longest of those waits
   static constexpr double kMissilePeriod = 5.5;   // seconds between missiles
   static constexpr double kGunHalfPeriod = 0.05;  // seconds flash on, then off: ten bullets a second
   static constexpr double kRemoveDelay = 8.0;     // seconds from the death to the removal
-  static constexpr float kPieceMass = 600.0f, kPieceDrag = 2.5f;
+  static constexpr float kPieceMass = 600.0f;     // mass of each loose piece
+  static constexpr float kPieceDrag = 2.5f;       // drag of each loose piece as it falls
 
   sp::Handle<sp::GameObject> Player;          // "PlayerBody"; missiles and bullets aim at it
   sp::Handle<sp::GameObject> Player_Body;     // "PlayerBody_High"; the helicopter faces it

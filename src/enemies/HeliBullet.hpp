@@ -13,7 +13,9 @@ namespace enemies {
 
 class HeliBullet final : public sp::ComponentOf<HeliBullet> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "HeliBullet";
+  // The impact effect and the player, for the console.
   static void Reflect(sp::TypeBuilder<HeliBullet>& t);
 
   static constexpr float kSpeed = 70.0f;       // units per second

@@ -15,7 +15,9 @@ namespace enemies {
 
 class JetBomber final : public sp::ComponentOf<JetBomber> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "JetBomber";
+  // The player points, the missile, the launch point, the sound and the armed flag, for the console.
   static void Reflect(sp::TypeBuilder<JetBomber>& t);
 
   static constexpr float kSpeed = 30.0f;          // units per second

@@ -16,7 +16,9 @@ namespace enemies {
 
 class PiecesBurst final : public sp::ComponentOf<PiecesBurst> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "PiecesBurst";
+  // The pieces, the push settings and the burst, for the console.
   static void Reflect(sp::TypeBuilder<PiecesBurst>& t);
 
   std::vector<sp::Handle<sp::GameObject>> Pieces;   // the loose pieces to throw

@@ -10,7 +10,9 @@ namespace enemies {
 
 class RotorSpin final : public sp::ComponentOf<RotorSpin> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "RotorSpin";
+  // The axis and the rate, for the console.
   static void Reflect(sp::TypeBuilder<RotorSpin>& t);
 
   glm::vec3 Axis{0, 1, 0};        // local axis of the turn

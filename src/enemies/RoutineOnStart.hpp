@@ -10,7 +10,9 @@ namespace enemies {
 
 class RoutineOnStart final : public sp::ComponentOf<RoutineOnStart> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "RoutineOnStart";
+  // Type and Routine, for the console.
   static void Reflect(sp::TypeBuilder<RoutineOnStart>& t);
 
   std::string Type;      // the component's type name

@@ -12,7 +12,9 @@ namespace enemies {
 
 class Sub_Controller final : public sp::ComponentOf<Sub_Controller> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "Sub_Controller";
+  // Player, for the console.
   static void Reflect(sp::TypeBuilder<Sub_Controller>& t);
 
   sp::Handle<sp::GameObject> Player;   // "Player", found at start

@@ -22,7 +22,9 @@ namespace enemies {
 
 class TankController final : public sp::ComponentOf<TankController> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "TankController";
+  // The flags, the parts, the sounds, the hit points, the aim directions and every cycle, for the console.
   static void Reflect(sp::TypeBuilder<TankController>& t);
 
   static constexpr int kLife = 50;                 // hit points when created
@@ -34,16 +36,17 @@ public:
   static constexpr double kMuzzleTime = 0.1;       // seconds a flash stays
   static constexpr double kRemoveDelay = 6.0;      // seconds from the death to the removal
   static constexpr double kSettleDelay = 0.2;      // seconds the pieces are held by their drag
-  static constexpr float kPieceMass = 1000.0f, kPieceDrag = 10.0f;
+  static constexpr float kPieceMass = 1000.0f;     // mass of each loose piece
+  static constexpr float kPieceDrag = 10.0f;       // drag holding the pieces while they settle
   static constexpr float kHatchMass = 100.0f;      // the small part named "polySurface646"
-  static constexpr glm::vec3 kHatchSize{0.01f, 0.015f, 0.06f};
+  static constexpr glm::vec3 kHatchSize{0.01f, 0.015f, 0.06f};  // that part's box once it falls free
 
   bool Standby_Check = false;   // stand-by position reached
   bool Destroyed_Check = false; // destroyed; the frame's behaviour stops
   bool Lets_Fire = false;       // main-gun cycle started
   bool IamIn = false;           // while set the main gun holds fire and its cycle ends
   bool DieCheck = false;        // death carried out
-  bool FirstTime = false;       // set at start
+  bool FirstTime = false;       // started: the main gun may begin once at stand-by
   sp::Handle<sp::GameObject> FakeTurret;        // the dummy turret shown while driving
   sp::Handle<sp::GameObject> Turret;            // the working turret shown from stand-by on
   sp::Handle<sp::GameObject> TankBullet;        // shell template (carries Tank_Bullet)
@@ -62,8 +65,9 @@ public:
   std::string T_Sound;                          // main-gun shot
   sp::Handle<sp::NavMeshAgent> Tank_Nav;        // the agent on this object, taken at start
   int Tank_Life = kLife;                        // hit points
-  // The aimed parts' working look rotations and directions.
+  // The aimed parts' working look rotations.
   glm::quat MG_Rotation{1, 0, 0, 0}, Body_Rotation{1, 0, 0, 0}, Turret_Rotation{1, 0, 0, 0};
+  // Their working directions toward the player.
   glm::vec3 MG_Direction{0.0f}, Body_Direction{0.0f}, Turret_Direction{0.0f};
 
   // Finds the player.

@@ -18,7 +18,9 @@ namespace enemies {
 
 class TurretGun final : public sp::ComponentOf<TurretGun> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "TurretGun";
+  // The player's body, the parts, the aim direction and Dg, for the console.
   static void Reflect(sp::TypeBuilder<TurretGun>& t);
 
   static constexpr float kTurnRate = 5.0f;       // turning factor per second

@@ -13,6 +13,11 @@
 
 namespace enemies {
 
+namespace {
+// The thinnest side a fitted box gets, so a flat piece still collides.
+constexpr float kMinBoxSide = 0.05f;
+} // namespace
+
 glm::quat LookRotation(glm::vec3 direction) {
   const float length = glm::length(direction);
   if (length < 1e-6f) return glm::quat(1, 0, 0, 0);
@@ -40,7 +45,8 @@ void SwitchComponent(const sp::GameObject& o, std::string_view type, bool on) {
 sp::BoxCollider& AddFittedBox(sp::GameObject& o) {
   auto& box = o.AddComponent<sp::BoxCollider>();
   if (const auto* look = o.GetComponent<sp::MeshRenderer>(); look && look->mesh && !look->mesh->bounds.Empty())
-    box.SetCenterAndSize(look->mesh->bounds.Center(), glm::max(look->mesh->bounds.Extents() * 2.0f, glm::vec3(0.05f)));
+    box.SetCenterAndSize(look->mesh->bounds.Center(),
+                         glm::max(look->mesh->bounds.Extents() * 2.0f, glm::vec3(kMinBoxSide)));
   return box;
 }
 

@@ -12,7 +12,9 @@ namespace remote {
 
 class DataLoader_Xml final : public sp::ComponentOf<DataLoader_Xml> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "DataLoader_Xml";
+  // FileURL and XML_DATA_URL, for the console.
   static void Reflect(sp::TypeBuilder<DataLoader_Xml>& t);
 
   // The address of XMLDATA.xml (a setting).
@@ -22,6 +24,7 @@ public:
   // The download of the document.
   sp::web::WebRequestPtr XML_DATA_CONTENTS;
 
+  // Fetches the document; without a web client it logs why and does nothing.
   void Start() override;
   // Wait for the document and log its structure.
   sp::Routine Validate_XML(sp::web::WebRequestPtr request);

@@ -30,9 +30,10 @@ namespace remote {
 
 // One game's large picture with its size (the size is what the console can read).
 struct LargePicture {
-  sp::ImagePtr texture;
-  int width = 0;
-  int height = 0;
+  sp::ImagePtr texture;  // the decoded picture; empty until one arrives
+  int width = 0;         // pixels across
+  int height = 0;        // pixels down
+  // The size, for the console.
   static void Reflect(sp::RecordBuilder<LargePicture>& r) {
     r.Field("width", &LargePicture::width).Field("height", &LargePicture::height);
   }
@@ -40,16 +41,20 @@ struct LargePicture {
 
 class PagerLoader final : public sp::ComponentOf<PagerLoader> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "PagerLoader";
+  // The pages' pictures and links, the feed's version and counters, and the loading steps, for the console.
   static void Reflect(sp::TypeBuilder<PagerLoader>& t);
 
   // Games on the panel.
   static constexpr int kGames = 3;
-  // The part of a picture a page shows, pixels from its lower-left corner.
+  // Width of the part of a picture a page shows, pixels from its lower-left corner.
   static constexpr int kShownWidth = 600;
+  // Height of the part shown; a smaller picture is not used.
   static constexpr int kShownHeight = 375;
-  // Saved keys.
+  // Saved key: the feed version whose pictures are all in the cache.
   static constexpr const char* kVersionKey = "MoreGamesVersion";
+  // Saved key: set to 0 once the third picture of a run has arrived.
   static constexpr const char* kDownloadedKey = "FeaturedGameDownloaded";
 
   // The picture of each page, by game index (set in the scene).
@@ -69,6 +74,7 @@ public:
   // Where the feed is fetched from when the panel starts (a setting; empty: no feed).
   std::string FeedURL;
 
+  // Fetches the feed when FeedURL is set.
   void Start() override;
   // Fetch the feed, take its entries and version, then show the pictures.
   sp::Routine LoadFeed();

@@ -17,13 +17,13 @@ struct EnemyPlacement;
 
 class EnemyFactory {
 public:
-  // Reach of the drum explosion's push on loose bodies.
+  // Push of the drum explosion on loose bodies.
   static constexpr float kDrumBlastPower = 40.0f;
   // Width of the ground the fallen land on, around the zone of the level played.
   static constexpr float kGroundSize = 280.0f;
 
   // The scene's soldier, drum and explosion templates (built on first use in that scene).
-  static sp::GameObject& SoldierTemplate(sp::Scene& scene);
+  static sp::GameObject& SoldierTemplate(sp::Scene& scene);     // the soldier
   static sp::GameObject& DrumTemplate(sp::Scene& scene);        // the oil drum
   static sp::GameObject& ExplosionTemplate(sp::Scene& scene);   // the drum's explosion
 

@@ -29,6 +29,10 @@ constexpr glm::vec4 kPictureWaiting{0.17f, 0.20f, 0.13f, 1};
 constexpr int kDotSelected = 22;
 constexpr int kDotUnselected = 14;
 constexpr float kIconSpacing = 34.0f;
+constexpr glm::vec2 kArrowSize{70, 120};        // the previous and next buttons
+constexpr float kArrowX = 380.0f;               // their distance left and right of the centre
+constexpr glm::vec2 kIconRowSize{140, 30};      // the row of indicator dots
+constexpr glm::vec2 kIconRowOffset{0, -180};    // where that row sits below the pages
 
 // A round dot picture of the given diameter.
 sp::ui::SpritePtr Dot(int diameter, glm::vec4 colour) {
@@ -84,13 +88,13 @@ void BuildMoreGamesPager(sp::Scene& s, sp::GameObject& panel, const frontend::Ma
   }
 
   pager.prevButton =
-      Btn(s, "Previous", panel, "<", kCentre, {70, 120}, {-380, kViewOffset.y}).GetComponent<sp::ui::Button>();
+      Btn(s, "Previous", panel, "<", kCentre, kArrowSize, {-kArrowX, kViewOffset.y}).GetComponent<sp::ui::Button>();
   pager.nextButton =
-      Btn(s, "Next", panel, ">", kCentre, {70, 120}, {380, kViewOffset.y}).GetComponent<sp::ui::Button>();
+      Btn(s, "Next", panel, ">", kCentre, kArrowSize, {kArrowX, kViewOffset.y}).GetComponent<sp::ui::Button>();
 
   pager.selectedPage = Dot(kDotSelected, kGo);
   pager.unselectedPage = Dot(kDotUnselected, kDim);
-  sp::GameObject& icons = Box(s, "PageIcons", panel, kCentre, {140, 30}, {0, -180}, {0, 0, 0, 0});
+  sp::GameObject& icons = Box(s, "PageIcons", panel, kCentre, kIconRowSize, kIconRowOffset, {0, 0, 0, 0});
   pager.pageSelectionIcons = &icons.transform();
   for (int k = 0; k < remote::PagerLoader::kGames; ++k) {
     sp::GameObject& icon = Box(s, "Icon" + std::to_string(k), icons, kCentre, {kDotUnselected, kDotUnselected},

@@ -18,8 +18,11 @@ struct EnemyPlacement;
 
 class VehicleFactory {
 public:
-  // Side of the harbour basin a submarine lies in, and how deep its keel sits.
-  static constexpr float kHarbourWidth = 14.0f, kHarbourLength = 40.0f;
+  // Width of the harbour basin a submarine lies in.
+  static constexpr float kHarbourWidth = 14.0f;
+  // Length of that basin, along the quay.
+  static constexpr float kHarbourLength = 40.0f;
+  // How deep the submarine's keel sits below the water.
   static constexpr float kSubmarineDraught = 1.1f;
 
   // The camouflage of a zone's vehicles (mission 0..5).

@@ -43,6 +43,19 @@ namespace {
 using sp::MeshFactory;
 using sp::MeshPart;
 
+// A tank's agent: how fast it turns (degrees per second) and gathers speed (units per second, per second).
+constexpr float kTankTurnSpeed = 60.0f;
+constexpr float kTankAcceleration = 3.0f;
+// A helicopter's tail rotor, degrees per second.
+constexpr float kTailRotorDegreesPerSecond = 2400.0f;
+// The burst of a crashed helicopter's pieces: seconds after the fire lights, velocity change
+// at the centre (units per second), and how far below the centre the push point lies.
+constexpr float kHeliBurstDelay = 0.05f;
+constexpr float kHeliBurstStrength = 6.0f;
+constexpr float kHeliBurstUpwards = 0.5f;
+// Impulse of an enemy shell's explosion at its centre.
+constexpr float kShellExplosionForce = 300.0f;
+
 // Templates of the scene being played, by key; a handle reads null once its scene is gone.
 std::map<std::string, sp::Handle<sp::GameObject>>& Cache() {
   static std::map<std::string, sp::Handle<sp::GameObject>> cache;
@@ -207,8 +220,8 @@ sp::GameObject& BuildTank(sp::Scene& scene, const std::string& model, sp::CamoPa
   auto& tank = root.AddComponent<enemies::TankController>();
   auto& nav = root.AddComponent<sp::NavMeshAgent>();
   nav.speed = VehicleTemplates::kTankSpeed;
-  nav.angularSpeed = 60.0f;
-  nav.acceleration = 3.0f;
+  nav.angularSpeed = kTankTurnSpeed;
+  nav.acceleration = kTankAcceleration;
   nav.radius = 1.6f;
   nav.height = 2.5f;
   auto& clips = root.AddComponent<sp::LegacyAnimation>();
@@ -377,7 +390,7 @@ sp::GameObject& BuildHeli(sp::Scene& scene, const std::string& name, sp::CamoPal
                                     {paint[1]});
   auto& spin = tailRotor.AddComponent<enemies::RotorSpin>();
   spin.Axis = {1, 0, 0};
-  spin.DegreesPerSecond = 2400;
+  spin.DegreesPerSecond = kTailRotorDegreesPerSecond;
 
   // Weapons under the nose; fires that light up at the crash ride on the falling hull.
   sp::GameObject& gunPos = Point(scene, "HeliBulletPos", root, {0, -0.9f, len * 0.5f + 0.6f});
@@ -394,9 +407,9 @@ sp::GameObject& BuildHeli(sp::Scene& scene, const std::string& name, sp::CamoPal
   fire2.SetActive(false);
   auto& burst = fire1.AddComponent<enemies::PiecesBurst>();
   burst.Pieces = {&glass, &tail, &skids, &rotor, &tailRotor};
-  burst.Delay = 0.05f;
-  burst.Strength = 6.0f;
-  burst.Upwards = 0.5f;
+  burst.Delay = kHeliBurstDelay;
+  burst.Strength = kHeliBurstStrength;
+  burst.Upwards = kHeliBurstUpwards;
   Emitter(scene, "Blast", fire1, {0, 0, 0}, sp::ParticlePresets::Explosion());
 
   heli.HeliBullet = &HeliBulletTemplate(scene);
@@ -426,7 +439,7 @@ sp::GameObject& VehicleTemplates::ShellExplosion(sp::Scene& scene) {
     auto& area = boom.AddComponent<player::AreaExplosion>();
     area.radius = kShellRadius;
     area.damage = kShellDamage;
-    area.force = 300.0f;
+    area.force = kShellExplosionForce;
     area.explosionSound = sp::Synth::kExplosion;
     area.lifetime = 0.0f;   // the shell that made it sets its removal
     boom.AddComponent<enemies::BlastForce>().Power = kShellBlastPower;

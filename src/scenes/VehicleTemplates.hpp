@@ -20,7 +20,7 @@ class VehicleTemplates {
 public:
   // Damage at the centre of an enemy shell's or missile's explosion (the player has 10).
   static constexpr float kShellDamage = 0.6f;
-  static constexpr float kShellRadius = 6.0f;
+  static constexpr float kShellRadius = 6.0f;  // reach of that explosion's damage
   // Push of a shell's blast on loose bodies.
   static constexpr float kShellBlastPower = 40.0f;
   // Damage of one machine-gun bullet of a tank.
@@ -32,11 +32,15 @@ public:
   static sp::GameObject& Tank(sp::Scene& scene, const std::string& model, sp::CamoPalette palette);
   // A helicopter of that name ("Heli" or "Heli1").
   static sp::GameObject& Helicopter(sp::Scene& scene, const std::string& name, sp::CamoPalette palette);
+  // The jet bomber with its missile.
   static sp::GameObject& Jet(sp::Scene& scene);
+  // The gun turret's head, which turns and falls apart, in the palette's camouflage.
   static sp::GameObject& Turret(sp::Scene& scene, sp::CamoPalette palette);
+  // The submarine lying in its harbour.
   static sp::GameObject& Submarine(sp::Scene& scene);
-  // The enemy shell ("Bomb" once fired) and the explosion it makes.
+  // The enemy shell ("Bomb" once fired), shared by the vehicles of a scene.
   static sp::GameObject& Shell(sp::Scene& scene);
+  // The explosion an enemy shell or missile makes.
   static sp::GameObject& ShellExplosion(sp::Scene& scene);
 };
 

@@ -9,20 +9,23 @@ namespace services {
 
 class IAPs final : public sp::ComponentOf<IAPs> {
 public:
+  // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "IAPs";
+  // The buttons' operations, for the console.
   static void Reflect(sp::TypeBuilder<IAPs>& t);
 
+  // Runs the purchase handler's set-up.
   void Start() override;
 
   // Run the purchase handler's set-up again.
   void init();
-  void Purchase_CoinPackOne();
-  void Purchase_CoinPackTwo();
-  void Purchase_CoinPackThree();
-  void Purchase_GoldPackOne();
-  void Purchase_GoldPackTwo();
-  void Purchase_GoldPackThree();
-  void Purchase_AddsFree();
+  void Purchase_CoinPackOne();    // buy "cp_1"
+  void Purchase_CoinPackTwo();    // buy "cp_2"
+  void Purchase_CoinPackThree();  // buy "cp_3"
+  void Purchase_GoldPackOne();    // buy "gp_1"
+  void Purchase_GoldPackTwo();    // buy "gp_2"
+  void Purchase_GoldPackThree();  // buy "gp_3"
+  void Purchase_AddsFree();       // buy "remove_ads"
   // Buy the store's always-successful test product.
   void TestPurchase();
   // Buy the store's always-unavailable test product.

@@ -8,13 +8,15 @@ namespace services {
 
 class MenuBalances {
 public:
+  // Only static calls; never made.
   MenuBalances() = delete;
 
   // Whether a live main menu is registered.
   [[nodiscard]] static bool MenuLoaded();
-  // Set the menu's coin text (Cash_Text) / gold text (Gold_Text) to the number; answers false
-  // when no menu is loaded or the text is gone.
+  // Set the menu's coin text (Cash_Text) to the number; answers false when no menu is loaded
+  // or the text is gone.
   static bool ShowCoins(int coins);
+  // The same for the gold text (Gold_Text).
   static bool ShowGold(int gold);
 
 private:
