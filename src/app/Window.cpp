@@ -38,7 +38,8 @@ bool WantsMouseCapture(sp::Engine& engine, bool focused) {
 }
 } // namespace
 
-int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& window) {
+int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& window,
+              const std::function<int(const FrameStep&)>& driver) {
   GlWindow::Settings settings;
   settings.width = options.width;
   settings.height = options.height;
@@ -62,9 +63,11 @@ int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& win
 
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  bool running = true;
   bool focused = true;
-  while (running) {
+  // One frame: the window's events, the real clock, the engine step, the picture. Answers
+  // false once the window is closed or the game asks to quit.
+  const FrameStep frame = [&]() -> bool {
+    bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       // Escape is the game's pause key; only closing the window quits.
@@ -115,10 +118,16 @@ int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& win
     link.DrawFallback();
     window->Swap();
     if (engine.time().frameCount() == 1) sp::Log("renderer: {}", link.HasRenderer() ? "on" : "off");
-  }
+    return running;
+  };
+  int code = 0;
+  if (driver) code = driver(frame);
+  else
+    while (frame()) {
+    }
   input.SetMouseCaptured(false);
   input.CloseGamepads();
-  return 0;
+  return code;
 }
 
 } // namespace app

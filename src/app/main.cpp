@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/Autoplay.hpp"
 #include "app/Game.hpp"
 #include "app/GlWindow.hpp"
 #include "app/Options.hpp"
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
     std::cerr << "strikepoint: " << *error << '\n';
     return 2;
   }
-  const app::Options& options = std::get<app::Options>(parsed);
+  app::Options options = std::get<app::Options>(parsed);
+  if (options.scratchData) options.dataDir = app::ScratchDataDir();
   if (options.help) {
     std::cout << app::Usage();
     return 0;
@@ -40,6 +42,21 @@ int main(int argc, char** argv) {
       return 2;
     }
     return app::RunConsole(game, script, std::cout);
+  }
+  if (options.autoplay) {
+    if (!options.headless) {
+      // A demo anyone can watch: the bot plays in the window on the real clock.
+      const int code = app::RunWindow(game, options, window, [&](const app::FrameStep& step) {
+        return app::RunAutoplay(game, options, std::cout, step);
+      });
+      if (code >= 0) return code;
+      std::cout << "no display found; the bot plays headless instead\n";
+    }
+    sp::Engine& engine = game.engine();
+    return app::RunAutoplay(game, options, std::cout, [&engine] {
+      engine.Step(app::kVirtualFrame);
+      return true;
+    });
   }
   if (!options.screenshot.empty()) return app::RunScreenshot(game, options, window, std::cout, std::cerr);
   if (!options.headless) {
