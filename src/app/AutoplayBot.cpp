@@ -21,6 +21,7 @@
 #include "physics/Collider.hpp"
 #include "physics/PhysicsWorld.hpp"
 #include "physics/Rigidbody.hpp"
+#include "player/AmmoCrate.hpp"
 #include "player/PlayerController.hpp"
 #include "player/SoldierHud.hpp"
 #include "render/Camera.hpp"
@@ -62,6 +63,10 @@ constexpr int kCoverHold = 150;                // frames it stays in cover
 constexpr int kActionCooldown = 45;
 constexpr int kTapCooldown = 30;
 constexpr float kFrame = 1.0f / 60.0f;
+// Resupply: rounds left (magazine and reserve) below which the bot goes for a crate it saw.
+constexpr int kLowAmmo = 90;
+constexpr float kCrateLook = 0.4f;             // the height on a crate the eye looks for
+constexpr int kCrateLookFrames = 10;
 
 int Number(const std::string& text) {
   int v = 0;
@@ -167,6 +172,26 @@ std::optional<glm::vec3> AutoplayBot::Heard(const Eye& eye) const {
     }
   });
   return best;
+}
+
+// Crates the eye falls on are remembered until they are gone.
+void AutoplayBot::SpotCrates(const Eye& eye) {
+  auto* physics = engine_.System<sp::PhysicsWorld>();
+  sp::GameObject* player = PlayerObject();
+  if (!physics) return;
+  std::erase_if(crates_, [](const sp::Handle<sp::GameObject>& c) { return !c.Get() || !c.Get()->activeInHierarchy(); });
+  engine_.scene().ForEachWithTag(player::AmmoCrate::kTag, [&](sp::GameObject& crate) {
+    if (std::find(crates_.begin(), crates_.end(), sp::Handle<sp::GameObject>(crate)) != crates_.end()) return;
+    const glm::vec3 top = crate.transform().position() + glm::vec3(0.0f, kCrateLook, 0.0f);
+    const glm::vec3 to = top - eye.position;
+    const float d = glm::length(to);
+    if (d > kSightRange || d < 0.1f || glm::dot(to / d, eye.forward) < std::cos(glm::radians(kFieldOfView))) return;
+    for (const sp::RaycastHit& hit : physics->RaycastAll(eye.position, to / d, d)) {
+      if (SameTree(hit.gameObject.Get(), player)) continue;
+      return;   // something stands between
+    }
+    crates_.emplace_back(crate);
+  });
 }
 
 // With the fighting here over, a player goes on along the road: the nearest stretch of the
@@ -335,13 +360,27 @@ void AutoplayBot::Think() {
     actionCooldown_ = kActionCooldown;
   }
 
+  if (frame_ % kCrateLookFrames == 0) SpotCrates(*eye);
   const std::vector<Target> seen = VisibleTargets(*eye);
   if (seen.empty()) {
     Hold("Fire", false);
     Hold("Crouch", false);
     sightFrames_ = 0;
     current_ = {};
-    std::optional<glm::vec3> goal = Heard(*eye);
+    std::optional<glm::vec3> goal;
+    // Short of rounds: to the nearest crate seen, before going on.
+    if (hud.magazine + hud.reserve < kLowAmmo) {
+      float best = 1e9f;
+      for (const auto& c : crates_)
+        if (const sp::GameObject* crate = c.Get()) {
+          const float d = glm::distance(crate->transform().position(), eye->position);
+          if (d < best) {
+            best = d;
+            goal = crate->transform().position();
+          }
+        }
+    }
+    if (!goal) goal = Heard(*eye);
     if (!goal) goal = Ahead(*eye);
     if (goal) {
       const float d = glm::distance(*goal, eye->position);
