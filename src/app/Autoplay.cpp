@@ -15,6 +15,8 @@
 #include "fps/FpsHud.hpp"
 #include "level/Game_Manager.hpp"
 #include "level/UI_Manager.hpp"
+#include "player/AmmoBank.hpp"
+#include "player/PlayerController.hpp"
 #include "progress/ProgressKeys.hpp"
 #include "scenes/Scenes.hpp"
 #include "input/InputSystem.hpp"
@@ -93,14 +95,18 @@ AutoplayResult PlayLevelWithBot(Game& game, int level, float skill, std::uint64_
   result.seconds = engine.time().unscaledTime() - start;
   if (level::Game_Manager* gm = level::Game_Manager::Instance.Get()) result.kills = gm->EnemyKilled;
   result.health = HudHealth(engine);
+  if (player::PlayerController* pc = player::PlayerController::Instance.Get())
+    if (const player::AmmoBank* bank = pc->PlayerInventory.Get())
+      for (int gun : {player::AmmoBank::kPistol, player::AmmoBank::kAssaultRifle, player::AmmoBank::kShotgun})
+        if (!bank->IsRemoved(gun)) result.ammo += bank->Units(gun) + bank->ReserveUnits(gun);
   result.tally = bot.tally();
   return result;
 }
 
 std::string ResultLine(const AutoplayResult& r) {
-  return fmt::format(R"({{"level":{},"outcome":"{}","seconds":{:.1f},"kills":{},"health":{},"shots":{},"hits":{},"grenades":{},"rockets":{}}})",
-                     r.level, r.outcome, r.seconds, r.kills, r.health, r.tally.shots, r.tally.hits, r.tally.grenades,
-                     r.tally.rockets);
+  return fmt::format(
+      R"({{"level":{},"outcome":"{}","seconds":{:.1f},"kills":{},"health":{},"shots":{},"hits":{},"grenades":{},"rockets":{},"ammo":{}}})",
+      r.level, r.outcome, r.seconds, r.kills, r.health, r.tally.shots, r.tally.hits, r.tally.grenades, r.tally.rockets, r.ammo);
 }
 
 int RunAutoplay(Game& game, const Options& options, std::ostream& out, const FrameStep& step) {

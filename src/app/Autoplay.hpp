@@ -25,6 +25,7 @@ struct AutoplayResult {
   double seconds = 0;    // game time from the start until the end screen showed
   int kills = 0;
   int health = 0;        // the HUD's health at the end
+  int ammo = 0;          // rounds left in the guns and their reserves at the end
   BotTally tally;
 };
 

@@ -136,6 +136,7 @@ std::vector<AutoplayBot::Target> AutoplayBot::VisibleTargets(const Eye& eye) con
   if (!physics) return seen;
   const float cosView = std::cos(glm::radians(kFieldOfView));
   engine_.scene().ForEachWithTag(kEnemyTag, [&](sp::GameObject& enemy) {
+    if (!enemy.GetComponent<enemies::Enemy_Controller>()) return;   // bullets do not hurt vehicles
     for (sp::Collider* c : enemy.GetComponentsInChildren<sp::Collider>()) {
       if (!c->isActiveAndEnabled() || c->isTrigger) continue;
       const glm::vec3 aim = c->transform().TransformPoint(c->center);
@@ -160,6 +161,7 @@ std::optional<glm::vec3> AutoplayBot::Heard(const Eye& eye) const {
   std::optional<glm::vec3> best;
   float bestD = 1e9f;
   engine_.scene().ForEachWithTag(kEnemyTag, [&](sp::GameObject& enemy) {
+    if (!enemy.GetComponent<enemies::Enemy_Controller>()) return;
     bool alive = false;
     for (sp::Collider* c : enemy.GetComponentsInChildren<sp::Collider>())
       if (c->isActiveAndEnabled() && !c->isTrigger) alive = true;

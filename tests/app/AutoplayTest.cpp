@@ -109,9 +109,10 @@ TEST_F(AutoplayGameTest, TheBotWinsTheFirstLevelOnAFreshSaveAndReportsIt) {
     return true;
   });
   const auto line = nlohmann::json::parse(app::ResultLine(r));
-  for (const char* key : {"level", "outcome", "seconds", "kills", "health", "shots", "hits", "grenades", "rockets"})
+  for (const char* key : {"level", "outcome", "seconds", "kills", "health", "shots", "hits", "grenades", "rockets", "ammo"})
     EXPECT_TRUE(line.contains(key)) << key;
-  EXPECT_EQ(line.size(), 9u);
+  EXPECT_EQ(line.size(), 10u);
+  EXPECT_GT(line["ammo"].get<int>(), 0);
   EXPECT_EQ(line["level"], 0);
   EXPECT_EQ(line["outcome"], "won");
   EXPECT_GE(line["kills"].get<int>(), static_cast<int>(GetInt("Game_Manager.TotalEnemies[0]")));
