@@ -79,13 +79,6 @@ AutoplayResult PlayLevelWithBot(Game& game, int level, float skill, std::uint64_
   while (engine.time().unscaledTime() - start < kAutoplayTimeout) {
     bot.Think();
     if (!step()) break;
-    if (std::getenv("SP_BOT_TRACE") && engine.time().frameCount() % 60 == 0) {
-      level::UI_Manager* u = level::UI_Manager::Instance.Get();
-      sp::GameObject* t = u ? u->Tutorial_Image.Get() : nullptr;
-      fmt::print(stderr, "t={:.0f} tutorial={} ts={} kills={} hp={}\n", engine.time().unscaledTime() - start,
-                 t && t->activeInHierarchy(), engine.time().timeScale(),
-                 level::Game_Manager::Instance.Get() ? level::Game_Manager::Instance.Get()->EnemyKilled : -1, HudHealth(engine));
-    }
     level::UI_Manager* ui = level::UI_Manager::Instance.Get();
     if (ui && Showing(ui->GameCompete_GUI)) result.outcome = "won";
     else if (ui && Showing(ui->GameOver_GUI)) result.outcome = "lost";

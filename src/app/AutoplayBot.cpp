@@ -67,6 +67,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kLowAmmo = 90;
 constexpr float kCrateLook = 0.4f;             // the height on a crate the eye looks for
 constexpr int kCrateLookFrames = 10;
+constexpr int kDryFrames = 120;                // frames with no round in any gun before it goes looking
 
 int Number(const std::string& text) {
   int v = 0;
@@ -194,6 +195,20 @@ void AutoplayBot::SpotCrates(const Eye& eye) {
     }
     crates_.emplace_back(crate);
   });
+}
+
+std::optional<glm::vec3> AutoplayBot::NearestCrate(const Eye& eye) const {
+  std::optional<glm::vec3> goal;
+  float best = 1e9f;
+  for (const auto& c : crates_)
+    if (const sp::GameObject* crate = c.Get(); crate && crate->activeInHierarchy()) {
+      const float d = glm::distance(crate->transform().position(), eye.position);
+      if (d < best) {
+        best = d;
+        goal = crate->transform().position();
+      }
+    }
+  return goal;
 }
 
 // With the fighting here over, a player goes on along the road: the nearest stretch of the
@@ -364,6 +379,20 @@ void AutoplayBot::Think() {
 
   if (frame_ % kCrateLookFrames == 0) SpotCrates(*eye);
   const std::vector<Target> seen = VisibleTargets(*eye);
+  // Out of rounds in every gun: fighting is over until a crate is found, so look for one.
+  if (hud.magazine + hud.reserve == 0) ++dryFrames_;
+  else dryFrames_ = 0;
+  if (dryFrames_ > kDryFrames) {
+    Hold("Fire", false);
+    Hold("Crouch", false);
+    std::optional<glm::vec3> goal = NearestCrate(*eye);
+    if (!goal) goal = Ahead(*eye);
+    if (goal) {
+      Hold("Run", true);
+      WalkTo(*eye, *goal, true);
+      return;
+    }
+  }
   if (seen.empty()) {
     Hold("Fire", false);
     Hold("Crouch", false);
@@ -371,17 +400,7 @@ void AutoplayBot::Think() {
     current_ = {};
     std::optional<glm::vec3> goal;
     // Short of rounds: to the nearest crate seen, before going on.
-    if (hud.magazine + hud.reserve < kLowAmmo) {
-      float best = 1e9f;
-      for (const auto& c : crates_)
-        if (const sp::GameObject* crate = c.Get()) {
-          const float d = glm::distance(crate->transform().position(), eye->position);
-          if (d < best) {
-            best = d;
-            goal = crate->transform().position();
-          }
-        }
-    }
+    if (hud.magazine + hud.reserve < kLowAmmo) goal = NearestCrate(*eye);
     if (!goal) goal = Heard(*eye);
     if (!goal) goal = Ahead(*eye);
     if (goal) {

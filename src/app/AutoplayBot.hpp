@@ -66,6 +66,7 @@ private:
   [[nodiscard]] std::optional<glm::vec3> Heard(const Eye& eye) const;
   [[nodiscard]] std::optional<glm::vec3> Ahead(const Eye& eye) const;
   void SpotCrates(const Eye& eye);
+  [[nodiscard]] std::optional<glm::vec3> NearestCrate(const Eye& eye) const;
   [[nodiscard]] std::optional<glm::vec3> CoverFrom(glm::vec3 threat) const;
   [[nodiscard]] bool TapVisibleButtons();
   // The length of the health bar over a soldier's head, or -1 for none.
@@ -101,6 +102,7 @@ private:
   int frame_ = 0;
   int stuckFrames_ = 0;
   glm::vec3 lastPosition_{0.0f};
+  int dryFrames_ = 0;            // frames the HUD has shown no round at all
   std::vector<sp::Handle<sp::GameObject>> crates_;   // resupply crates seen and still there
 };
 
