@@ -8,6 +8,8 @@
 namespace app {
 
 namespace {
+constexpr int kAutoplayLevels = 30;
+
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
   const char* end = s.data() + s.size();
@@ -46,6 +48,10 @@ std::string Usage() {
          "  --width W --height H  window size\n"
          "  --fullscreen          start in fullscreen\n"
          "  --version             print the version and build\n"
+         "  --autoplay [campaign] a bot plays --level N (or every level in order on one save)\n"
+         "                        and prints a JSON line per level; exit 0 when all were won\n"
+         "  --level N             with --autoplay: the level (0..29)\n"
+         "  --bot-skill S         with --autoplay: the bot's skill, 0..1 (default 0.5)\n"
          "  --help                this text\n";
 }
 
@@ -54,6 +60,7 @@ std::string VersionText() { return std::string("strikepoint ") + GameVersion() +
 std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args) {
   Options o;
   bool askedHeadless = false;
+  bool askedLevel = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) -> bool {
@@ -104,6 +111,21 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       if (!value(v) || !ParseNumber(v, n) || n < 64 || n > 16384) return a + " needs a size in pixels (64 to 16384)";
       (a == "--width" ? o.width : o.height) = n;
       o.sizeGiven = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+      if (i + 1 < args.size() && args[i + 1] == "campaign") {
+        o.autoplayCampaign = true;
+        ++i;
+      }
+    } else if (a == "--level") {
+      int n = 0;
+      if (!value(v) || !ParseNumber(v, n) || n < 0 || n >= kAutoplayLevels) return "--level needs a level number (0 to 29)";
+      o.autoplayLevel = n;
+      askedLevel = true;
+    } else if (a == "--bot-skill") {
+      float s = 0;
+      if (!value(v) || !ParseNumber(v, s) || !(s >= 0.0f && s <= 1.0f)) return "--bot-skill needs a number from 0 to 1";
+      o.botSkill = s;
     } else {
       return "unknown option " + a + " (try --help)";
     }
@@ -119,6 +141,14 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     o.headless = false;
     if (!o.frames) o.frames = 1;
     if (!o.seed) o.seed = kScreenshotSeed;
+  }
+  if (o.autoplay) {
+    if (!o.screenshot.empty() || o.console) return "--autoplay cannot be combined with --screenshot, --console or --script";
+    if (!o.autoplayCampaign && !askedLevel) return "--autoplay needs --level N or campaign";
+    if (o.autoplayCampaign && askedLevel) return "--autoplay campaign plays every level; leave out --level";
+    o.scratchData = o.dataDir.empty();
+  } else if (askedLevel) {
+    return "--level goes with --autoplay";
   }
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   if (o.cacheDir.empty()) o.cacheDir = DefaultCacheDir();

@@ -32,6 +32,11 @@ struct Options {
   bool sizeGiven = false;              // --width or --height was given: it wins over the saved window size
   bool help = false;                   // print the usage and stop
   bool version = false;                // print the version and build, then stop
+  bool autoplay = false;               // the bot plays (--autoplay)
+  bool autoplayCampaign = false;       // --autoplay campaign: every level in order on one save
+  int autoplayLevel = 0;               // --level N: the level the bot plays
+  float botSkill = 0.5f;               // --bot-skill S: 0 a beginner .. 1 a sharpshooter
+  bool scratchData = false;            // no --data-dir with --autoplay: a fresh save in a new folder
 };
 
 // Parse the arguments (without the program name); answers the options or an error message.

@@ -59,7 +59,8 @@ bool WantsMouseCapture(sp::Engine& engine, bool focused) {
 }
 } // namespace
 
-int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& window) {
+int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& window,
+              const std::function<int(const FrameStep&)>& driver) {
   // The saved display settings, unless the command line says otherwise.
   const frontend::GameSettings::Display saved = frontend::GameSettings::StoredDisplay();
   GlWindow::Settings settings;
@@ -94,10 +95,12 @@ int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& win
 
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  bool running = true;
   bool focused = true;
   bool wantShot = false;
-  while (running) {
+  // One frame: the window's events, the real clock, the engine step, the picture. Answers
+  // false once the window is closed or the game asks to quit.
+  const FrameStep frame = [&]() -> bool {
+    bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       // Escape is the game's pause key; only closing the window quits.
@@ -161,11 +164,17 @@ int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& win
     }
     window->Swap();
     if (engine.time().frameCount() == 1) sp::Log("renderer: {}", link.HasRenderer() ? "on" : "off");
-  }
+    return running;
+  };
+  int code = 0;
+  if (driver) code = driver(frame);
+  else
+    while (frame()) {
+    }
   if (gameSettings) gameSettings->SetDisplaySink(nullptr);
   input.SetMouseCaptured(false);
   input.CloseGamepads();
-  return 0;
+  return code;
 }
 
 } // namespace app

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/Autoplay.hpp"
 #include "app/Game.hpp"
 #include "app/CrashHandler.hpp"
 #include "app/GlWindow.hpp"
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
     std::cerr << "strikepoint: " << *error << '\n';
     return 2;
   }
-  const app::Options& options = std::get<app::Options>(parsed);
+  app::Options options = std::get<app::Options>(parsed);
+  if (options.scratchData) options.dataDir = app::ScratchDataDir();
   if (options.help) {
     std::cout << app::Usage();
     return 0;
@@ -59,6 +61,21 @@ int main(int argc, char** argv) {
     std::istream& in = options.script.empty() ? std::cin : script;
     if (options.windowed) return app::RunConsoleWindowed(game, options, window, in, std::cout, std::cerr);
     return app::RunConsole(game, in, std::cout);
+  }
+  if (options.autoplay) {
+    if (!options.headless) {
+      // A demo anyone can watch: the bot plays in the window on the real clock.
+      const int code = app::RunWindow(game, options, window, [&](const app::FrameStep& step) {
+        return app::RunAutoplay(game, options, std::cout, step);
+      });
+      if (code >= 0) return code;
+      std::cout << "no display found; the bot plays headless instead\n";
+    }
+    sp::Engine& engine = game.engine();
+    return app::RunAutoplay(game, options, std::cout, [&engine] {
+      engine.Step(app::kVirtualFrame);
+      return true;
+    });
   }
   if (!options.screenshot.empty()) return app::RunScreenshot(game, options, window, std::cout, std::cerr);
   if (!options.headless) {

@@ -15,6 +15,7 @@
 #include "enemies/BlastForce.hpp"
 #include "enemies/Enemy_Controller.hpp"
 #include "enemies/OilDrum_Explosion.hpp"
+#include "player/AmmoCrate.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/CapsuleCollider.hpp"
 #include "render/MeshFactory.hpp"
@@ -85,6 +86,25 @@ sp::GameObject& EnemyFactory::DrumTemplate(sp::Scene& scene) {
   drum.AddComponent<enemies::OilDrum_Explosion>().Explosion = &explosion;
   t.drum = &drum;
   return drum;
+}
+
+sp::GameObject& EnemyFactory::PlaceCrate(sp::Scene& scene, sp::GameObject& parent, glm::vec3 at) {
+  constexpr glm::vec3 kCrateSize{0.9f, 0.55f, 0.6f};
+  constexpr glm::vec3 kPickupReach{1.8f, 2.0f, 1.8f};   // walking up to it is enough
+  sp::GameObject& crate = scene.CreateObject("AmmoCrate", &parent.transform());
+  crate.SetTag(player::AmmoCrate::kTag);
+  crate.transform().SetPosition(at);
+  static const sp::MeshPtr mesh = sp::MeshFactory::Combine({
+      {sp::MeshFactory::Cube(kCrateSize), glm::translate(glm::mat4(1.0f), {0, kCrateSize.y * 0.5f, 0}), 0},
+      {sp::MeshFactory::Cube({kCrateSize.x + 0.02f, 0.08f, kCrateSize.z + 0.02f}), glm::translate(glm::mat4(1.0f), {0, kCrateSize.y, 0}), 1},
+  });
+  crate.AddComponent<sp::MeshRenderer>(mesh, std::vector<sp::Material>{sp::Material({0.33f, 0.4f, 0.22f, 1}, TextureLibrary::Metal(0)),
+                                                                       sp::Material({0.85f, 0.7f, 0.15f, 1})});
+  auto& box = crate.AddComponent<sp::BoxCollider>();
+  box.SetCenterAndSize({0, kPickupReach.y * 0.5f, 0}, kPickupReach);
+  box.SetTrigger(true);
+  crate.AddComponent<player::AmmoCrate>();
+  return crate;
 }
 
 sp::GameObject& EnemyFactory::PlaceSoldier(sp::Scene& scene, sp::GameObject& parent, const EnemyPlacement& e, glm::vec3 origin) {

@@ -17,6 +17,9 @@ struct EnemyPlacement;
 
 class EnemyFactory {
 public:
+  // A resupply crate standing at `at` under `parent`: a box that gives its rounds to the
+  // player who walks into it (set AmmoCrate::Rounds).
+  static sp::GameObject& PlaceCrate(sp::Scene& scene, sp::GameObject& parent, glm::vec3 at);
   // Push of the drum explosion on loose bodies.
   static constexpr float kDrumBlastPower = 40.0f;
   // Width of the ground the fallen land on, around the zone of the level played.

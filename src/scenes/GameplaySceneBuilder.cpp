@@ -22,6 +22,7 @@
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
 #include "level/CheckPoint.hpp"
+#include "player/AmmoCrate.hpp"
 #include "level/GameManager.hpp"
 #include "level/GameManager1.hpp"
 #include "level/LevelTables.hpp"
@@ -73,6 +74,7 @@ std::vector<glm::vec3> KeepClear(const LevelLayouts& layouts, int zone) {
       group(t.area);
     }
     for (const auto& c : l.checkpoints) points.push_back(origin + c.center);
+    for (const auto& c : l.crates) points.push_back(origin + c.at);
   }
   return points;
 }
@@ -233,6 +235,10 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
       const CheckpointVolume& c = l.checkpoints[k];
       Volume(scene, fmt::format("CheckPoint_{}", k + 1), levelTriggers.transform(), origin + c.center, c.size)
           .AddComponent<level::CheckPoint>();
+    }
+    for (std::size_t k = 0; k < l.crates.size(); ++k) {
+      sp::GameObject& crate = EnemyFactory::PlaceCrate(scene, levelTriggers, origin + l.crates[k].at);
+      crate.GetComponent<player::AmmoCrate>()->Rounds = l.crates[k].rounds;
     }
     levelTriggers.SetActive(n == current);
   }

@@ -20,6 +20,7 @@ using Json = nlohmann::json;
 
 constexpr int kEnemyTypes = 5;
 constexpr int kDestinations = 5;
+constexpr int kMaxCrateRounds = 1000;   // a crate holds at most this many rounds a gun
 constexpr float kZoneHalf = kZoneSize * 0.5f;
 // Far above what a level needs, low enough that a level never stalls the frame or the memory.
 constexpr std::size_t kMaxEnemiesPerLevel = 256;
@@ -167,7 +168,7 @@ glm::vec3 Size(const Json& j, const std::string& path) {
 }
 
 LevelLayout Level(const Json& j) {
-  CheckKeys(j, "", {"index", "start", "startYaw", "distanceTarget", "firstGroup", "waves", "triggers", "checkpoints"});
+  CheckKeys(j, "", {"index", "start", "startYaw", "distanceTarget", "firstGroup", "waves", "triggers", "checkpoints", "crates"});
   LevelLayout l;
   Budget budget;
   const Json* start = Member(j, "start");
@@ -206,6 +207,22 @@ LevelLayout Level(const Json& j) {
       v.center = Point(*at, Join(path, "center"));
       if (const Json* s = Member((*c)[i], "size")) v.size = Size(*s, Join(path, "size"));
       l.checkpoints.push_back(v);
+    }
+  }
+  if (const Json* c = Member(j, "crates")) {
+    if (!c->is_array()) throw FieldError{"crates", "expected a list"};
+    for (std::size_t i = 0; i < c->size(); ++i) {
+      const std::string path = Index("crates", i);
+      CheckKeys((*c)[i], path, {"at", "rounds"});
+      CrateSpot v;
+      const Json* at = Member((*c)[i], "at");
+      if (!at) throw FieldError{Join(path, "at"), "missing"};
+      v.at = Point(*at, Join(path, "at"));
+      const Json* r = Member((*c)[i], "rounds");
+      if (!r || !r->is_number_integer() || r->get<int>() <= 0 || r->get<int>() > kMaxCrateRounds)
+        throw FieldError{Join(path, "rounds"), fmt::format("expected a whole number of rounds from 1 to {}", kMaxCrateRounds)};
+      v.rounds = r->get<int>();
+      l.crates.push_back(v);
     }
   }
   return l;

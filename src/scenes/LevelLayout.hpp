@@ -48,6 +48,12 @@ struct CheckpointVolume {
   glm::vec3 size{4.0f};     // its full size
 };
 
+// A resupply crate on the ground.
+struct CrateSpot {
+  glm::vec3 at{0.0f};   // where it stands
+  int rounds = 0;       // rounds for each gun's reserve (the pistol takes half)
+};
+
 // One level's layout, positions relative to its zone's centre.
 struct LevelLayout {
   glm::vec3 start{0.0f};                       // where the player starts
@@ -57,6 +63,7 @@ struct LevelLayout {
   std::vector<EnemyGroup> waves;    // waves 1, 2, ...: the first group is wave 0
   std::vector<TriggerVolume> triggers;         // in the layout's order
   std::vector<CheckpointVolume> checkpoints;   // in the layout's order
+  std::vector<CrateSpot> crates;               // resupply on the way
 };
 
 // Every level's layout and what was wrong with the file. A level with an error is left

@@ -45,7 +45,8 @@ TEST(LevelLayoutTest, ABrokenLevelIsNamedWithItsFieldAndLeftEmpty) {
                      "drums": [[1, 0, 1]]},
       "waves": [{"enemies": [{"at": [0, 0, 30]}]}],
       "triggers": [{"center": [0, 1, 10], "size": [8, 4, 2], "area": {"enemies": [{"type": 4, "at": [0, 0, 40]}]}}],
-      "checkpoints": [{"center": [0, 1, 0]}]})";
+      "checkpoints": [{"center": [0, 1, 0]}],
+      "crates": [{"at": [3, 0, 12], "rounds": 120}]})";
   const scenes::LevelLayouts ok = scenes::ParseLevelLayouts(FileWith(4, good), "levels.json");
   ASSERT_TRUE(ok.errors.empty()) << ok.errors.front();
   const scenes::LevelLayout& l = ok.levels[4];
@@ -58,6 +59,9 @@ TEST(LevelLayoutTest, ABrokenLevelIsNamedWithItsFieldAndLeftEmpty) {
   ASSERT_EQ(l.triggers.size(), 1u);
   EXPECT_EQ(l.triggers[0].area.enemies[0].type, 4);
   EXPECT_EQ(l.checkpoints[0].size, glm::vec3(4.0f));
+  ASSERT_EQ(l.crates.size(), 1u);
+  EXPECT_EQ(l.crates[0].at, glm::vec3(3, 0, 12));
+  EXPECT_EQ(l.crates[0].rounds, 120);
 
   struct Case {
     std::string levelText;
@@ -84,6 +88,11 @@ TEST(LevelLayoutTest, ABrokenLevelIsNamedWithItsFieldAndLeftEmpty) {
       {R"({"index": 4, "start": [0, 1e39, 0]})", "levels.json: level 4: start: 1e+39 is beyond the range"},
       {R"({"index": 4, "start": [0, 0, 0], "waves": [{})" + Repeat(",{}", 64) + "]}",
        "levels.json: level 4: waves: 65 entries; a level holds at most 64"},
+      {R"({"index": 4, "start": [0, 0, 0], "crates": [{"at": [0, 0, 0]}]})",
+       "levels.json: level 4: crates[0].rounds: expected a whole number of rounds from 1 to 1000"},
+      {R"({"index": 4, "start": [0, 0, 0], "crates": [{"at": [0, 0, 0], "rounds": -5}]})",
+       "levels.json: level 4: crates[0].rounds: expected a whole number of rounds"},
+      {R"({"index": 4, "start": [0, 0, 0], "crates": [{"rounds": 50}]})", "levels.json: level 4: crates[0].at: missing"},
   };
   for (const Case& c : cases) {
     const scenes::LevelLayouts bad = scenes::ParseLevelLayouts(FileWith(4, c.levelText), "levels.json");

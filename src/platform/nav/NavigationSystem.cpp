@@ -172,6 +172,29 @@ float NavigationSystem::PathLength(glm::vec3 from, glm::vec3 to) {
   return SearchLength(a, &start.x, b, &end.x);
 }
 
+std::vector<glm::vec3> NavigationSystem::PathCorners(glm::vec3 from, glm::vec3 to) {
+  std::vector<glm::vec3> corners;
+  dtPolyRef a = 0, b = 0;
+  glm::vec3 start, end;
+  if (!query_ || !Snap(from, kPlaceDistance, a, start) || !Snap(to, kDestinationSearch, b, end)) return corners;
+  int n = 0;
+  query_->findPath(a, b, &start.x, &end.x, &filter_, pathBuffer_.data(), &n, kMaxPathPolys);
+  if (n == 0) return corners;
+  float goal[3];
+  dtVcopy(goal, &end.x);
+  if (pathBuffer_[static_cast<std::size_t>(n) - 1] != b)
+    query_->closestPointOnPoly(pathBuffer_[static_cast<std::size_t>(n) - 1], &end.x, goal, nullptr);
+  int count = 0;
+  query_->findStraightPath(&start.x, goal, pathBuffer_.data(), n, straightBuffer_.data(), nullptr, nullptr, &count,
+                           kMaxPathPolys);
+  for (int i = 0; i < count; ++i) {
+    const float* p = &straightBuffer_[static_cast<std::size_t>(i) * 3];
+    if (i == 0 && Distance(p, &start.x) < 1e-3f) continue;
+    corners.emplace_back(p[0], p[1], p[2]);
+  }
+  return corners;
+}
+
 int NavigationSystem::PlacedAgentCount() const {
   return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const auto& h) { return h.Get() != nullptr; }));
 }

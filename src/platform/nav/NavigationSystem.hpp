@@ -63,6 +63,9 @@ public:
   // path ends at the reachable point nearest to `to` when `to` cannot be reached. -1 when
   // either point is off the mesh.
   [[nodiscard]] float PathLength(glm::vec3 from, glm::vec3 to);
+  // The corners of that same path, `from` excluded and its end included; empty when either
+  // point is off the mesh.
+  [[nodiscard]] std::vector<glm::vec3> PathCorners(glm::vec3 from, glm::vec3 to);
   // Agents standing on the mesh in the crowd.
   [[nodiscard]] int PlacedAgentCount() const;
 

@@ -1,0 +1,121 @@
+#include "app/Autoplay.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ostream>
+
+#include <fmt/format.h>
+
+#include "app/BotInput.hpp"
+#include "app/Runners.hpp"
+#include "core/DebugLog.hpp"
+#include "core/Engine.hpp"
+#include "core/GameObject.hpp"
+#include "fps/FpsHud.hpp"
+#include "level/Game_Manager.hpp"
+#include "level/UI_Manager.hpp"
+#include "player/AmmoBank.hpp"
+#include "player/PlayerController.hpp"
+#include "progress/ProgressKeys.hpp"
+#include "scenes/Scenes.hpp"
+#include "input/InputSystem.hpp"
+#include "ui/Text.hpp"
+#include "ui/UiSystem.hpp"
+
+namespace app {
+
+namespace {
+constexpr int kLevelCount = 30;
+// Finger ids as the UI numbers its pointers.
+constexpr std::int64_t kFingerIdMask = 0x3fffffff;
+
+bool Showing(const sp::Handle<sp::GameObject>& screen) {
+  const sp::GameObject* o = screen.Get();
+  return o && o->activeInHierarchy();
+}
+
+int HudHealth(sp::Engine& engine) {
+  for (sp::fps::FpsHud* h : engine.scene().FindObjectsOfType<sp::fps::FpsHud>())
+    if (const sp::ui::Text* t = h->healthText.Get()) return std::atoi(t->text.c_str());
+  return 0;
+}
+} // namespace
+
+std::filesystem::path ScratchDataDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "strikepoint-autoplay-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path() / fmt::format("strikepoint-autoplay-{}", getpid());
+  return pattern;
+}
+
+AutoplayResult PlayLevelWithBot(Game& game, int level, float skill, std::uint64_t seed, const FrameStep& step) {
+  sp::Engine& engine = game.engine();
+  AutoplayResult result;
+  result.level = level;
+  result.outcome = "timeout";
+  progress::Write(progress::LevelNo, level);
+  engine.time().SetTimeScale(1.0f);
+  if (!engine.LoadSceneNow(scenes::kGameplayScene)) {
+    result.outcome = "lost";
+    return result;
+  }
+  sp::InputSystem& system = GameInput(engine);
+  // Without a window nothing hands the fingers to the UI; the bot's taps need it.
+  auto* ui = engine.System<sp::ui::UiSystem>();
+  const bool linkPointer = engine.config().headless && ui;
+  if (linkPointer)
+    system.SetPointerSink([ui](const sp::PointerEvent& e) {
+      const int id = static_cast<int>(e.pointerId & kFingerIdMask);
+      const glm::vec2 p{e.x, e.y};
+      switch (e.phase) {
+      case sp::PointerPhase::Down: ui->PointerDown(id, p); break;
+      case sp::PointerPhase::Move: ui->PointerMove(id, p); break;
+      case sp::PointerPhase::Up: ui->PointerUp(id, p); break;
+      }
+    });
+  InputSystemBotInput input(system);
+  AutoplayBot bot(engine, input, skill, seed + static_cast<std::uint64_t>(level));
+  const double start = engine.time().unscaledTime();
+  while (engine.time().unscaledTime() - start < kAutoplayTimeout) {
+    bot.Think();
+    if (!step()) break;
+    level::UI_Manager* ui = level::UI_Manager::Instance.Get();
+    if (ui && Showing(ui->GameCompete_GUI)) result.outcome = "won";
+    else if (ui && Showing(ui->GameOver_GUI)) result.outcome = "lost";
+    if (result.outcome != "timeout") break;
+  }
+  if (linkPointer) system.SetPointerSink({});
+  result.seconds = engine.time().unscaledTime() - start;
+  if (level::Game_Manager* gm = level::Game_Manager::Instance.Get()) result.kills = gm->EnemyKilled;
+  result.health = HudHealth(engine);
+  if (player::PlayerController* pc = player::PlayerController::Instance.Get())
+    if (const player::AmmoBank* bank = pc->PlayerInventory.Get())
+      for (int gun : {player::AmmoBank::kPistol, player::AmmoBank::kAssaultRifle, player::AmmoBank::kShotgun})
+        if (!bank->IsRemoved(gun)) result.ammo += bank->Units(gun) + bank->ReserveUnits(gun);
+  result.tally = bot.tally();
+  return result;
+}
+
+std::string ResultLine(const AutoplayResult& r) {
+  return fmt::format(
+      R"({{"level":{},"outcome":"{}","seconds":{:.1f},"kills":{},"health":{},"shots":{},"hits":{},"grenades":{},"rockets":{},"ammo":{}}})",
+      r.level, r.outcome, r.seconds, r.kills, r.health, r.tally.shots, r.tally.hits, r.tally.grenades, r.tally.rockets, r.ammo);
+}
+
+int RunAutoplay(Game& game, const Options& options, std::ostream& out, const FrameStep& step) {
+  const std::uint64_t seed = options.seed.value_or(0);
+  const int first = options.autoplayCampaign ? 0 : options.autoplayLevel;
+  const int last = options.autoplayCampaign ? kLevelCount - 1 : options.autoplayLevel;
+  bool allWon = true;
+  for (int level = first; level <= last; ++level) {
+    const AutoplayResult r = PlayLevelWithBot(game, level, options.botSkill, seed, step);
+    out << ResultLine(r) << std::endl;
+    if (r.outcome != "won") {
+      allWon = false;
+      if (options.autoplayCampaign) break;   // the next level is not open yet
+    }
+  }
+  return allWon ? 0 : 1;
+}
+
+} // namespace app

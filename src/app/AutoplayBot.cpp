@@ -1,0 +1,478 @@
+#include "app/AutoplayBot.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "core/Engine.hpp"
+#include "core/GameObject.hpp"
+#include "core/Scene.hpp"
+#include "core/Transform.hpp"
+#include "enemies/Enemy_Controller.hpp"
+#include "fps/FpsHud.hpp"
+#include "input/InputSystem.hpp"
+#include "level/TriggerCollision.hpp"
+#include "level/UI_Manager.hpp"
+#include "nav/NavigationSystem.hpp"
+#include "physics/Collider.hpp"
+#include "physics/PhysicsWorld.hpp"
+#include "physics/Rigidbody.hpp"
+#include "player/AmmoCrate.hpp"
+#include "player/PlayerController.hpp"
+#include "player/SoldierHud.hpp"
+#include "render/Camera.hpp"
+#include "ui/Button.hpp"
+#include "ui/Text.hpp"
+#include "ui/UiSystem.hpp"
+
+namespace app {
+
+namespace {
+// Sight and hearing.
+constexpr float kSightRange = 90.0f;           // metres the eye picks a soldier out at
+constexpr float kFieldOfView = 70.0f;          // degrees either side of where it looks that it notices
+constexpr const char* kEnemyTag = "EnemyBody";
+// Aiming: a share of the remaining error closed per frame, and the error the skill leaves.
+constexpr float kAimGain = 0.35f;
+constexpr float kMaxAimError = 0.06f;          // metres per metre of distance at skill 0
+constexpr int kAimErrorFrames = 30;            // a new small error every half second
+constexpr float kMinReaction = 0.15f;          // seconds from seeing to firing at skill 1
+constexpr float kSlowReaction = 0.6f;          // added at skill 0
+constexpr float kFireCone = 0.35f;             // metres off the aim point that still fire
+// Bursts: frames held and frames between.
+constexpr int kBurstMin = 10, kBurstMax = 26, kPauseMin = 6, kPauseMax = 18;
+// Health (as the HUD shows it, 0..100) at which the bot heals or hides.
+constexpr int kHealAt = 40;
+constexpr int kHideAt = 55;
+// Walking.
+constexpr float kCornerReached = 0.7f;
+constexpr float kRunDistance = 25.0f;          // farther than this it runs
+constexpr float kStandOff = 18.0f;             // a visible enemy farther than this is walked at
+constexpr int kRepathFrames = 45;
+constexpr int kStuckFrames = 90;
+constexpr float kStuckDistance = 0.6f;
+// Cover: rings searched around the bot, and how high a crouched eye is.
+constexpr float kCoverRadii[] = {2.5f, 4.5f, 7.0f};
+constexpr int kCoverDirections = 16;
+constexpr float kCrouchedEye = 0.9f;
+constexpr int kCoverHold = 150;                // frames it stays in cover
+constexpr int kActionCooldown = 45;
+constexpr int kTapCooldown = 30;
+constexpr float kFrame = 1.0f / 60.0f;
+// Resupply: rounds left (magazine and reserve) below which the bot goes for a crate it saw.
+constexpr int kLowAmmo = 90;
+constexpr float kCrateLook = 0.4f;             // the height on a crate the eye looks for
+constexpr int kCrateLookFrames = 10;
+constexpr int kDryFrames = 120;                // frames with no round in any gun before it goes looking
+
+int Number(const std::string& text) {
+  int v = 0;
+  const char* b = text.data();
+  while (b < text.data() + text.size() && (*b < '0' || *b > '9') && *b != '-') ++b;
+  std::from_chars(b, text.data() + text.size(), v);
+  return v;
+}
+
+int TextNumber(const sp::Handle<sp::ui::Text>& t) {
+  const sp::ui::Text* text = t.Get();
+  return text ? Number(text->text) : 0;
+}
+
+glm::vec3 Flat(glm::vec3 v) {
+  v.y = 0.0f;
+  const float l = glm::length(v);
+  return l > 1e-5f ? v / l : glm::vec3(0.0f);
+}
+
+float FlatDistance(glm::vec3 a, glm::vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+bool SameTree(const sp::GameObject* a, const sp::GameObject* b) {
+  return a && b && &a->transform().root() == &b->transform().root();
+}
+
+sp::GameObject* PlayerObject() {
+  player::PlayerController* pc = player::PlayerController::Instance.Get();
+  return pc ? &pc->gameObject() : nullptr;
+}
+} // namespace
+
+AutoplayBot::AutoplayBot(sp::Engine& engine, BotInput& input, float skill, std::uint64_t seed)
+    : engine_(engine), input_(input), skill_(std::clamp(skill, 0.0f, 1.0f)), random_(static_cast<std::uint32_t>(seed)) {}
+
+std::optional<AutoplayBot::Eye> AutoplayBot::See() const {
+  sp::GameObject* player = PlayerObject();
+  if (!player || !player->activeInHierarchy()) return std::nullopt;
+  for (sp::Camera* camera : engine_.scene().FindObjectsOfType<sp::Camera>()) {
+    if (!camera->isActiveAndEnabled() || !SameTree(&camera->gameObject(), player)) continue;
+    return Eye{camera->transform().position(), camera->transform().forward(), camera->transform().right()};
+  }
+  return std::nullopt;
+}
+
+AutoplayBot::Hud AutoplayBot::ReadHud() const {
+  Hud hud;
+  for (sp::fps::FpsHud* h : engine_.scene().FindObjectsOfType<sp::fps::FpsHud>()) {
+    if (!h->isActiveAndEnabled()) continue;
+    hud.health = TextNumber(h->healthText);
+    hud.magazine = TextNumber(h->ammoText);
+    hud.reserve = TextNumber(h->reserveText);
+    const sp::GameObject* marker = h->hitMarker.Get();
+    hud.hitMarker = marker && marker->activeInHierarchy();
+    break;
+  }
+  if (player::SoldierHud* s = player::SoldierHud::Instance.Get()) hud.packs = TextNumber(s->No_of_MK);
+  return hud;
+}
+
+// Soldiers and vehicles the eye can pick out: in front, in range, and the first thing a ray
+// from the eye meets on the way to them. The dead have no collider left to meet.
+std::vector<AutoplayBot::Target> AutoplayBot::VisibleTargets(const Eye& eye) const {
+  std::vector<Target> seen;
+  auto* physics = engine_.System<sp::PhysicsWorld>();
+  sp::GameObject* player = PlayerObject();
+  if (!physics) return seen;
+  const float cosView = std::cos(glm::radians(kFieldOfView));
+  engine_.scene().ForEachWithTag(kEnemyTag, [&](sp::GameObject& enemy) {
+    if (!enemy.GetComponent<enemies::Enemy_Controller>()) return;   // bullets do not hurt vehicles
+    for (sp::Collider* c : enemy.GetComponentsInChildren<sp::Collider>()) {
+      if (!c->isActiveAndEnabled() || c->isTrigger) continue;
+      const glm::vec3 aim = c->transform().TransformPoint(c->center);
+      const glm::vec3 to = aim - eye.position;
+      const float d = glm::length(to);
+      if (d < 0.3f || d > kSightRange || glm::dot(to / d, eye.forward) < cosView) continue;
+      for (const sp::RaycastHit& hit : physics->RaycastAll(eye.position, to / d, d + 0.5f)) {
+        sp::GameObject* o = hit.gameObject.Get();
+        if (SameTree(o, player)) continue;
+        if (SameTree(o, &enemy)) seen.push_back({sp::Handle<sp::GameObject>(enemy), aim, d});
+        break;
+      }
+      return;   // one look per enemy: at its main body
+    }
+  });
+  std::sort(seen.begin(), seen.end(), [](const Target& a, const Target& b) { return a.distance < b.distance; });
+  return seen;
+}
+
+// Out of sight the fighting is still heard: the bot heads for the nearest enemy left.
+std::optional<glm::vec3> AutoplayBot::Heard(const Eye& eye) const {
+  std::optional<glm::vec3> best;
+  float bestD = 1e9f;
+  engine_.scene().ForEachWithTag(kEnemyTag, [&](sp::GameObject& enemy) {
+    if (!enemy.GetComponent<enemies::Enemy_Controller>()) return;
+    bool alive = false;
+    for (sp::Collider* c : enemy.GetComponentsInChildren<sp::Collider>())
+      if (c->isActiveAndEnabled() && !c->isTrigger) alive = true;
+    if (!alive) return;
+    const glm::vec3 p = enemy.transform().position();
+    const float d = glm::distance(p, eye.position);
+    if (d < bestD) {
+      bestD = d;
+      best = p;
+    }
+  });
+  return best;
+}
+
+// Crates the eye falls on are remembered until they are gone.
+void AutoplayBot::SpotCrates(const Eye& eye) {
+  auto* physics = engine_.System<sp::PhysicsWorld>();
+  sp::GameObject* player = PlayerObject();
+  if (!physics) return;
+  std::erase_if(crates_, [](const sp::Handle<sp::GameObject>& c) { return !c.Get() || !c.Get()->activeInHierarchy(); });
+  engine_.scene().ForEachWithTag(player::AmmoCrate::kTag, [&](sp::GameObject& crate) {
+    if (std::find(crates_.begin(), crates_.end(), sp::Handle<sp::GameObject>(crate)) != crates_.end()) return;
+    const glm::vec3 top = crate.transform().position() + glm::vec3(0.0f, kCrateLook, 0.0f);
+    const glm::vec3 to = top - eye.position;
+    const float d = glm::length(to);
+    if (d > kSightRange || d < 0.1f || glm::dot(to / d, eye.forward) < std::cos(glm::radians(kFieldOfView))) return;
+    for (const sp::RaycastHit& hit : physics->RaycastAll(eye.position, to / d, d)) {
+      if (SameTree(hit.gameObject.Get(), player)) continue;
+      return;   // something stands between
+    }
+    crates_.emplace_back(crate);
+  });
+}
+
+std::optional<glm::vec3> AutoplayBot::NearestCrate(const Eye& eye) const {
+  std::optional<glm::vec3> goal;
+  float best = 1e9f;
+  for (const auto& c : crates_)
+    if (const sp::GameObject* crate = c.Get(); crate && crate->activeInHierarchy()) {
+      const float d = glm::distance(crate->transform().position(), eye.position);
+      if (d < best) {
+        best = d;
+        goal = crate->transform().position();
+      }
+    }
+  return goal;
+}
+
+// With the fighting here over, a player goes on along the road: the nearest stretch of the
+// level not yet walked into.
+std::optional<glm::vec3> AutoplayBot::Ahead(const Eye& eye) const {
+  std::optional<glm::vec3> best;
+  float bestD = 1e9f;
+  for (level::TriggerCollision* t : engine_.scene().FindObjectsOfType<level::TriggerCollision>()) {
+    if (t->Measure_Distance || !t->gameObject().activeInHierarchy()) continue;
+    const glm::vec3 p = t->transform().position();
+    const float d = FlatDistance(p, eye.position);
+    if (d < bestD) {
+      bestD = d;
+      best = p;
+    }
+  }
+  return best;
+}
+
+// A point on the mesh near the bot where a crouched eye is hidden from `threat`.
+std::optional<glm::vec3> AutoplayBot::CoverFrom(glm::vec3 threat) const {
+  auto* physics = engine_.System<sp::PhysicsWorld>();
+  auto* nav = engine_.System<sp::NavigationSystem>();
+  sp::GameObject* player = PlayerObject();
+  if (!physics || !nav || !player) return std::nullopt;
+  const glm::vec3 feet = player->transform().position();
+  for (float r : kCoverRadii) {
+    for (int i = 0; i < kCoverDirections; ++i) {
+      const float a = glm::two_pi<float>() * static_cast<float>(i) / kCoverDirections;
+      glm::vec3 spot;
+      if (!nav->SamplePosition(feet + glm::vec3(std::cos(a) * r, 0.0f, std::sin(a) * r), 1.5f, spot)) continue;
+      const glm::vec3 head = spot + glm::vec3(0.0f, kCrouchedEye, 0.0f);
+      const glm::vec3 to = head - threat;
+      const float d = glm::length(to);
+      if (d < 1.0f) continue;
+      bool hidden = false;
+      for (const sp::RaycastHit& hit : physics->RaycastAll(threat, to / d, d - 0.3f)) {
+        sp::GameObject* o = hit.gameObject.Get();
+        if (SameTree(o, player) || hit.rigidbody.Get()) continue;   // people and loose things are no cover
+        if (hit.distance > 1.0f) hidden = true;
+        break;
+      }
+      if (hidden && nav->PathLength(feet, spot) < r * 1.8f) return spot;
+    }
+  }
+  return std::nullopt;
+}
+
+float AutoplayBot::HealthBar(const sp::Handle<sp::GameObject>& enemy) {
+  const sp::GameObject* o = enemy.Get();
+  const auto* soldier = o ? o->GetComponent<enemies::Enemy_Controller>() : nullptr;
+  const sp::GameObject* bar = soldier ? soldier->EnemyLife.Get() : nullptr;
+  return bar ? bar->transform().localScale().x : -1.0f;
+}
+
+// The buttons a person would tap to get on with the level (the first game's explanation).
+bool AutoplayBot::TapVisibleButtons() {
+  if (tapCooldown_ > 0) return false;
+  level::UI_Manager* ui = level::UI_Manager::Instance.Get();
+  auto* uiSystem = engine_.System<sp::ui::UiSystem>();
+  if (!ui || !uiSystem) return false;
+  sp::GameObject* picture = ui->Tutorial_Image.Get();
+  if (!picture || !picture->activeInHierarchy()) return false;
+  for (sp::ui::Button* b : picture->GetComponentsInChildren<sp::ui::Button>()) {
+    const sp::ui::Rect r = uiSystem->ScreenRectOf(b->gameObject());
+    const glm::vec2 screen = uiSystem->ScreenSize();
+    if (screen.x <= 0 || screen.y <= 0) return false;
+    input_.Tap(r.center().x / screen.x, r.center().y / screen.y);
+    tapCooldown_ = kTapCooldown;
+    return true;
+  }
+  return false;
+}
+
+void AutoplayBot::Hold(std::string_view action, bool down) {
+  const auto it = std::find(held_.begin(), held_.end(), action);
+  if (down == (it != held_.end())) return;
+  if (down) {
+    held_.push_back(action);
+    input_.Press(action);
+  } else {
+    held_.erase(it);
+    input_.Release(action);
+  }
+}
+
+void AutoplayBot::Tap(std::string_view action) {
+  input_.Press(action);
+  input_.Release(action);
+}
+
+void AutoplayBot::AimAt(const Eye& eye, glm::vec3 point, float& yawError, float& pitchError) {
+  const glm::vec3 want = glm::normalize(point - eye.position);
+  const glm::vec3 f = Flat(eye.forward), w = Flat(want), r = Flat(eye.right);
+  yawError = glm::degrees(std::atan2(glm::dot(w, r), glm::dot(w, f)));
+  pitchError = glm::degrees(std::asin(std::clamp(want.y, -1.0f, 1.0f)) - std::asin(std::clamp(eye.forward.y, -1.0f, 1.0f)));
+  float rate = 180.0f;
+  if (auto* in = engine_.System<sp::InputSystem>()) rate = in->bindings().settings.stickLookRate;
+  const float dt = engine_.time().unscaledDeltaTime() > 0.0f ? engine_.time().unscaledDeltaTime() : kFrame;
+  const float step = std::max(1e-3f, rate * dt);
+  input_.Look(std::clamp(yawError * kAimGain / step, -1.0f, 1.0f), std::clamp(pitchError * kAimGain / step, -1.0f, 1.0f));
+}
+
+void AutoplayBot::WalkTo(const Eye& eye, glm::vec3 goal, bool faceIt) {
+  sp::GameObject* player = PlayerObject();
+  auto* nav = engine_.System<sp::NavigationSystem>();
+  if (!player || !nav) return;
+  const glm::vec3 feet = player->transform().position();
+  if (path_.empty() || ++pathAge_ > kRepathFrames || glm::distance(goal, pathGoal_) > 2.0f) {
+    path_ = nav->PathCorners(feet, goal);
+    pathGoal_ = goal;
+    pathAge_ = 0;
+  }
+  while (!path_.empty() && FlatDistance(path_.front(), feet) < kCornerReached)
+    path_.erase(path_.begin());
+  const glm::vec3 next = path_.empty() ? goal : path_.front();
+  const glm::vec3 d = Flat(next - feet);
+  if (glm::length(d) < 1e-4f) {
+    input_.Move(0.0f, 0.0f);
+    return;
+  }
+  // Stuck against something the mesh does not know: sidestep for a moment and look again.
+  if (++stuckFrames_ > kStuckFrames) {
+    if (glm::distance(feet, lastPosition_) < kStuckDistance) path_.clear();
+    lastPosition_ = feet;
+    stuckFrames_ = 0;
+  }
+  const glm::vec3 f = Flat(eye.forward), r = Flat(eye.right);
+  input_.Move(glm::dot(d, r), glm::dot(d, f));
+  if (faceIt) {
+    float yaw = 0, pitch = 0;
+    AimAt(eye, eye.position + d * 10.0f, yaw, pitch);
+  }
+}
+
+void AutoplayBot::Think() {
+  ++frame_;
+  if (tapCooldown_ > 0) --tapCooldown_;
+  if (actionCooldown_ > 0) --actionCooldown_;
+  if (TapVisibleButtons()) return;
+  const std::optional<Eye> eye = See();
+  if (!eye || engine_.time().timeScale() <= 0) {
+    for (std::string_view a : std::vector<std::string_view>(held_)) Hold(a, false);
+    input_.Move(0.0f, 0.0f);
+    input_.Look(0.0f, 0.0f);
+    return;
+  }
+  const Hud hud = ReadHud();
+  if (lastMagazine_ >= 0 && hud.magazine < lastMagazine_ && lastMagazine_ - hud.magazine <= 5)
+    tally_.shots += lastMagazine_ - hud.magazine;
+  lastMagazine_ = hud.magazine;
+  if (hud.hitMarker && !lastHitMarker_) ++tally_.hits;
+  lastHitMarker_ = hud.hitMarker;
+  // A soldier shows its hurt on the bar over its head; the hit marker shows the rest.
+  const float bar = HealthBar(current_);
+  if (bar >= 0.0f && lastBar_ >= 0.0f && bar < lastBar_ - 1e-4f) ++tally_.hits;
+  lastBar_ = bar;
+
+  if (hud.health > 0 && hud.health < kHealAt && hud.packs > 0 && actionCooldown_ == 0) {
+    Tap("HealthPack");
+    actionCooldown_ = kActionCooldown;
+  }
+  if (hud.magazine == 0 && actionCooldown_ == 0) {
+    Hold("Fire", false);
+    Tap(hud.reserve > 0 ? "Reload" : "NextWeapon");
+    actionCooldown_ = kActionCooldown;
+  }
+
+  if (frame_ % kCrateLookFrames == 0) SpotCrates(*eye);
+  const std::vector<Target> seen = VisibleTargets(*eye);
+  // Out of rounds in every gun: fighting is over until a crate is found, so look for one.
+  if (hud.magazine + hud.reserve == 0) ++dryFrames_;
+  else dryFrames_ = 0;
+  if (dryFrames_ > kDryFrames) {
+    Hold("Fire", false);
+    Hold("Crouch", false);
+    std::optional<glm::vec3> goal = NearestCrate(*eye);
+    if (!goal) goal = Ahead(*eye);
+    if (goal) {
+      Hold("Run", true);
+      WalkTo(*eye, *goal, true);
+      return;
+    }
+  }
+  if (seen.empty()) {
+    Hold("Fire", false);
+    Hold("Crouch", false);
+    sightFrames_ = 0;
+    current_ = {};
+    std::optional<glm::vec3> goal;
+    // Short of rounds: to the nearest crate seen, before going on.
+    if (hud.magazine + hud.reserve < kLowAmmo) goal = NearestCrate(*eye);
+    if (!goal) goal = Heard(*eye);
+    if (!goal) goal = Ahead(*eye);
+    if (goal) {
+      const float d = glm::distance(*goal, eye->position);
+      Hold("Run", d > kRunDistance);
+      WalkTo(*eye, *goal, true);
+    } else {
+      input_.Move(0.0f, 0.0f);
+      input_.Look(0.0f, 0.0f);
+    }
+    return;
+  }
+  Hold("Run", false);
+  const Target* target = &seen.front();
+  for (const Target& t : seen)
+    if (t.object == current_) target = &t;
+  if (!(target->object == current_)) {
+    current_ = target->object;
+    lastBar_ = HealthBar(current_);
+    sightFrames_ = 0;
+  }
+  ++sightFrames_;
+  if (++aimErrorAge_ > kAimErrorFrames) {
+    std::normal_distribution<float> n(0.0f, kMaxAimError * (1.0f - skill_));
+    aimError_ = {n(random_), n(random_), n(random_)};
+    aimErrorAge_ = 0;
+  }
+  const glm::vec3 aim = target->aim + aimError_ * target->distance;
+  float yaw = 0, pitch = 0;
+  AimAt(*eye, aim, yaw, pitch);
+  const float offBy = std::tan(glm::radians(std::hypot(yaw, pitch))) * target->distance;
+  const int reaction = static_cast<int>((kMinReaction + kSlowReaction * (1.0f - skill_)) * 60.0f);
+
+  // Hurt or reloading: into cover from this enemy, crouched, until it has healed or reloaded.
+  const bool wantsCover = hud.health < kHideAt || hud.magazine == 0;
+  if (wantsCover && coverFrames_ <= 0) {
+    cover_ = CoverFrom(target->aim);
+    coverFrames_ = kCoverHold;
+  }
+  if (coverFrames_ > 0) --coverFrames_;
+  if (cover_ && coverFrames_ > 0 && wantsCover) {
+    sp::GameObject* player = PlayerObject();
+    const glm::vec3 feet = player ? player->transform().position() : eye->position;
+    if (FlatDistance(*cover_, feet) > kCornerReached)
+      WalkTo(*eye, *cover_, false);
+    else
+      input_.Move(0.0f, 0.0f);
+    Hold("Crouch", true);
+  } else {
+    cover_.reset();
+    if (target->distance > kStandOff) WalkTo(*eye, target->object.Get()->transform().position(), false);
+    else input_.Move(0.0f, 0.0f);
+    Hold("Crouch", target->distance > kStandOff * 0.5f && target->distance <= kStandOff);
+  }
+
+  // Fire in bursts once the sight is on and the eye has taken the target in.
+  if (pauseFrames_ > 0) {
+    --pauseFrames_;
+    Hold("Fire", false);
+    return;
+  }
+  if (offBy < kFireCone && sightFrames_ > reaction && hud.magazine > 0) {
+    if (burstFrames_ == 0) burstFrames_ = std::uniform_int_distribution<int>(kBurstMin, kBurstMax)(random_);
+    Hold("Fire", true);
+    if (--burstFrames_ <= 0) {
+      burstFrames_ = 0;
+      pauseFrames_ = std::uniform_int_distribution<int>(kPauseMin, kPauseMax)(random_);
+      Hold("Fire", false);
+    }
+  } else {
+    Hold("Fire", false);
+  }
+}
+
+} // namespace app

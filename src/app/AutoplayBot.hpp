@@ -1,0 +1,109 @@
+#pragma once
+// A bot that plays a level as a person would: it sees what the eye sees (the HUD's numbers,
+// the soldiers and vehicles in view and not hidden by cover, found by ray casts from the
+// camera), knows the ground it stands on (paths on the navigation mesh), and acts only
+// through a BotInput: sticks at a human turn rate, fire, reload, crouch, run, weapon change,
+// grenade, health pack, taps on the buttons it sees.
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "app/BotInput.hpp"
+#include "core/Handle.hpp"
+
+namespace sp {
+class Engine;
+class GameObject;
+}
+
+namespace app {
+
+// What the bot has done so far, counted from its own actions and the HUD.
+struct BotTally {
+  int shots = 0;      // rounds spent, read off the HUD's magazine count
+  int hits = 0;       // hit markers seen
+  int grenades = 0;   // grenades thrown
+  int rockets = 0;    // rockets fired
+};
+
+class AutoplayBot {
+public:
+  // The default skill: a fair player.
+  static constexpr float kDefaultSkill = 0.5f;
+
+  // Plays the engine's current scene through `input`; `skill` in 0..1 sets the aim error and
+  // the reaction time; `seed` varies its small decisions.
+  AutoplayBot(sp::Engine& engine, BotInput& input, float skill, std::uint64_t seed);
+  // Look, decide and act for the coming frame; call once before each engine step.
+  void Think();
+  // What the bot has done so far.
+  [[nodiscard]] const BotTally& tally() const { return tally_; }
+
+private:
+  struct Target {
+    sp::Handle<sp::GameObject> object;
+    glm::vec3 aim{0.0f};      // the point the eye sees
+    float distance = 0.0f;
+  };
+  struct Eye {
+    glm::vec3 position{0.0f};
+    glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    glm::vec3 right{1.0f, 0.0f, 0.0f};
+  };
+  struct Hud {
+    int health = 0, magazine = 0, reserve = 0, packs = 0;
+    bool hitMarker = false;
+  };
+
+  [[nodiscard]] std::optional<Eye> See() const;
+  [[nodiscard]] Hud ReadHud() const;
+  [[nodiscard]] std::vector<Target> VisibleTargets(const Eye& eye) const;
+  [[nodiscard]] std::optional<glm::vec3> Heard(const Eye& eye) const;
+  [[nodiscard]] std::optional<glm::vec3> Ahead(const Eye& eye) const;
+  void SpotCrates(const Eye& eye);
+  [[nodiscard]] std::optional<glm::vec3> NearestCrate(const Eye& eye) const;
+  [[nodiscard]] std::optional<glm::vec3> CoverFrom(glm::vec3 threat) const;
+  [[nodiscard]] bool TapVisibleButtons();
+  // The length of the health bar over a soldier's head, or -1 for none.
+  [[nodiscard]] static float HealthBar(const sp::Handle<sp::GameObject>& enemy);
+  void AimAt(const Eye& eye, glm::vec3 point, float& yawError, float& pitchError);
+  void WalkTo(const Eye& eye, glm::vec3 goal, bool faceIt);
+  void Hold(std::string_view action, bool down);
+  void Tap(std::string_view action);
+
+  sp::Engine& engine_;
+  BotInput& input_;
+  float skill_;
+  std::mt19937 random_;
+  BotTally tally_;
+  // Held actions, so a press or release is sent only on a change.
+  std::vector<std::string_view> held_;
+  std::vector<glm::vec3> path_;
+  glm::vec3 pathGoal_{0.0f};
+  int pathAge_ = 0;
+  glm::vec3 aimError_{0.0f};     // the offset of this aim, in metres per metre of distance
+  int aimErrorAge_ = 0;
+  int sightFrames_ = 0;          // frames the current target has been in view
+  sp::Handle<sp::GameObject> current_;
+  int lastMagazine_ = -1;
+  bool lastHitMarker_ = false;
+  float lastBar_ = -1.0f;
+  int burstFrames_ = 0;
+  int pauseFrames_ = 0;
+  int tapCooldown_ = 0;
+  int actionCooldown_ = 0;
+  std::optional<glm::vec3> cover_;
+  int coverFrames_ = 0;
+  int frame_ = 0;
+  int stuckFrames_ = 0;
+  glm::vec3 lastPosition_{0.0f};
+  int dryFrames_ = 0;            // frames the HUD has shown no round at all
+  std::vector<sp::Handle<sp::GameObject>> crates_;   // resupply crates seen and still there
+};
+
+} // namespace app

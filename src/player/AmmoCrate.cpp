@@ -1,0 +1,23 @@
+#include "player/AmmoCrate.hpp"
+
+#include "core/GameObject.hpp"
+#include "physics/Collider.hpp"
+#include "player/AmmoBank.hpp"
+#include "player/PlayerController.hpp"
+
+namespace player {
+
+void AmmoCrate::Reflect(sp::TypeBuilder<AmmoCrate>& t) { t.Field("Rounds", &AmmoCrate::Rounds); }
+
+void AmmoCrate::OnTriggerEnter(sp::Collider& other) {
+  if (other.gameObject().name() != "PlayerBody") return;
+  PlayerController* pc = PlayerController::Instance.Get();
+  AmmoBank* bank = pc ? pc->PlayerInventory.Get() : nullptr;
+  if (!bank) return;
+  for (int gun : {AmmoBank::kAssaultRifle, AmmoBank::kShotgun})
+    if (!bank->IsRemoved(gun)) bank->AddReserveUnits(gun, Rounds);
+  bank->AddReserveUnits(AmmoBank::kPistol, Rounds / kPistolShareDivisor);
+  gameObject().SetActive(false);
+}
+
+} // namespace player
