@@ -41,7 +41,7 @@ public:
   // when its components wake.
   explicit BenchWorld(std::function<void(Scene&)> build = {}, const std::function<void(Engine&)>& beforeLoad = {})
       : dir_(ScratchFolder()) {
-    DebugLog::Get().SetStderr(false);   // engine chatter would interleave with the results table
+    DebugLog::Get().SetStderr(false); // engine chatter would interleave with the results table
     EngineConfig config;
     config.openStore = PrefsStore::Open;
     config.dataDir = dir_ / "data";
@@ -54,7 +54,7 @@ public:
     engine_->LoadSceneNow(0);
   }
   ~BenchWorld() {
-    engine_.reset();   // before its folder goes
+    engine_.reset(); // before its folder goes
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
     // The log keeps its lines in memory, and one program builds many worlds.

@@ -11,12 +11,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <random>
 #include <vector>
-
-#include <glm/geometric.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "BenchWorld.hpp"
 #include "core/Component.hpp"
@@ -36,8 +35,8 @@
 
 namespace {
 
-constexpr double kStep = 0.02;           // one engine frame of exactly one fixed step
-constexpr float kHalf = 150.0f;          // the ground spans -150..150 on x and z
+constexpr double kStep = 0.02;  // one engine frame of exactly one fixed step
+constexpr float kHalf = 150.0f; // the ground spans -150..150 on x and z
 constexpr int kObstacles = 200;
 constexpr float kObstacleSpread = 140.0f;
 constexpr float kObstacleHalfHeight = 1.5f;
@@ -47,12 +46,12 @@ constexpr float kDestinationSpread = 120.0f;
 constexpr float kSoldierSpeed = 3.5f;
 constexpr float kArrival = 0.6f;
 constexpr float kSoldierRadius = 0.3f;
-constexpr float kSoldierHeight = 1.8f;   // caps included
+constexpr float kSoldierHeight = 1.8f; // caps included
 constexpr int kBullets = 60;
 constexpr float kBulletRadius = 0.05f;
 constexpr float kBulletSpeed = 20.0f;
 constexpr float kBulletLife = 3.0f;
-constexpr float kBulletRise = 2.1f;      // above the soldier's feet
+constexpr float kBulletRise = 2.1f; // above the soldier's feet
 constexpr int kLooseBodies = 60;
 constexpr float kLooseHalf = 0.4f;
 constexpr float kLooseSpread = 30.0f;
@@ -78,7 +77,8 @@ public:
     if (!agent) agent = gameObject().GetComponent<sp::NavMeshAgent>();
     agent_ = agent;
     if (!agent->hasPath() || agent->remainingDistance() < kArrival) {
-      agent->SetDestination({Uniform(-kDestinationSpread, kDestinationSpread), 0, Uniform(-kDestinationSpread, kDestinationSpread)});
+      agent->SetDestination(
+          {Uniform(-kDestinationSpread, kDestinationSpread), 0, Uniform(-kDestinationSpread, kDestinationSpread)});
       ++repaths;
     }
   }
@@ -106,7 +106,8 @@ public:
     hit_ = true;
   }
   void Restart() {
-    if (sp::GameObject* s = soldier.Get()) transform().SetPosition(s->transform().position() + glm::vec3(0, kBulletRise, 0));
+    if (sp::GameObject* s = soldier.Get())
+      transform().SetPosition(s->transform().position() + glm::vec3(0, kBulletRise, 0));
     transform().SetRotation(glm::angleAxis(Uniform(0.0f, 6.283f), glm::vec3(0, 1, 0)));
     life_ = 0.0f;
     hit_ = false;
@@ -128,9 +129,10 @@ public:
     for (int i = 0; i < kTagLookups; ++i) benchmark::DoNotOptimize(scene().FindGameObjectsWithTag("EnemyBody"));
     sp::PhysicsWorld& world = *engine().System<sp::PhysicsWorld>();
     for (int i = 0; i < kRays; ++i) {
-      const glm::vec3 a = soldiers[static_cast<std::size_t>(i % kSoldiers)]->transform().position() + glm::vec3(0, kRayRise, 0);
-      const glm::vec3 b =
-          soldiers[static_cast<std::size_t>((i * 7 + 3) % kSoldiers)]->transform().position() + glm::vec3(0, kRayRise, 0);
+      const glm::vec3 a =
+          soldiers[static_cast<std::size_t>(i % kSoldiers)]->transform().position() + glm::vec3(0, kRayRise, 0);
+      const glm::vec3 b = soldiers[static_cast<std::size_t>((i * 7 + 3) % kSoldiers)]->transform().position() +
+                          glm::vec3(0, kRayRise, 0);
       const glm::vec3 d = b - a;
       const float length = glm::length(d);
       if (length <= 0.0f) continue;
@@ -171,7 +173,8 @@ std::unique_ptr<sp::bench::BenchWorld> BusyLevel() {
 
   for (int i = 0; i < kLooseBodies; ++i) {
     sp::GameObject& o = scene.CreateObject("Crate");
-    o.transform().SetPosition({Uniform(-kLooseSpread, kLooseSpread), Uniform(1, 7), Uniform(-kLooseSpread, kLooseSpread)});
+    o.transform().SetPosition(
+        {Uniform(-kLooseSpread, kLooseSpread), Uniform(1, 7), Uniform(-kLooseSpread, kLooseSpread)});
     o.AddComponent<sp::BoxCollider>().SetSize(glm::vec3(2 * kLooseHalf));
     o.AddComponent<sp::Rigidbody>();
   }
@@ -184,7 +187,7 @@ std::unique_ptr<sp::bench::BenchWorld> BusyLevel() {
     agent.speed = kSoldierSpeed;
     agent.radius = kSoldierRadius;
     agent.height = kSoldierHeight;
-    agent.acceleration = 100.0f;   // the peer's soldiers walk at full speed at once
+    agent.acceleration = 100.0f; // the peer's soldiers walk at full speed at once
     agent.angularSpeed = 720.0f;
     auto& capsule = s.AddComponent<sp::CapsuleCollider>();
     capsule.SetRadius(kSoldierRadius);
@@ -221,8 +224,10 @@ void BM_BusyLevelFrame(benchmark::State& state) {
   }
   auto* nav = engine.System<sp::NavigationSystem>();
   state.counters["walking"] = nav->PlacedAgentCount();
-  state.counters["bullet_hits/frame"] = frames ? static_cast<double>(BusyBullet::hits) / static_cast<double>(frames) : 0.0;
-  state.counters["ray_hits/frame"] = frames ? static_cast<double>(BusyQueries::rayHits) / static_cast<double>(frames) : 0.0;
+  state.counters["bullet_hits/frame"] =
+      frames ? static_cast<double>(BusyBullet::hits) / static_cast<double>(frames) : 0.0;
+  state.counters["ray_hits/frame"] =
+      frames ? static_cast<double>(BusyQueries::rayHits) / static_cast<double>(frames) : 0.0;
   state.counters["repaths"] = BusyWalker::repaths;
 }
 // Long enough to even out a shared machine's bursts, as the peers' 600 frames do.

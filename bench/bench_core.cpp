@@ -63,9 +63,9 @@ std::string& CachedKey() {
 }
 BenchWorld& World(const std::string& key, const std::function<void(sp::Scene&)>& build) {
   if (!CachedWorld() || CachedKey() != key) {
-    CachedWorld().reset();   // one engine at a time
+    CachedWorld().reset(); // one engine at a time
     CachedWorld() = std::make_unique<BenchWorld>(build);
-    CachedWorld()->engine().Step(kFrame);   // pending starts run once, outside the timed loop
+    CachedWorld()->engine().Step(kFrame); // pending starts run once, outside the timed loop
     CachedKey() = key;
   }
   return *CachedWorld();
@@ -206,6 +206,6 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  CachedWorld().reset();   // before static destruction takes the log and handle table away
+  CachedWorld().reset(); // before static destruction takes the log and handle table away
   return 0;
 }

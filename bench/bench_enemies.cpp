@@ -14,9 +14,6 @@
 #include "anim/AnimationSystem.hpp"
 #include "audio/AudioListener.hpp"
 #include "audio/AudioSystem.hpp"
-#include "scenes/EnemyFactory.hpp"
-#include "scenes/LevelLayout.hpp"
-#include "scenes/VehicleFactory.hpp"
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
@@ -29,6 +26,9 @@
 #include "physics/BoxCollider.hpp"
 #include "physics/CapsuleCollider.hpp"
 #include "physics/PhysicsWorld.hpp"
+#include "scenes/EnemyFactory.hpp"
+#include "scenes/LevelLayout.hpp"
+#include "scenes/VehicleFactory.hpp"
 
 namespace {
 
@@ -57,7 +57,8 @@ std::unique_ptr<sp::bench::BenchWorld> Arena(int count, bool alerted, int tanks 
   geometry.AddFloor({-kHalf, 0, -kHalf}, {kHalf, 0, kHalf});
   engine.System<sp::NavigationSystem>()->SetNavMesh(
       sp::NavigationSystem::PrepareNavMesh(geometry, sp::NavBuildSettings{}, engine.config().cacheDir));
-  scene.CreateObject("Ground").AddComponent<sp::BoxCollider>().SetCenterAndSize({0, -0.5f, 0}, {2 * kHalf, 1, 2 * kHalf});
+  scene.CreateObject("Ground").AddComponent<sp::BoxCollider>().SetCenterAndSize({0, -0.5f, 0},
+                                                                                {2 * kHalf, 1, 2 * kHalf});
   sp::GameObject& player = scene.CreateObject("Player");
   auto& capsule = player.AddComponent<sp::CapsuleCollider>();
   capsule.SetRadius(0.4f);
@@ -70,7 +71,7 @@ std::unique_ptr<sp::bench::BenchWorld> Arena(int count, bool alerted, int tanks 
   // Named as the game's groups are, so the enemies' own explosions leave them alone.
   sp::GameObject& group = scene.CreateObject("Enemies");
   for (int i = 0; i < count; ++i) {
-    const float angle = static_cast<float>(i) * 2.399963f;   // golden angle: an even spread
+    const float angle = static_cast<float>(i) * 2.399963f; // golden angle: an even spread
     const float r = 18.0f + static_cast<float>(i % 5) * 6.0f;
     scenes::EnemyPlacement p;
     p.type = i % enemies::Enemy_Controller::kTypeCount;
@@ -103,7 +104,7 @@ std::unique_ptr<sp::bench::BenchWorld> Arena(int count, bool alerted, int tanks 
     scenes::VehicleFactory::Place(scene, group, p, {0, 0, 0});
   }
   // Into the fight: everyone has set off, most are at their positions and firing.
-  for (int f = 0; f < (tanks + helis > 0 ? 900 : 240); ++f) engine.Step(kFrame);   // vehicles need longer to arrive
+  for (int f = 0; f < (tanks + helis > 0 ? 900 : 240); ++f) engine.Step(kFrame); // vehicles need longer to arrive
   return world;
 }
 
@@ -121,7 +122,8 @@ void BM_SoldiersStandingBy(benchmark::State& state) {
   state.counters["soldiers"] = static_cast<double>(state.range(0));
 }
 void BM_SoldiersAndVehiclesFighting(benchmark::State& state) {
-  auto world = Arena(static_cast<int>(state.range(0)), true, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+  auto world =
+      Arena(static_cast<int>(state.range(0)), true, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
   for (auto _ : state) world->engine().Step(kFrame);
   state.counters["soldiers"] = static_cast<double>(state.range(0));
   state.counters["tanks"] = static_cast<double>(state.range(1));

@@ -24,13 +24,15 @@
 
 namespace {
 
-constexpr float kField = 100.0f;   // the level spans -50..50 on x and z
+constexpr float kField = 100.0f; // the level spans -50..50 on x and z
 constexpr double kFrame = 1.0 / 60.0;
 
 class FpsBench {
 public:
   FpsBench()
-      : bench_({}, [this](sp::Engine& e) { world_ = static_cast<sp::PhysicsWorld*>(&e.AddSystem(std::make_unique<sp::PhysicsWorld>())); }) {}
+      : bench_({}, [this](sp::Engine& e) {
+          world_ = static_cast<sp::PhysicsWorld*>(&e.AddSystem(std::make_unique<sp::PhysicsWorld>()));
+        }) {}
 
   sp::Scene& scene() { return bench_.scene(); }
   sp::Engine& engine() { return bench_.engine(); }
@@ -81,7 +83,8 @@ void BM_MotorStep(benchmark::State& state) {
     if (++n % 50 == 0) {
       bench.world().SyncTransforms();
       // Wandered out of the level: back to the middle.
-      if (std::abs(motor.transform().position().x) > kField / 2 || std::abs(motor.transform().position().z) > kField / 2)
+      if (std::abs(motor.transform().position().x) > kField / 2 ||
+          std::abs(motor.transform().position().z) > kField / 2)
         motor.Teleport({0, 3, 0});
     }
   }
@@ -106,7 +109,7 @@ void BM_HitscanShotFrame(benchmark::State& state) {
   bench.Level(static_cast<int>(state.range(0)));
   sp::GameObject& bullet = bench.scene().CreateTemplate("Bullet");
   auto& b = bullet.AddComponent<sp::fps::HitscanBullet>();
-  b.lifetime = 0.05f;   // read back after its frame, then gone a few frames later
+  b.lifetime = 0.05f; // read back after its frame, then gone a few frames later
   b.range = 150.0f;
   for (int i = 0; i < 10; ++i) bench.engine().Step(kFrame);
   int hits = 0, shots = 0;

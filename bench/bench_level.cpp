@@ -3,7 +3,6 @@
 // systems as a player's run builds them, stepped on the virtual clock. Target: under 0.5 ms.
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <atomic>
@@ -32,14 +31,16 @@ constexpr float kEndlessHealth = 1e9f;
 int BusiestLevel() {
   int best = 0;
   for (int k = 0; k < level::kLevelCount; ++k)
-    if (level::PlayTable()[static_cast<std::size_t>(k)].killTarget > level::PlayTable()[static_cast<std::size_t>(best)].killTarget) best = k;
+    if (level::PlayTable()[static_cast<std::size_t>(k)].killTarget >
+        level::PlayTable()[static_cast<std::size_t>(best)].killTarget)
+      best = k;
   return best;
 }
 
 void BM_BusiestLevelFrame(benchmark::State& state) {
   static std::atomic<int> counter{0};
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("sp-bench-level-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("sp-bench-level-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   sp::DebugLog::Get().SetStderr(false);
   const int level = BusiestLevel();
   long enemies = 0;

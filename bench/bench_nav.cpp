@@ -2,13 +2,12 @@
 // cache, and the per-frame cost of moving 60 and 240 agents at time scales 1, 2 and 4.
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,7 +45,8 @@ const sp::NavGeometry& Level(int obstacles = kObstacles) {
 }
 
 std::filesystem::path TempFolder(const char* name) {
-  auto p = std::filesystem::temp_directory_path() / (std::string("sp-bench-nav-") + name + "-" + std::to_string(::getpid()));
+  auto p =
+      std::filesystem::temp_directory_path() / (std::string("sp-bench-nav-") + name + "-" + std::to_string(::getpid()));
   std::filesystem::create_directories(p);
   return p;
 }
@@ -77,7 +77,10 @@ BENCHMARK(BM_NavBakeCold)
 void BM_NavLoadFromCache(benchmark::State& state) {
   sp::ScopedLogMute mute;
   const auto folder = TempFolder("cache");
-  { sp::NavMeshCache warm(folder); (void)warm.GetOrBuild(Level(), sp::NavBuildSettings{}); }
+  {
+    sp::NavMeshCache warm(folder);
+    (void)warm.GetOrBuild(Level(), sp::NavBuildSettings{});
+  }
   sp::NavigationSystem nav;
   for (auto _ : state) {
     sp::NavMeshCache cache(folder);
@@ -119,7 +122,7 @@ void BM_NavAgentsFrame(benchmark::State& state) {
   sp::Engine& engine = world.engine();
   engine.time().SetTimeScale(timeScale);
   for (auto* a : agents) a->SetDestination({goal(rng), 0, goal(rng)});
-  for (int i = 0; i < 30; ++i) engine.Step(1.0 / 60.0);  // past the first path plans
+  for (int i = 0; i < 30; ++i) engine.Step(1.0 / 60.0); // past the first path plans
   for (auto _ : state) {
     engine.Step(1.0 / 60.0);
     for (auto* a : agents)
@@ -135,8 +138,8 @@ BENCHMARK(BM_NavAgentsFrame)
     ->Args({240, 1})
     ->Args({240, 2})
     ->Args({240, 4})
-    ->Args({120, 1})   // the 60-agent frame at 2x and 4x the count
-    ->Args({480, 1})   // the 240-agent frame at 2x and 4x the count
+    ->Args({120, 1}) // the 60-agent frame at 2x and 4x the count
+    ->Args({480, 1}) // the 240-agent frame at 2x and 4x the count
     ->Args({960, 1})
     ->Unit(benchmark::kMicrosecond);
 

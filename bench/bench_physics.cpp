@@ -22,13 +22,15 @@
 namespace {
 
 constexpr double kStep = 0.02;
-constexpr float kField = 100.0f;   // the level spans -50..50 on x and z
+constexpr float kField = 100.0f; // the level spans -50..50 on x and z
 
 // A headless engine with a physics world and an empty scene to fill.
 class PhysicsBench {
 public:
   PhysicsBench()
-      : bench_({}, [this](sp::Engine& e) { world_ = static_cast<sp::PhysicsWorld*>(&e.AddSystem(std::make_unique<sp::PhysicsWorld>())); }) {}
+      : bench_({}, [this](sp::Engine& e) {
+          world_ = static_cast<sp::PhysicsWorld*>(&e.AddSystem(std::make_unique<sp::PhysicsWorld>()));
+        }) {}
 
   sp::Scene& scene() { return bench_.scene(); }
   sp::PhysicsWorld& world() { return *world_; }
@@ -81,7 +83,7 @@ void BM_PhysicsStep(benchmark::State& state) {
   PhysicsBench bench;
   bench.Level(500 * scale);
   std::vector<sp::Rigidbody*> bodies = bench.Bodies(200 * scale);
-  for (int i = 0; i < 50; ++i) bench.world().FixedStep(kStep);   // let them land first
+  for (int i = 0; i < 50; ++i) bench.world().FixedStep(kStep); // let them land first
   for (auto _ : state) {
     for (sp::Rigidbody* b : bodies) b->WakeUp();
     bench.world().FixedStep(kStep);

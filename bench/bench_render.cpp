@@ -27,8 +27,9 @@ constexpr int kUiQuads = 300;
 
 void BuildScene(sp::Scene& s, int drawn, int hidden, int emitters) {
   s.CreateObject("Camera").AddComponent<sp::Camera>().farClipPlane = 1000.0f;
-  const sp::MeshPtr meshes[kMeshes] = {sp::MeshFactory::Cube(), sp::MeshFactory::Sphere(), sp::MeshFactory::Capsule(),
-                                       sp::MeshFactory::Cylinder(), sp::MeshFactory::Cone(), sp::MeshFactory::Cube({2, 1, 4})};
+  const sp::MeshPtr meshes[kMeshes] = {sp::MeshFactory::Cube(),    sp::MeshFactory::Sphere(),
+                                       sp::MeshFactory::Capsule(), sp::MeshFactory::Cylinder(),
+                                       sp::MeshFactory::Cone(),    sp::MeshFactory::Cube({2, 1, 4})};
   std::vector<sp::Material> looks;
   const sp::ImagePtr white = sp::TextureFactory::White();
   for (int i = 0; i < kLooks; ++i)
@@ -77,7 +78,7 @@ struct World {
                 renderer->SetViewport(1280, 720);
                 renderer->SetUiSource([this] { return &ui; });
               }) {
-    for (int i = 0; i < 120; ++i) bench.engine().Step(1.0 / 60.0);   // let the smoke fill up
+    for (int i = 0; i < 120; ++i) bench.engine().Step(1.0 / 60.0); // let the smoke fill up
   }
   sp::ui::UiDrawList ui;
   sp::Renderer* renderer = nullptr;

@@ -23,10 +23,11 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kPanels = 10;
-constexpr int kButtonsPerPanel = 4;   // each with a label: 40 texts
+constexpr int kButtonsPerPanel = 4; // each with a label: 40 texts
 constexpr int kIconsPerPanel = 24;
 
-sp::GameObject& Rect(sp::Scene& s, const std::string& name, sp::GameObject& parent, float x, float y, float w, float h) {
+sp::GameObject& Rect(sp::Scene& s, const std::string& name, sp::GameObject& parent, float x, float y, float w,
+                     float h) {
   sp::GameObject& o = s.CreateObject(name, &parent.transform());
   auto& rt = o.AddComponent<sp::ui::RectTransform>();
   rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
@@ -52,7 +53,8 @@ void BuildMenu(sp::Scene& s, int& elements) {
     panel.AddComponent<sp::ui::CanvasGroup>().alpha = 0.95f;
     ++elements;
     for (int i = 0; i < kIconsPerPanel; ++i) {
-      auto& icon = Rect(s, "Icon", panel, 4.0f + static_cast<float>(i % 6) * 40.0f, 180.0f + static_cast<float>(i / 6) * 40.0f, 36, 36)
+      auto& icon = Rect(s, "Icon", panel, 4.0f + static_cast<float>(i % 6) * 40.0f,
+                        180.0f + static_cast<float>(i / 6) * 40.0f, 36, 36)
                        .AddComponent<sp::ui::Image>();
       if (i % 8 == 0) icon.sprite = std::make_shared<sp::ui::Sprite>(sp::ui::Sprite{sheet, 0, 0, 32, 32, {0.5f, 0.5f}});
       ++elements;
@@ -74,7 +76,9 @@ class UiWorld {
 public:
   UiWorld()
       : bench_([this](sp::Scene& s) { BuildMenu(s, elements_); },
-               [this](sp::Engine& e) { ui_ = &static_cast<sp::ui::UiSystem&>(e.AddSystem(std::make_unique<sp::ui::UiSystem>())); }) {
+               [this](sp::Engine& e) {
+                 ui_ = &static_cast<sp::ui::UiSystem&>(e.AddSystem(std::make_unique<sp::ui::UiSystem>()));
+               }) {
     bench_.engine().Step(kFrame);
   }
 
@@ -92,7 +96,7 @@ private:
 void BM_UiDrawList(benchmark::State& state) {
   UiWorld world;
   sp::ui::UiDrawList list;
-  world.ui().BuildDrawList(list);   // glyphs are baked once, outside the timed loop
+  world.ui().BuildDrawList(list); // glyphs are baked once, outside the timed loop
   for (auto _ : state) {
     world.ui().BuildDrawList(list);
     benchmark::DoNotOptimize(list.vertices.data());

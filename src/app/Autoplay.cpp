@@ -1,11 +1,10 @@
 #include "app/Autoplay.hpp"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <ostream>
-
-#include <fmt/format.h>
 
 #include "app/BotInput.hpp"
 #include "app/Runners.hpp"
@@ -13,13 +12,13 @@
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "fps/FpsHud.hpp"
+#include "input/InputSystem.hpp"
 #include "level/Game_Manager.hpp"
 #include "level/UI_Manager.hpp"
 #include "player/AmmoBank.hpp"
 #include "player/PlayerController.hpp"
 #include "progress/ProgressKeys.hpp"
 #include "scenes/Scenes.hpp"
-#include "input/InputSystem.hpp"
 #include "ui/Text.hpp"
 #include "ui/UiSystem.hpp"
 
@@ -44,7 +43,8 @@ int HudHealth(sp::Engine& engine) {
 
 std::filesystem::path ScratchDataDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "strikepoint-autoplay-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path() / fmt::format("strikepoint-autoplay-{}", getpid());
+  if (!mkdtemp(pattern.data()))
+    return std::filesystem::temp_directory_path() / fmt::format("strikepoint-autoplay-{}", getpid());
   return pattern;
 }
 
@@ -68,9 +68,15 @@ AutoplayResult PlayLevelWithBot(Game& game, int level, float skill, std::uint64_
       const int id = static_cast<int>(e.pointerId & kFingerIdMask);
       const glm::vec2 p{e.x, e.y};
       switch (e.phase) {
-      case sp::PointerPhase::Down: ui->PointerDown(id, p); break;
-      case sp::PointerPhase::Move: ui->PointerMove(id, p); break;
-      case sp::PointerPhase::Up: ui->PointerUp(id, p); break;
+        case sp::PointerPhase::Down:
+          ui->PointerDown(id, p);
+          break;
+        case sp::PointerPhase::Move:
+          ui->PointerMove(id, p);
+          break;
+        case sp::PointerPhase::Up:
+          ui->PointerUp(id, p);
+          break;
       }
     });
   InputSystemBotInput input(system);
@@ -99,7 +105,8 @@ AutoplayResult PlayLevelWithBot(Game& game, int level, float skill, std::uint64_
 std::string ResultLine(const AutoplayResult& r) {
   return fmt::format(
       R"({{"level":{},"outcome":"{}","seconds":{:.1f},"kills":{},"health":{},"shots":{},"hits":{},"grenades":{},"rockets":{},"ammo":{}}})",
-      r.level, r.outcome, r.seconds, r.kills, r.health, r.tally.shots, r.tally.hits, r.tally.grenades, r.tally.rockets, r.ammo);
+      r.level, r.outcome, r.seconds, r.kills, r.health, r.tally.shots, r.tally.hits, r.tally.grenades, r.tally.rockets,
+      r.ammo);
 }
 
 int RunAutoplay(Game& game, const Options& options, std::ostream& out, const FrameStep& step) {
@@ -112,7 +119,7 @@ int RunAutoplay(Game& game, const Options& options, std::ostream& out, const Fra
     out << ResultLine(r) << std::endl;
     if (r.outcome != "won") {
       allWon = false;
-      if (options.autoplayCampaign) break;   // the next level is not open yet
+      if (options.autoplayCampaign) break; // the next level is not open yet
     }
   }
   return allWon ? 0 : 1;

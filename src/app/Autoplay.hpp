@@ -21,16 +21,17 @@ inline constexpr double kAutoplayTimeout = 360.0;
 // How one level went.
 struct AutoplayResult {
   int level = 0;
-  std::string outcome;   // "won", "lost" or "timeout"
-  double seconds = 0;    // game time from the start until the end screen showed
+  std::string outcome; // "won", "lost" or "timeout"
+  double seconds = 0;  // game time from the start until the end screen showed
   int kills = 0;
-  int health = 0;        // the HUD's health at the end
-  int ammo = 0;          // rounds left in the guns and their reserves at the end
+  int health = 0; // the HUD's health at the end
+  int ammo = 0;   // rounds left in the guns and their reserves at the end
   BotTally tally;
 };
 
 // The bot plays `level` on the game's current save from a fresh load of the gameplay scene.
-[[nodiscard]] AutoplayResult PlayLevelWithBot(Game& game, int level, float skill, std::uint64_t seed, const FrameStep& step);
+[[nodiscard]] AutoplayResult PlayLevelWithBot(Game& game, int level, float skill, std::uint64_t seed,
+                                              const FrameStep& step);
 // The result as one JSON line (no newline).
 [[nodiscard]] std::string ResultLine(const AutoplayResult& result);
 // The whole --autoplay run as the options ask; answers the exit status (0 when every level

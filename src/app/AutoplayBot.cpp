@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <string>
-
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
+#include <string>
 
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
@@ -33,16 +32,16 @@ namespace app {
 
 namespace {
 // Sight and hearing.
-constexpr float kSightRange = 90.0f;           // metres the eye picks a soldier out at
-constexpr float kFieldOfView = 70.0f;          // degrees either side of where it looks that it notices
+constexpr float kSightRange = 90.0f;  // metres the eye picks a soldier out at
+constexpr float kFieldOfView = 70.0f; // degrees either side of where it looks that it notices
 constexpr const char* kEnemyTag = "EnemyBody";
 // Aiming: a share of the remaining error closed per frame, and the error the skill leaves.
 constexpr float kAimGain = 0.35f;
-constexpr float kMaxAimError = 0.06f;          // metres per metre of distance at skill 0
-constexpr int kAimErrorFrames = 30;            // a new small error every half second
-constexpr float kMinReaction = 0.15f;          // seconds from seeing to firing at skill 1
-constexpr float kSlowReaction = 0.6f;          // added at skill 0
-constexpr float kFireCone = 0.35f;             // metres off the aim point that still fire
+constexpr float kMaxAimError = 0.06f; // metres per metre of distance at skill 0
+constexpr int kAimErrorFrames = 30;   // a new small error every half second
+constexpr float kMinReaction = 0.15f; // seconds from seeing to firing at skill 1
+constexpr float kSlowReaction = 0.6f; // added at skill 0
+constexpr float kFireCone = 0.35f;    // metres off the aim point that still fire
 // Bursts: frames held and frames between.
 constexpr int kBurstMin = 10, kBurstMax = 26, kPauseMin = 6, kPauseMax = 18;
 // Health (as the HUD shows it, 0..100) at which the bot heals or hides.
@@ -50,8 +49,8 @@ constexpr int kHealAt = 40;
 constexpr int kHideAt = 55;
 // Walking.
 constexpr float kCornerReached = 0.7f;
-constexpr float kRunDistance = 25.0f;          // farther than this it runs
-constexpr float kStandOff = 18.0f;             // a visible enemy farther than this is walked at
+constexpr float kRunDistance = 25.0f; // farther than this it runs
+constexpr float kStandOff = 18.0f;    // a visible enemy farther than this is walked at
 constexpr int kRepathFrames = 45;
 constexpr int kStuckFrames = 90;
 constexpr float kStuckDistance = 0.6f;
@@ -59,15 +58,15 @@ constexpr float kStuckDistance = 0.6f;
 constexpr float kCoverRadii[] = {2.5f, 4.5f, 7.0f};
 constexpr int kCoverDirections = 16;
 constexpr float kCrouchedEye = 0.9f;
-constexpr int kCoverHold = 150;                // frames it stays in cover
+constexpr int kCoverHold = 150; // frames it stays in cover
 constexpr int kActionCooldown = 45;
 constexpr int kTapCooldown = 30;
 constexpr float kFrame = 1.0f / 60.0f;
 // Resupply: rounds left (magazine and reserve) below which the bot goes for a crate it saw.
 constexpr int kLowAmmo = 90;
-constexpr float kCrateLook = 0.4f;             // the height on a crate the eye looks for
+constexpr float kCrateLook = 0.4f; // the height on a crate the eye looks for
 constexpr int kCrateLookFrames = 10;
-constexpr int kDryFrames = 120;                // frames with no round in any gun before it goes looking
+constexpr int kDryFrames = 120; // frames with no round in any gun before it goes looking
 
 int Number(const std::string& text) {
   int v = 0;
@@ -101,7 +100,10 @@ sp::GameObject* PlayerObject() {
 } // namespace
 
 AutoplayBot::AutoplayBot(sp::Engine& engine, BotInput& input, float skill, std::uint64_t seed)
-    : engine_(engine), input_(input), skill_(std::clamp(skill, 0.0f, 1.0f)), random_(static_cast<std::uint32_t>(seed)) {}
+    : engine_(engine),
+      input_(input),
+      skill_(std::clamp(skill, 0.0f, 1.0f)),
+      random_(static_cast<std::uint32_t>(seed)) {}
 
 std::optional<AutoplayBot::Eye> AutoplayBot::See() const {
   sp::GameObject* player = PlayerObject();
@@ -137,7 +139,7 @@ std::vector<AutoplayBot::Target> AutoplayBot::VisibleTargets(const Eye& eye) con
   if (!physics) return seen;
   const float cosView = std::cos(glm::radians(kFieldOfView));
   engine_.scene().ForEachWithTag(kEnemyTag, [&](sp::GameObject& enemy) {
-    if (!enemy.GetComponent<enemies::Enemy_Controller>()) return;   // bullets do not hurt vehicles
+    if (!enemy.GetComponent<enemies::Enemy_Controller>()) return; // bullets do not hurt vehicles
     for (sp::Collider* c : enemy.GetComponentsInChildren<sp::Collider>()) {
       if (!c->isActiveAndEnabled() || c->isTrigger) continue;
       const glm::vec3 aim = c->transform().TransformPoint(c->center);
@@ -150,7 +152,7 @@ std::vector<AutoplayBot::Target> AutoplayBot::VisibleTargets(const Eye& eye) con
         if (SameTree(o, &enemy)) seen.push_back({sp::Handle<sp::GameObject>(enemy), aim, d});
         break;
       }
-      return;   // one look per enemy: at its main body
+      return; // one look per enemy: at its main body
     }
   });
   std::sort(seen.begin(), seen.end(), [](const Target& a, const Target& b) { return a.distance < b.distance; });
@@ -191,7 +193,7 @@ void AutoplayBot::SpotCrates(const Eye& eye) {
     if (d > kSightRange || d < 0.1f || glm::dot(to / d, eye.forward) < std::cos(glm::radians(kFieldOfView))) return;
     for (const sp::RaycastHit& hit : physics->RaycastAll(eye.position, to / d, d)) {
       if (SameTree(hit.gameObject.Get(), player)) continue;
-      return;   // something stands between
+      return; // something stands between
     }
     crates_.emplace_back(crate);
   });
@@ -247,7 +249,7 @@ std::optional<glm::vec3> AutoplayBot::CoverFrom(glm::vec3 threat) const {
       bool hidden = false;
       for (const sp::RaycastHit& hit : physics->RaycastAll(threat, to / d, d - 0.3f)) {
         sp::GameObject* o = hit.gameObject.Get();
-        if (SameTree(o, player) || hit.rigidbody.Get()) continue;   // people and loose things are no cover
+        if (SameTree(o, player) || hit.rigidbody.Get()) continue; // people and loose things are no cover
         if (hit.distance > 1.0f) hidden = true;
         break;
       }
@@ -304,12 +306,14 @@ void AutoplayBot::AimAt(const Eye& eye, glm::vec3 point, float& yawError, float&
   const glm::vec3 want = glm::normalize(point - eye.position);
   const glm::vec3 f = Flat(eye.forward), w = Flat(want), r = Flat(eye.right);
   yawError = glm::degrees(std::atan2(glm::dot(w, r), glm::dot(w, f)));
-  pitchError = glm::degrees(std::asin(std::clamp(want.y, -1.0f, 1.0f)) - std::asin(std::clamp(eye.forward.y, -1.0f, 1.0f)));
+  pitchError =
+      glm::degrees(std::asin(std::clamp(want.y, -1.0f, 1.0f)) - std::asin(std::clamp(eye.forward.y, -1.0f, 1.0f)));
   float rate = 180.0f;
   if (auto* in = engine_.System<sp::InputSystem>()) rate = in->bindings().settings.stickLookRate;
   const float dt = engine_.time().unscaledDeltaTime() > 0.0f ? engine_.time().unscaledDeltaTime() : kFrame;
   const float step = std::max(1e-3f, rate * dt);
-  input_.Look(std::clamp(yawError * kAimGain / step, -1.0f, 1.0f), std::clamp(pitchError * kAimGain / step, -1.0f, 1.0f));
+  input_.Look(std::clamp(yawError * kAimGain / step, -1.0f, 1.0f),
+              std::clamp(pitchError * kAimGain / step, -1.0f, 1.0f));
 }
 
 void AutoplayBot::WalkTo(const Eye& eye, glm::vec3 goal, bool faceIt) {
@@ -322,8 +326,7 @@ void AutoplayBot::WalkTo(const Eye& eye, glm::vec3 goal, bool faceIt) {
     pathGoal_ = goal;
     pathAge_ = 0;
   }
-  while (!path_.empty() && FlatDistance(path_.front(), feet) < kCornerReached)
-    path_.erase(path_.begin());
+  while (!path_.empty() && FlatDistance(path_.front(), feet) < kCornerReached) path_.erase(path_.begin());
   const glm::vec3 next = path_.empty() ? goal : path_.front();
   const glm::vec3 d = Flat(next - feet);
   if (glm::length(d) < 1e-4f) {
@@ -444,10 +447,8 @@ void AutoplayBot::Think() {
   if (cover_ && coverFrames_ > 0 && wantsCover) {
     sp::GameObject* player = PlayerObject();
     const glm::vec3 feet = player ? player->transform().position() : eye->position;
-    if (FlatDistance(*cover_, feet) > kCornerReached)
-      WalkTo(*eye, *cover_, false);
-    else
-      input_.Move(0.0f, 0.0f);
+    if (FlatDistance(*cover_, feet) > kCornerReached) WalkTo(*eye, *cover_, false);
+    else input_.Move(0.0f, 0.0f);
     Hold("Crouch", true);
   } else {
     cover_.reset();

@@ -6,12 +6,11 @@
 // grenade, health pack, taps on the buttons it sees.
 
 #include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <random>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 
 #include "app/BotInput.hpp"
 #include "core/Handle.hpp"
@@ -19,16 +18,16 @@
 namespace sp {
 class Engine;
 class GameObject;
-}
+} // namespace sp
 
 namespace app {
 
 // What the bot has done so far, counted from its own actions and the HUD.
 struct BotTally {
-  int shots = 0;      // rounds spent, read off the HUD's magazine count
-  int hits = 0;       // hit markers seen
-  int grenades = 0;   // grenades thrown
-  int rockets = 0;    // rockets fired
+  int shots = 0;    // rounds spent, read off the HUD's magazine count
+  int hits = 0;     // hit markers seen
+  int grenades = 0; // grenades thrown
+  int rockets = 0;  // rockets fired
 };
 
 class AutoplayBot {
@@ -47,7 +46,7 @@ public:
 private:
   struct Target {
     sp::Handle<sp::GameObject> object;
-    glm::vec3 aim{0.0f};      // the point the eye sees
+    glm::vec3 aim{0.0f}; // the point the eye sees
     float distance = 0.0f;
   };
   struct Eye {
@@ -86,9 +85,9 @@ private:
   std::vector<glm::vec3> path_;
   glm::vec3 pathGoal_{0.0f};
   int pathAge_ = 0;
-  glm::vec3 aimError_{0.0f};     // the offset of this aim, in metres per metre of distance
+  glm::vec3 aimError_{0.0f}; // the offset of this aim, in metres per metre of distance
   int aimErrorAge_ = 0;
-  int sightFrames_ = 0;          // frames the current target has been in view
+  int sightFrames_ = 0; // frames the current target has been in view
   sp::Handle<sp::GameObject> current_;
   int lastMagazine_ = -1;
   bool lastHitMarker_ = false;
@@ -102,8 +101,8 @@ private:
   int frame_ = 0;
   int stuckFrames_ = 0;
   glm::vec3 lastPosition_{0.0f};
-  int dryFrames_ = 0;            // frames the HUD has shown no round at all
-  std::vector<sp::Handle<sp::GameObject>> crates_;   // resupply crates seen and still there
+  int dryFrames_ = 0;                              // frames the HUD has shown no round at all
+  std::vector<sp::Handle<sp::GameObject>> crates_; // resupply crates seen and still there
 };
 
 } // namespace app

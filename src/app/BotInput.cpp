@@ -75,21 +75,21 @@ void InputSystemBotInput::Send(std::string_view action, bool down) {
   }
   SDL_Event e{};
   switch (pick->device) {
-  case sp::InputDevice::PadButton:
-    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-    e.cbutton.which = kBotPadId;
-    e.cbutton.button = static_cast<Uint8>(pick->code);
-    break;
-  case sp::InputDevice::PadAxis:
-    e.type = SDL_CONTROLLERAXISMOTION;
-    e.caxis.which = kBotPadId;
-    e.caxis.axis = static_cast<Uint8>(pick->code);
-    e.caxis.value = static_cast<Sint16>(down ? (pick->negative ? -kPadFullScale : kPadFullScale) : 0.0f);
-    break;
-  default:
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = static_cast<SDL_Scancode>(pick->code);
-    break;
+    case sp::InputDevice::PadButton:
+      e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+      e.cbutton.which = kBotPadId;
+      e.cbutton.button = static_cast<Uint8>(pick->code);
+      break;
+    case sp::InputDevice::PadAxis:
+      e.type = SDL_CONTROLLERAXISMOTION;
+      e.caxis.which = kBotPadId;
+      e.caxis.axis = static_cast<Uint8>(pick->code);
+      e.caxis.value = static_cast<Sint16>(down ? (pick->negative ? -kPadFullScale : kPadFullScale) : 0.0f);
+      break;
+    default:
+      e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.keysym.scancode = static_cast<SDL_Scancode>(pick->code);
+      break;
   }
   input_.HandleEvent(e);
 }

@@ -19,8 +19,8 @@ namespace app {
 
 // One blank-separated word of a command line; strings and brackets stay whole.
 struct Token {
-  std::string text;         // as written, quotes and brackets included
-  std::size_t offset = 0;   // where it starts in the line
+  std::string text;       // as written, quotes and brackets included
+  std::size_t offset = 0; // where it starts in the line
 };
 
 // Split a line into tokens; answers false with `error` set on an unclosed string or bracket.
@@ -30,15 +30,15 @@ class Console {
 public:
   // What a command answers: ok with an optional JSON value, or an error message.
   struct Answer {
-    bool ok = true;     // false for an error
-    std::string text;   // the value or the message, without the "ok"/"error" word
-    static Answer Ok(std::string value = {}) { return {true, std::move(value)}; }   // "ok", or "ok VALUE"
-    static Answer Error(std::string message) { return {false, std::move(message)}; }   // "error MESSAGE"
+    bool ok = true;   // false for an error
+    std::string text; // the value or the message, without the "ok"/"error" word
+    static Answer Ok(std::string value = {}) { return {true, std::move(value)}; }    // "ok", or "ok VALUE"
+    static Answer Error(std::string message) { return {false, std::move(message)}; } // "error MESSAGE"
   };
   // The words after the command name, and the raw text after the command name.
   struct Args {
-    std::vector<Token> tokens;   // the words, in order
-    std::string_view line;       // the text after the command name
+    std::vector<Token> tokens; // the words, in order
+    std::string_view line;     // the text after the command name
     // The raw text from token i to the end of the line.
     [[nodiscard]] std::string_view Rest(std::size_t i) const {
       return i < tokens.size() ? line.substr(tokens[i].offset) : std::string_view{};
@@ -66,8 +66,8 @@ public:
 
   // A window the console's frames are drawn in, for `shot`.
   struct Display {
-    std::function<void()> step;                                      // one virtual-clock frame, drawn
-    std::function<std::string(const std::string& file)> shot;        // write the frame; "" or why not
+    std::function<void()> step;                               // one virtual-clock frame, drawn
+    std::function<std::string(const std::string& file)> shot; // write the frame; "" or why not
   };
   // Draw every frame from now on and answer `shot` through `display`.
   void SetDisplay(Display display) { display_ = std::move(display); }

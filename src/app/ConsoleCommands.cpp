@@ -46,7 +46,9 @@ bool Word(const Token& t, std::string& out, std::string& error) {
 }
 
 // Whether a number converts to a finite float.
-bool FitsFloat(double d) { return std::isfinite(d) && std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()); }
+bool FitsFloat(double d) {
+  return std::isfinite(d) && std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
 
 bool Number(const Token& t, double& out, std::string& error) {
   auto v = ParseJson(t.text, error);
@@ -138,9 +140,12 @@ void Console::RegisterBuiltins() {
     auto type = store.TypeOf(key);
     if (!type) return Answer::Ok("null");
     switch (*type) {
-    case sp::KeyValueStore::ValueType::Int: return Answer::Ok("{\"int\":" + std::to_string(store.GetInt(key)) + "}");
-    case sp::KeyValueStore::ValueType::Float: return Answer::Ok("{\"float\":" + FormatFloat(store.GetFloat(key)) + "}");
-    case sp::KeyValueStore::ValueType::String: return Answer::Ok("{\"string\":" + Quote(store.GetString(key)) + "}");
+      case sp::KeyValueStore::ValueType::Int:
+        return Answer::Ok("{\"int\":" + std::to_string(store.GetInt(key)) + "}");
+      case sp::KeyValueStore::ValueType::Float:
+        return Answer::Ok("{\"float\":" + FormatFloat(store.GetFloat(key)) + "}");
+      case sp::KeyValueStore::ValueType::String:
+        return Answer::Ok("{\"string\":" + Quote(store.GetString(key)) + "}");
     }
     return Answer::Ok("null");
   };
@@ -168,7 +173,8 @@ void Console::RegisterBuiltins() {
     } else if (type == "string") {
       if (!v->IsString()) return Answer::Error("a string value is a JSON string");
       if (v->AsString().size() > sp::KeyValueStore::kMaxValueBytes)
-        return Answer::Error("a string value is at most " + std::to_string(sp::KeyValueStore::kMaxValueBytes) + " bytes");
+        return Answer::Error("a string value is at most " + std::to_string(sp::KeyValueStore::kMaxValueBytes) +
+                             " bytes");
       stored = store.SetString(key, v->AsString());
     } else {
       return Answer::Error("the type is int, float or string, not " + type);
@@ -239,10 +245,12 @@ void Console::RegisterBuiltins() {
 
   // --- objects ---
   cmd["active"] = [](Console& c, const Args& a) {
-    return ObjectCommand(c, a, "active OBJ", [](sp::GameObject& o) { return Answer::Ok(o.activeInHierarchy() ? "true" : "false"); });
+    return ObjectCommand(c, a, "active OBJ",
+                         [](sp::GameObject& o) { return Answer::Ok(o.activeInHierarchy() ? "true" : "false"); });
   };
   cmd["active.self"] = [](Console& c, const Args& a) {
-    return ObjectCommand(c, a, "active.self OBJ", [](sp::GameObject& o) { return Answer::Ok(o.activeSelf() ? "true" : "false"); });
+    return ObjectCommand(c, a, "active.self OBJ",
+                         [](sp::GameObject& o) { return Answer::Ok(o.activeSelf() ? "true" : "false"); });
   };
   cmd["setactive"] = [](Console& c, const Args& a) {
     if (auto e = Arity(a, 2, "setactive OBJ true|false")) return *e;
@@ -259,7 +267,8 @@ void Console::RegisterBuiltins() {
   };
   cmd["scale"] = [](Console& c, const Args& a) {
     if (auto e = Arity(a, 1, "scale OBJ")) return *e;
-    return ObjectCommand(c, a, "scale OBJ", [](sp::GameObject& o) { return Answer::Ok(Vec(o.transform().localScale())); });
+    return ObjectCommand(c, a, "scale OBJ",
+                         [](sp::GameObject& o) { return Answer::Ok(Vec(o.transform().localScale())); });
   };
   cmd["move"] = [](Console& c, const Args& a) {
     if (auto e = Arity(a, 4, "move OBJ X Y Z")) return *e;
@@ -267,7 +276,8 @@ void Console::RegisterBuiltins() {
     std::string error;
     for (int i = 0; i < 3; ++i) {
       if (!Number(a.tokens[i + 1], xyz[i], error)) return Answer::Error(error);
-      if (!FitsFloat(xyz[i])) return Answer::Error("a position lies within the range of a float, not " + a.tokens[i + 1].text);
+      if (!FitsFloat(xyz[i]))
+        return Answer::Error("a position lies within the range of a float, not " + a.tokens[i + 1].text);
     }
     return ObjectCommand(c, a, "move OBJ X Y Z", [&](sp::GameObject& o) {
       o.transform().SetPosition({static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2])});

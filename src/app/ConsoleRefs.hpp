@@ -17,10 +17,10 @@ namespace app {
 
 // A resolved field: its address and type, or the component's pseudo-field "enabled".
 struct FieldTarget {
-  sp::Component* component = nullptr;   // the component holding the field
-  void* address = nullptr;              // the field's value
-  const sp::TypeDesc* type = nullptr;   // how to read and write it
-  bool enabledPseudoField = false;      // the target is the component's own enabled flag
+  sp::Component* component = nullptr; // the component holding the field
+  void* address = nullptr;            // the field's value
+  const sp::TypeDesc* type = nullptr; // how to read and write it
+  bool enabledPseudoField = false;    // the target is the component's own enabled flag
 };
 
 class ConsoleRefs {
@@ -36,7 +36,8 @@ public:
   // The object an OBJ reference names (a path, or a field holding an object/component).
   sp::GameObject* Object(std::string_view reference, std::string& error) const;
   // Split "[/Path:]Type.name" into the component part and the name after the first dot.
-  static bool SplitMember(std::string_view reference, std::string_view& owner, std::string_view& member, std::string& error);
+  static bool SplitMember(std::string_view reference, std::string_view& owner, std::string_view& member,
+                          std::string& error);
 
 private:
   const sp::Scene& scene_;

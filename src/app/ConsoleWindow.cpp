@@ -18,7 +18,7 @@ int RunConsoleWindowed(Game& game, const Options& options, std::unique_ptr<GlWin
   settings.width = options.width;
   settings.height = options.height;
   settings.resizable = false;
-  settings.vsync = false;  // virtual clock: no reason to wait for the screen
+  settings.vsync = false; // virtual clock: no reason to wait for the screen
   settings.controllers = false;
   auto opened = GlWindow::Open(settings);
   if (auto* error = std::get_if<std::string>(&opened)) {

@@ -1,8 +1,8 @@
-#include "app/BuildPaths.hpp"
-
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "app/BuildPaths.hpp"
 
 namespace app {
 

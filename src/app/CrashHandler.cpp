@@ -34,11 +34,16 @@ std::string gVersion;
 
 const char* SignalName(int sig) {
   switch (sig) {
-    case SIGSEGV: return "SIGSEGV (invalid memory access)";
-    case SIGABRT: return "SIGABRT (abort)";
-    case SIGFPE: return "SIGFPE (arithmetic error)";
-    case SIGBUS: return "SIGBUS (bus error)";
-    default: return "unknown signal";
+    case SIGSEGV:
+      return "SIGSEGV (invalid memory access)";
+    case SIGABRT:
+      return "SIGABRT (abort)";
+    case SIGFPE:
+      return "SIGFPE (arithmetic error)";
+    case SIGBUS:
+      return "SIGBUS (bus error)";
+    default:
+      return "unknown signal";
   }
 }
 
@@ -65,8 +70,8 @@ void PutFrame(int fd, int index, void* address) {
       demangled = abi::__cxa_demangle(name, nullptr, nullptr, &status);
       if (status == 0 && demangled) name = demangled;
     }
-    const auto offset = static_cast<unsigned long>(static_cast<char*>(address) -
-                                                   static_cast<char*>(name && info.dli_saddr ? info.dli_saddr : info.dli_fbase));
+    const auto offset = static_cast<unsigned long>(
+        static_cast<char*>(address) - static_cast<char*>(name && info.dli_saddr ? info.dli_saddr : info.dli_fbase));
     std::snprintf(line, sizeof line, "#%-3d %p %s + 0x%lx (%s)\n", index, address, name ? name : "??", offset,
                   info.dli_fname);
     std::free(demangled);
@@ -143,7 +148,8 @@ void OnSignal(int sig) {
 } // namespace
 
 std::filesystem::path DefaultCrashDir() {
-  if (const char* v = std::getenv("XDG_STATE_HOME"); v && *v) return std::filesystem::path(v) / "strikepoint" / "crashes";
+  if (const char* v = std::getenv("XDG_STATE_HOME"); v && *v)
+    return std::filesystem::path(v) / "strikepoint" / "crashes";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local/state/strikepoint/crashes";
   return std::filesystem::temp_directory_path() / "strikepoint" / "crashes";

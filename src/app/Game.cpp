@@ -1,14 +1,12 @@
 #include "app/Game.hpp"
 
-#include "app/BuildPaths.hpp"
-
 #include <chrono>
 
 #include "ads/AdMediation.hpp"
 #include "ads/MobileAnalytics.hpp"
 #include "anim/AnimationSystem.hpp"
+#include "app/BuildPaths.hpp"
 #include "audio/AudioSystem.hpp"
-#include "scenes/Scenes.hpp"
 #include "core/DebugLog.hpp"
 #include "frontend/GameSettings.hpp"
 #include "input/InputSystem.hpp"
@@ -22,6 +20,7 @@
 #include "native/ShareSheet.hpp"
 #include "nav/NavigationSystem.hpp"
 #include "physics/PhysicsWorld.hpp"
+#include "scenes/Scenes.hpp"
 #include "store/PrefsStore.hpp"
 #include "ui/UiSystem.hpp"
 #include "web/AssetBundleCache.hpp"
@@ -43,7 +42,8 @@ Game::Game(const Options& options) {
   config.headless = options.headless;
   config.waitForLoads = options.headless;
   config.seed = options.seed.value_or(
-      options.headless ? kHeadlessSeed : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+      options.headless ? kHeadlessSeed
+                       : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   engine_ = std::make_unique<sp::Engine>(config);
   engine_->AddSystem(std::make_unique<sp::PhysicsWorld>());
   engine_->AddSystem(std::make_unique<sp::NavigationSystem>());
@@ -74,7 +74,8 @@ Game::Game(const Options& options) {
   // Last, so the message box is drawn over every other layer the services keep.
   engine_->AddSystem(std::make_unique<sp::native::NativePopup>(options.headless));
   // After input and audio, which it sets up; it applies itself again at every scene load.
-  auto& settings = static_cast<frontend::GameSettings&>(engine_->AddSystem(std::make_unique<frontend::GameSettings>(*engine_)));
+  auto& settings =
+      static_cast<frontend::GameSettings&>(engine_->AddSystem(std::make_unique<frontend::GameSettings>(*engine_)));
   settings.Apply();
   scenes::RegisterScenes(*engine_);
   sp::Log("strikepoint: data {}, cache {}, content {}, seed {}", config.dataDir.string(), config.cacheDir.string(),

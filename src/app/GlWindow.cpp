@@ -29,7 +29,7 @@ void SetIcon(SDL_Window* window) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32,
                                                             icon->width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return;
-  SDL_SetWindowIcon(window, surface);  // SDL copies the pixels
+  SDL_SetWindowIcon(window, surface); // SDL copies the pixels
   SDL_FreeSurface(surface);
 }
 } // namespace

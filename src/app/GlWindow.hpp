@@ -14,12 +14,12 @@ class GlWindow {
 public:
   // How the window opens.
   struct Settings {
-    int width = 1280;          // pixels
-    int height = 720;          // pixels
-    bool fullscreen = false;   // the desktop's full screen
-    bool resizable = true;     // the player may resize it
-    bool vsync = true;         // frames wait for the display
-    bool controllers = true;  // also start SDL's game-controller support
+    int width = 1280;        // pixels
+    int height = 720;        // pixels
+    bool fullscreen = false; // the desktop's full screen
+    bool resizable = true;   // the player may resize it
+    bool vsync = true;       // frames wait for the display
+    bool controllers = true; // also start SDL's game-controller support
   };
 
   // Open the window and make its context current; answers why not when no display or no
@@ -29,7 +29,7 @@ public:
   ~GlWindow();
   // One owner per window.
   GlWindow(const GlWindow&) = delete;
-  GlWindow& operator=(const GlWindow&) = delete;   // as above
+  GlWindow& operator=(const GlWindow&) = delete; // as above
 
   // The SDL window, for events and swaps.
   [[nodiscard]] SDL_Window* window() const { return window_; }
@@ -55,7 +55,7 @@ private:
   GlWindow() = default;
 
   SDL_Window* window_ = nullptr;
-  void* gl_ = nullptr;  // SDL_GLContext
+  void* gl_ = nullptr; // SDL_GLContext
   unsigned subsystems_ = 0;
   bool fullscreen_ = false;
 };

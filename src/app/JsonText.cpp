@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "app/ObjectPaths.hpp"
@@ -25,7 +24,9 @@ std::string FormatDouble(double d) {
   return std::string(buf, end);
 }
 
-std::string Quote(std::string_view s) { return nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+std::string Quote(std::string_view s) {
+  return nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 std::string FormatValue(const sp::Value& v) {
   const auto& raw = v.Raw();
@@ -54,23 +55,24 @@ std::string FormatValue(const sp::Value& v) {
 
 std::string FormatReflected(const void* p, const sp::TypeDesc& type) {
   switch (type.kind) {
-  case sp::TypeKind::Scalar:
-  case sp::TypeKind::Reference: return FormatValue(type.get(p));
-  case sp::TypeKind::List: {
-    std::string out = "[";
-    const std::size_t n = type.size(p);
-    for (std::size_t i = 0; i < n; ++i)
-      out += (i ? "," : "") + FormatReflected(type.element(const_cast<void*>(p), i), *type.elementType);
-    return out + "]";
-  }
-  case sp::TypeKind::Record: {
-    std::string out = "{";
-    for (std::size_t i = 0; i < type.fields.size(); ++i) {
-      const auto& f = type.fields[i];
-      out += (i ? "," : "") + Quote(f.name) + ":" + FormatReflected(f.address(const_cast<void*>(p)), *f.type);
+    case sp::TypeKind::Scalar:
+    case sp::TypeKind::Reference:
+      return FormatValue(type.get(p));
+    case sp::TypeKind::List: {
+      std::string out = "[";
+      const std::size_t n = type.size(p);
+      for (std::size_t i = 0; i < n; ++i)
+        out += (i ? "," : "") + FormatReflected(type.element(const_cast<void*>(p), i), *type.elementType);
+      return out + "]";
     }
-    return out + "}";
-  }
+    case sp::TypeKind::Record: {
+      std::string out = "{";
+      for (std::size_t i = 0; i < type.fields.size(); ++i) {
+        const auto& f = type.fields[i];
+        out += (i ? "," : "") + Quote(f.name) + ":" + FormatReflected(f.address(const_cast<void*>(p)), *f.type);
+      }
+      return out + "}";
+    }
   }
   return "null";
 }
@@ -78,22 +80,28 @@ std::string FormatReflected(const void* p, const sp::TypeDesc& type) {
 namespace {
 sp::Value FromJson(const nlohmann::json& j) {
   switch (j.type()) {
-  case nlohmann::json::value_t::null: return {};
-  case nlohmann::json::value_t::boolean: return j.get<bool>();
-  case nlohmann::json::value_t::number_integer: return j.get<std::int64_t>();
-  case nlohmann::json::value_t::number_unsigned: {
-    const auto u = j.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return static_cast<double>(u);
-    return static_cast<std::int64_t>(u);
-  }
-  case nlohmann::json::value_t::number_float: return j.get<double>();
-  case nlohmann::json::value_t::string: return j.get<std::string>();
-  case nlohmann::json::value_t::array: {
-    sp::ValueList list;
-    for (const auto& e : j) list.push_back(FromJson(e));
-    return list;
-  }
-  default: return {};
+    case nlohmann::json::value_t::null:
+      return {};
+    case nlohmann::json::value_t::boolean:
+      return j.get<bool>();
+    case nlohmann::json::value_t::number_integer:
+      return j.get<std::int64_t>();
+    case nlohmann::json::value_t::number_unsigned: {
+      const auto u = j.get<std::uint64_t>();
+      if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return static_cast<double>(u);
+      return static_cast<std::int64_t>(u);
+    }
+    case nlohmann::json::value_t::number_float:
+      return j.get<double>();
+    case nlohmann::json::value_t::string:
+      return j.get<std::string>();
+    case nlohmann::json::value_t::array: {
+      sp::ValueList list;
+      for (const auto& e : j) list.push_back(FromJson(e));
+      return list;
+    }
+    default:
+      return {};
   }
 }
 } // namespace

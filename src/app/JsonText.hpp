@@ -13,7 +13,7 @@ namespace app {
 
 // Shortest text that reads back to the same float ("0.39999986", "12.4", "1").
 std::string FormatFloat(float f);
-std::string FormatDouble(double d);   // the same for a double
+std::string FormatDouble(double d); // the same for a double
 // A JSON string literal.
 std::string Quote(std::string_view s);
 // A value as JSON; references are written as the path of their object.

@@ -31,7 +31,8 @@ std::string Step(const sp::GameObject& o) {
 
 std::string PathOf(const sp::GameObject& object) {
   std::string path;
-  for (const sp::GameObject* o = &object; o; o = o->transform().Parent() ? &o->transform().Parent()->gameObject() : nullptr)
+  for (const sp::GameObject* o = &object; o;
+       o = o->transform().Parent() ? &o->transform().Parent()->gameObject() : nullptr)
     path = "/" + Step(*o) + path;
   return path;
 }

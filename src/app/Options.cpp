@@ -1,9 +1,9 @@
 #include "app/Options.hpp"
 
-#include "app/BuildPaths.hpp"
-
 #include <charconv>
 #include <cstdlib>
+
+#include "app/BuildPaths.hpp"
 
 namespace app {
 
@@ -19,7 +19,8 @@ bool ParseNumber(const std::string& s, T& out) {
 
 std::filesystem::path XdgDir(const char* var, const char* fallback) {
   if (const char* v = std::getenv(var); v && *v) return std::filesystem::path(v) / "strikepoint";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / fallback / "strikepoint";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / fallback / "strikepoint";
   return std::filesystem::temp_directory_path() / "strikepoint";
 }
 } // namespace
@@ -119,7 +120,8 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       }
     } else if (a == "--level") {
       int n = 0;
-      if (!value(v) || !ParseNumber(v, n) || n < 0 || n >= kAutoplayLevels) return "--level needs a level number (0 to 29)";
+      if (!value(v) || !ParseNumber(v, n) || n < 0 || n >= kAutoplayLevels)
+        return "--level needs a level number (0 to 29)";
       o.autoplayLevel = n;
       askedLevel = true;
     } else if (a == "--bot-skill") {
@@ -143,7 +145,8 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     if (!o.seed) o.seed = kScreenshotSeed;
   }
   if (o.autoplay) {
-    if (!o.screenshot.empty() || o.console) return "--autoplay cannot be combined with --screenshot, --console or --script";
+    if (!o.screenshot.empty() || o.console)
+      return "--autoplay cannot be combined with --screenshot, --console or --script";
     if (!o.autoplayCampaign && !askedLevel) return "--autoplay needs --level N or campaign";
     if (o.autoplayCampaign && askedLevel) return "--autoplay campaign plays every level; leave out --level";
     o.scratchData = o.dataDir.empty();

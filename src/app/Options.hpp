@@ -14,29 +14,30 @@ namespace app {
 inline constexpr std::uint64_t kScreenshotSeed = 20261222;
 
 struct Options {
-  bool headless = false;        // no window
-  bool console = false;         // automation commands from standard input (or --script)
-  std::string script;           // a file of console commands instead of standard input
-  bool windowed = false;        // console: draw its frames in a window (so `shot` can take pictures)
-  std::optional<int> frames;    // headless: run this many frames, then stop; screenshot: frames before the picture
-  std::filesystem::path screenshot;  // render into a window and write the last frame to this PNG, then stop
-  std::filesystem::path prepare;     // screenshot: console commands run in the window before the frames
-  int scene = 0;                // the scene the run starts on (0 the menu, 1 the gameplay scene)
-  std::filesystem::path dataDir;       // settings, progress and the log
-  std::filesystem::path cacheDir;      // baked navigation meshes and downloads
-  std::filesystem::path contentDir;    // the game's data files (levels, animator graphs, settings); empty: the shipped ones
-  std::optional<std::uint64_t> seed;   // the random seed (none: varied in a window, fixed headless)
-  int width = 1280;                    // window width
-  int height = 720;                    // window height
-  bool fullscreen = false;             // start in full screen
-  bool sizeGiven = false;              // --width or --height was given: it wins over the saved window size
-  bool help = false;                   // print the usage and stop
-  bool version = false;                // print the version and build, then stop
-  bool autoplay = false;               // the bot plays (--autoplay)
-  bool autoplayCampaign = false;       // --autoplay campaign: every level in order on one save
-  int autoplayLevel = 0;               // --level N: the level the bot plays
-  float botSkill = 0.5f;               // --bot-skill S: 0 a beginner .. 1 a sharpshooter
-  bool scratchData = false;            // no --data-dir with --autoplay: a fresh save in a new folder
+  bool headless = false;            // no window
+  bool console = false;             // automation commands from standard input (or --script)
+  std::string script;               // a file of console commands instead of standard input
+  bool windowed = false;            // console: draw its frames in a window (so `shot` can take pictures)
+  std::optional<int> frames;        // headless: run this many frames, then stop; screenshot: frames before the picture
+  std::filesystem::path screenshot; // render into a window and write the last frame to this PNG, then stop
+  std::filesystem::path prepare;    // screenshot: console commands run in the window before the frames
+  int scene = 0;                    // the scene the run starts on (0 the menu, 1 the gameplay scene)
+  std::filesystem::path dataDir;    // settings, progress and the log
+  std::filesystem::path cacheDir;   // baked navigation meshes and downloads
+  std::filesystem::path
+      contentDir; // the game's data files (levels, animator graphs, settings); empty: the shipped ones
+  std::optional<std::uint64_t> seed; // the random seed (none: varied in a window, fixed headless)
+  int width = 1280;                  // window width
+  int height = 720;                  // window height
+  bool fullscreen = false;           // start in full screen
+  bool sizeGiven = false;            // --width or --height was given: it wins over the saved window size
+  bool help = false;                 // print the usage and stop
+  bool version = false;              // print the version and build, then stop
+  bool autoplay = false;             // the bot plays (--autoplay)
+  bool autoplayCampaign = false;     // --autoplay campaign: every level in order on one save
+  int autoplayLevel = 0;             // --level N: the level the bot plays
+  float botSkill = 0.5f;             // --bot-skill S: 0 a beginner .. 1 a sharpshooter
+  bool scratchData = false;          // no --data-dir with --autoplay: a fresh save in a new folder
 };
 
 // Parse the arguments (without the program name); answers the options or an error message.

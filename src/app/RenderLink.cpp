@@ -1,11 +1,10 @@
 #include "app/RenderLink.hpp"
 
 #include <epoxy/gl.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cstring>
-
-#include <fmt/format.h>
 
 #include "input/InputSystem.hpp"
 #include "render/Renderer.hpp"
@@ -42,9 +41,15 @@ RenderLink::RenderLink(sp::Engine& engine, sp::InputSystem& input) : engine_(eng
     const glm::vec2 p{e.x, e.y};
     const int id = UiPointerId(e.pointerId);
     switch (e.phase) {
-    case sp::PointerPhase::Down: ui->PointerDown(id, p); break;
-    case sp::PointerPhase::Move: ui->PointerMove(id, p); break;
-    case sp::PointerPhase::Up: ui->PointerUp(id, p); break;
+      case sp::PointerPhase::Down:
+        ui->PointerDown(id, p);
+        break;
+      case sp::PointerPhase::Move:
+        ui->PointerMove(id, p);
+        break;
+      case sp::PointerPhase::Up:
+        ui->PointerUp(id, p);
+        break;
     }
   });
 }

@@ -31,7 +31,7 @@ public:
   ~RenderLink();
   // One link per window.
   RenderLink(const RenderLink&) = delete;
-  RenderLink& operator=(const RenderLink&) = delete;   // as above
+  RenderLink& operator=(const RenderLink&) = delete; // as above
 
   // Whether the renderer drew the last frame on the GPU (screenshots say "renderer: on").
   [[nodiscard]] bool HasRenderer() const;
@@ -47,8 +47,8 @@ public:
 private:
   sp::Engine& engine_;
   sp::InputSystem& input_;
-  sp::Renderer* renderer_ = nullptr;  // owned by the engine, which outlives the link
-  sp::ui::UiSystem* ui_ = nullptr;    // likewise
+  sp::Renderer* renderer_ = nullptr; // owned by the engine, which outlives the link
+  sp::ui::UiSystem* ui_ = nullptr;   // likewise
   std::shared_ptr<sp::ui::UiDrawList> uiList_;
   int width_ = 0;
   int height_ = 0;

@@ -1,8 +1,8 @@
 #include "app/Runners.hpp"
 
-#include <ostream>
-
 #include <fmt/format.h>
+
+#include <ostream>
 
 #include "app/Console.hpp"
 #include "core/DebugLog.hpp"

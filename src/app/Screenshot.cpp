@@ -2,12 +2,11 @@
 // written as PNG. Under Xvfb this works without a screen (see README).
 
 #include <SDL.h>
+#include <fmt/format.h>
 #include <stb_image_write.h>
 
 #include <fstream>
 #include <ostream>
-
-#include <fmt/format.h>
 
 #include "app/Console.hpp"
 #include "app/RenderLink.hpp"
@@ -24,7 +23,7 @@ int RunScreenshot(Game& game, const Options& options, std::unique_ptr<GlWindow>&
   settings.width = options.width;
   settings.height = options.height;
   settings.resizable = false;
-  settings.vsync = false;  // virtual clock: no reason to wait for the screen
+  settings.vsync = false; // virtual clock: no reason to wait for the screen
   settings.controllers = false;
   auto opened = GlWindow::Open(settings);
   if (auto* error = std::get_if<std::string>(&opened)) {
@@ -83,7 +82,8 @@ int RunScreenshot(Game& game, const Options& options, std::unique_ptr<GlWindow>&
     window->Swap();
   }
   if (frames > 1) {
-    const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - warm) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double seconds =
+        static_cast<double>(SDL_GetPerformanceCounter() - warm) / static_cast<double>(SDL_GetPerformanceFrequency());
     sp::Log("screenshot: {} frames in {:.3f} s, {:.1f} frames per second", frames - 1, seconds,
             seconds > 0 ? (frames - 1) / seconds : 0.0);
   }

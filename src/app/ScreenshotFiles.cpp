@@ -1,13 +1,12 @@
 #include "app/ScreenshotFiles.hpp"
 
+#include <fmt/format.h>
 #include <stb_image_write.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <system_error>
-
-#include <fmt/format.h>
 
 namespace app {
 
@@ -48,7 +47,8 @@ std::filesystem::path NextScreenshotPath(const std::filesystem::path& folder, st
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   std::error_code ec;
   std::filesystem::path file = folder / fmt::format("strikepoint-{}.png", stamp);
-  for (int n = 2; std::filesystem::exists(file, ec); ++n) file = folder / fmt::format("strikepoint-{}-{}.png", stamp, n);
+  for (int n = 2; std::filesystem::exists(file, ec); ++n)
+    file = folder / fmt::format("strikepoint-{}-{}.png", stamp, n);
   return file;
 }
 
@@ -56,7 +56,8 @@ bool WritePng(const std::filesystem::path& file, const sp::Image& picture) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   if (picture.width <= 0 || picture.height <= 0) return false;
-  return stbi_write_png(file.string().c_str(), picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4) != 0;
+  return stbi_write_png(file.string().c_str(), picture.width, picture.height, 4, picture.rgba.data(),
+                        picture.width * 4) != 0;
 }
 
 } // namespace app

@@ -26,7 +26,8 @@ void ShowToast(sp::Engine& engine, const std::string& text) {
   for (Toast* old : scene.FindObjectsOfType<Toast>()) scene.Destroy(old->gameObject());
   sp::GameObject& canvas = scenes::UiFactory::Canvas(scene, "Toast", kToastSortOrder);
   canvas.AddComponent<Toast>().until = engine.time().unscaledTime() + Toast::kSeconds;
-  sp::GameObject& panel = scenes::UiFactory::Panel(scene, "Panel", canvas, {0.5f, 0.0f}, {1100, 56}, {0, 70}, kToastColor);
+  sp::GameObject& panel =
+      scenes::UiFactory::Panel(scene, "Panel", canvas, {0.5f, 0.0f}, {1100, 56}, {0, 70}, kToastColor);
   scenes::UiFactory::Label(scene, "Text", panel, text, 24, {0.5f, 0.5f}, {1080, 50});
 }
 

@@ -19,7 +19,7 @@ public:
   // Seconds of real time a notice stays up.
   static constexpr double kSeconds = 3.0;
 
-  double until = 0;  // unscaled time at which the notice goes
+  double until = 0; // unscaled time at which the notice goes
 
   void Update() override;
 };

@@ -11,10 +11,10 @@
 #include "app/ScreenshotFiles.hpp"
 #include "app/Toast.hpp"
 #include "audio/AudioSystem.hpp"
-#include "scenes/Scenes.hpp"
 #include "core/DebugLog.hpp"
 #include "frontend/GameSettings.hpp"
 #include "input/InputSystem.hpp"
+#include "scenes/Scenes.hpp"
 
 namespace app {
 
@@ -117,35 +117,35 @@ int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& win
       }
       if (e.type == SDL_WINDOWEVENT) {
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          SyncSize(*window, link);
-          break;
-        case SDL_WINDOWEVENT_RESTORED:
-          // Back from the task bar; the game returns to the foreground once it has the focus too.
-          if (focused) {
-            if (auto* audio = engine.System<sp::AudioSystem>()) audio->Mute(false);
-            engine.SetApplicationPaused(false);
-          }
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-          // A minimised game is in the background, as is one that lost the focus.
-          focused = false;
-          // Key and button releases now go to another window; let go of everything here.
-          input.ReleaseAll();
-          // A game in the background is silent, and a level in play pauses (a setting).
-          if (auto* audio = engine.System<sp::AudioSystem>()) audio->Mute(true);
-          engine.SetApplicationPaused(true);
-          break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          focused = true;
-          if (!(SDL_GetWindowFlags(window->window()) & SDL_WINDOW_MINIMIZED)) {
-            if (auto* audio = engine.System<sp::AudioSystem>()) audio->Mute(false);
-            engine.SetApplicationPaused(false);
-          }
-          break;
-        default:
-          break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            SyncSize(*window, link);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+            // Back from the task bar; the game returns to the foreground once it has the focus too.
+            if (focused) {
+              if (auto* audio = engine.System<sp::AudioSystem>()) audio->Mute(false);
+              engine.SetApplicationPaused(false);
+            }
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+            // A minimised game is in the background, as is one that lost the focus.
+            focused = false;
+            // Key and button releases now go to another window; let go of everything here.
+            input.ReleaseAll();
+            // A game in the background is silent, and a level in play pauses (a setting).
+            if (auto* audio = engine.System<sp::AudioSystem>()) audio->Mute(true);
+            engine.SetApplicationPaused(true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused = true;
+            if (!(SDL_GetWindowFlags(window->window()) & SDL_WINDOW_MINIMIZED)) {
+              if (auto* audio = engine.System<sp::AudioSystem>()) audio->Mute(false);
+              engine.SetApplicationPaused(false);
+            }
+            break;
+          default:
+            break;
         }
       }
       input.HandleEvent(e);

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "app/Autoplay.hpp"
-#include "app/Game.hpp"
 #include "app/CrashHandler.hpp"
+#include "app/Game.hpp"
 #include "app/GlWindow.hpp"
 #include "app/Options.hpp"
 #include "app/Runners.hpp"

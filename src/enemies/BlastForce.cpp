@@ -12,7 +12,9 @@
 
 namespace enemies {
 
-void BlastForce::Reflect(sp::TypeBuilder<BlastForce>& t) { t.Field("Power", &BlastForce::Power).Op("Blast", &BlastForce::Blast); }
+void BlastForce::Reflect(sp::TypeBuilder<BlastForce>& t) {
+  t.Field("Power", &BlastForce::Power).Op("Blast", &BlastForce::Blast);
+}
 
 void BlastForce::Start() { StartRoutine(Blast()); }
 
@@ -34,7 +36,8 @@ sp::Routine BlastForce::Blast() {
     c->gameObject().SendMessageUpwards("Dg", sp::Value(kDamage));
   }
   for (const auto& h : bodies)
-    if (sp::Rigidbody* body = h.Get()) body->AddExplosionForce(Power * 1.5f, at, kReach, kUpwards, sp::ForceMode::Impulse);
+    if (sp::Rigidbody* body = h.Get())
+      body->AddExplosionForce(Power * 1.5f, at, kReach, kUpwards, sp::ForceMode::Impulse);
 }
 
 } // namespace enemies

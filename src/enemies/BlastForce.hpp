@@ -13,11 +13,11 @@ public:
   // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<BlastForce>& t);
 
-  static constexpr float kReach = 22.5f;    // bodies and colliders within this are caught
-  static constexpr int kDamage = 50;        // "Dg" points sent to each collider caught
-  static constexpr float kUpwards = 1.5f;   // lift of the push
+  static constexpr float kReach = 22.5f;  // bodies and colliders within this are caught
+  static constexpr int kDamage = 50;      // "Dg" points sent to each collider caught
+  static constexpr float kUpwards = 1.5f; // lift of the push
 
-  float Power = 100.0f;   // push strength; bodies get 1.5 times this as an impulse
+  float Power = 100.0f; // push strength; bodies get 1.5 times this as an impulse
 
   // Starts the blast.
   void Start() override;

@@ -1,7 +1,6 @@
 #include "enemies/Bullet.hpp"
 
 #include <cmath>
-
 #include <glm/trigonometric.hpp>
 
 #include "core/Engine.hpp"

@@ -14,12 +14,12 @@ public:
   // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<Bullet>& t);
 
-  static constexpr float kSpeed = 20.0f;      // units per second
+  static constexpr float kSpeed = 20.0f; // units per second
   // Farther than the diagonal of the largest zone (160 x 160 units).
   static constexpr float kReach = 240.0f;
-  static constexpr double kLifetime = kReach / kSpeed;   // seconds of scaled time
+  static constexpr double kLifetime = kReach / kSpeed; // seconds of scaled time
 
-  float BulletDamage = 0.0f;   // sent to the player with "Damage"
+  float BulletDamage = 0.0f; // sent to the player with "Damage"
 
   // Sets the removal after the lifetime.
   void Start() override;
@@ -29,7 +29,7 @@ public:
   void OnCollisionEnter(const sp::Collision& collision) override;
 
 private:
-  bool spent_ = false;   // a contact has removed it; later contacts of the same step do nothing
+  bool spent_ = false; // a contact has removed it; later contacts of the same step do nothing
 };
 
 } // namespace enemies

@@ -2,10 +2,10 @@
 // A gun's flash and recoil on cue: a clip event of the gun's legacy animation calls Cue, which
 // shows the flash for a moment and kicks the barrel back, easing it home over the clip.
 
+#include <glm/vec3.hpp>
+
 #include "core/Component.hpp"
 #include "core/Handle.hpp"
-
-#include <glm/vec3.hpp>
 
 namespace sp {
 class GameObject;
@@ -20,11 +20,11 @@ public:
   // The flash, the barrel, the three timings and the cue, for the console.
   static void Reflect(sp::TypeBuilder<CueFlash>& t);
 
-  sp::Handle<sp::GameObject> Flash;    // shown at the cue
-  sp::Handle<sp::GameObject> Barrel;   // kicked back along its local -z
-  float FlashTime = 0.12f;             // seconds the flash stays
-  float Kick = 0.6f;                   // units the barrel goes back
-  float Return = 0.6f;                 // seconds it takes to come home
+  sp::Handle<sp::GameObject> Flash;  // shown at the cue
+  sp::Handle<sp::GameObject> Barrel; // kicked back along its local -z
+  float FlashTime = 0.12f;           // seconds the flash stays
+  float Kick = 0.6f;                 // units the barrel goes back
+  float Return = 0.6f;               // seconds it takes to come home
 
   // The shot: flash on, barrel back.
   void Cue();

@@ -38,7 +38,8 @@ void DeadBody_Force::Start() {
   const auto* soldier = Enemy ? Enemy->GetComponent<Enemy_Controller>() : nullptr;
   std::string weapon;
   if (Player)
-    if (const auto* holder = Player->GetComponentInChildren<sp::fps::WeaponHolder>()) weapon = holder->CurrentWeaponName();
+    if (const auto* holder = Player->GetComponentInChildren<sp::fps::WeaponHolder>())
+      weapon = holder->CurrentWeaponName();
   const Push push = PushFor(gameObject().tag() == "EnemyWeapon", soldier && soldier->Exploded, weapon);
   if (Player && push.strength > 0)
     if (auto* body = gameObject().GetComponent<sp::Rigidbody>())

@@ -19,10 +19,10 @@ public:
   // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<DeadBody_Force>& t);
 
-  static constexpr double kRemoveDelay = 3.0;   // seconds from the death to the soldier's removal
+  static constexpr double kRemoveDelay = 3.0; // seconds from the death to the soldier's removal
 
-  sp::Handle<sp::GameObject> Player;   // "Player", found at start; the push starts there
-  sp::Handle<sp::GameObject> Enemy;    // the soldier this part belongs to
+  sp::Handle<sp::GameObject> Player; // "Player", found at start; the push starts there
+  sp::Handle<sp::GameObject> Enemy;  // the soldier this part belongs to
 
   // The push, once, when the part appears.
   void Start() override;

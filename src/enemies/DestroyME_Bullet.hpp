@@ -12,7 +12,7 @@ public:
   // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<DestroyME_Bullet>& t);
 
-  static constexpr double kLifetime = 0.2;   // seconds of scaled time
+  static constexpr double kLifetime = 0.2; // seconds of scaled time
 
   // Sets the removal.
   void Start() override;

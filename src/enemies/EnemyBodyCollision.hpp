@@ -19,10 +19,10 @@ public:
   // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<EnemyBodyCollision>& t);
 
-  sp::Handle<sp::GameObject> Enemy;    // the soldier's root
-  sp::Handle<sp::GameObject> Player;   // "Player", found at start
-  sp::Handle<Enemy_Controller> EC;     // the soldier component of Enemy, taken at start
-  int Health = 0;                      // kept for the scene; nothing reads it
+  sp::Handle<sp::GameObject> Enemy;  // the soldier's root
+  sp::Handle<sp::GameObject> Player; // "Player", found at start
+  sp::Handle<Enemy_Controller> EC;   // the soldier component of Enemy, taken at start
+  int Health = 0;                    // kept for the scene; nothing reads it
 
   // Takes the player and the soldier component.
   void Start() override;

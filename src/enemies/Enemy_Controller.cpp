@@ -19,16 +19,16 @@
 namespace enemies {
 
 namespace {
-constexpr float kPatrolSpeed = 1.25f;       // units per second along the soldier's facing
-constexpr float kSideStepSpeed = 1.0f;      // units per second sideways
-constexpr double kPatrolWalk = 5.5, kPatrolStand = 5.0;   // seconds of each half of a patrol lap
-constexpr double kAlertDelayMax = 1.2;   // longest wait, in seconds, from the alarm to the alert
-constexpr double kFiring = 3.0;          // seconds of firing before the soldier seeks cover
-constexpr double kColliderDelay = 0.5;   // seconds from a duck or a rise to the collider's change
+constexpr float kPatrolSpeed = 1.25f;                   // units per second along the soldier's facing
+constexpr float kSideStepSpeed = 1.0f;                  // units per second sideways
+constexpr double kPatrolWalk = 5.5, kPatrolStand = 5.0; // seconds of each half of a patrol lap
+constexpr double kAlertDelayMax = 1.2;                  // longest wait, in seconds, from the alarm to the alert
+constexpr double kFiring = 3.0;                         // seconds of firing before the soldier seeks cover
+constexpr double kColliderDelay = 0.5;                  // seconds from a duck or a rise to the collider's change
 // The cover half of the firing cycle, in seconds.
-constexpr double kStepOut = 2.0;     // a side-step out to cover, and the step back
-constexpr double kCoverHold = 4.0;   // in cover (or standing by) before coming out
-constexpr double kCoverRise = 1.0;   // out of cover before the next burst
+constexpr double kStepOut = 2.0;   // a side-step out to cover, and the step back
+constexpr double kCoverHold = 4.0; // in cover (or standing by) before coming out
+constexpr double kCoverRise = 1.0; // out of cover before the next burst
 // Harder level modes make soldiers tougher and their shots hurt more.
 constexpr int kMediumMode = 2, kHardMode = 3;
 constexpr int kMediumLife = 25, kHardLife = 50;
@@ -36,21 +36,21 @@ constexpr float kMediumDamage = 0.1f, kHardDamage = 0.2f;
 // Soldiers wear one of the first this-many heads of the catalogue.
 constexpr int kHeadChoices = 2;
 constexpr float kWalkingAnimSpeed = 0.85f;
-constexpr float kArrived = 1.0f;            // remaining path at which the soldier counts as there
+constexpr float kArrived = 1.0f; // remaining path at which the soldier counts as there
 constexpr float kStoppingDistance = 0.8f;
 constexpr float kChaseRange = 15.0f;
 
 // What each soldier type gets at start.
 struct TypeRow {
-  int weapons;        // animator "Weapons": 1 pistol, 2 rifle
-  bool searchFlash;   // takes the first active "Enemy_MuzzleFlash" of the scene
-  bool rifleFlash;    // the flash it takes is the rifle one
+  int weapons;      // animator "Weapons": 1 pistol, 2 rifle
+  bool searchFlash; // takes the first active "Enemy_MuzzleFlash" of the scene
+  bool rifleFlash;  // the flash it takes is the rifle one
   int life;
   float bulletDamage;
   float animSpeed;
 };
 constexpr TypeRow kTypes[Enemy_Controller::kTypeCount] = {
-    {1, true, false, 40, 0.05f, 1.0f},  {1, false, false, 40, 0.1f, 1.0f}, {2, true, true, 60, 0.1f, 0.8f},
+    {1, true, false, 40, 0.05f, 1.0f}, {1, false, false, 40, 0.1f, 1.0f}, {2, true, true, 60, 0.1f, 0.8f},
     {2, true, true, 60, 0.125f, 0.9f}, {2, true, true, 60, 0.15f, 1.2f},
 };
 
@@ -339,7 +339,7 @@ sp::Routine Enemy_Controller::Call_StopFire() {
     set("StayinCover", false);
     co_await sp::Wait{kCoverRise};
   } else if (destination == 2 || destination == 3) {
-    const bool back = destination == 2;   // a right step comes back to the left
+    const bool back = destination == 2; // a right step comes back to the left
     set("StayinCover", false);
     set(back ? "Left" : "Right", true);
     (back ? Left : Right) = true;
@@ -401,7 +401,8 @@ void Enemy_Controller::Shoot(bool pistol) {
   if (progress::Read(progress::Sound) == 1) {
     const int index = pistol ? 0 : EnemyType;
     auto* source = gameObject().GetComponent<sp::AudioSource>();
-    if (source && index >= 0 && index < static_cast<int>(EnemyFire.size()) && !EnemyFire[static_cast<std::size_t>(index)].empty())
+    if (source && index >= 0 && index < static_cast<int>(EnemyFire.size()) &&
+        !EnemyFire[static_cast<std::size_t>(index)].empty())
       source->PlayOneShot(EnemyFire[static_cast<std::size_t>(index)], 1.0f);
   }
 }
@@ -414,7 +415,8 @@ void Enemy_Controller::Enemy_Texture() {
   if (!heads.empty()) {
     const int pick = engine().random().Range(0, std::min<int>(kHeadChoices, static_cast<int>(heads.size())));
     for (sp::MeshRenderer* r : renderers)
-      if (r && !r->materials.empty()) r->materials[0].SetTexture(sp::Material::kMainTex, heads[static_cast<std::size_t>(pick)]);
+      if (r && !r->materials.empty())
+        r->materials[0].SetTexture(sp::Material::kMainTex, heads[static_cast<std::size_t>(pick)]);
   }
   const auto& bodies = catalogue->Body;
   if (EnemyType >= 0 && EnemyType < static_cast<int>(bodies.size()))

@@ -46,7 +46,8 @@ void Enemy_Controller::Die() {
     // The first four sounds (or as many as the soldier carries).
     const int choices = std::min<int>(kDeathSoundChoices, static_cast<int>(EnemyDie.size()));
     const std::string& clip = EnemyDie[static_cast<std::size_t>(engine().random().Range(0, choices))];
-    if (auto* source = gameObject().GetComponent<sp::AudioSource>(); source && !clip.empty()) source->PlayOneShot(clip, 1.0f);
+    if (auto* source = gameObject().GetComponent<sp::AudioSource>(); source && !clip.empty())
+      source->PlayOneShot(clip, 1.0f);
   }
   if (level::Game_Manager* manager = level::Game_Manager::Instance.Get()) manager->Level_Complete();
   // The dropped weapon outlives the soldier's object.

@@ -72,9 +72,11 @@ sp::Routine Heli::LetThem_Fire() {
 sp::Routine Heli::Heli_MissileFire() {
   co_await sp::Wait{kMissilePeriod};
   if (HeliMuzzle) HeliMuzzle->SetActive(false);
-  if (auto* source = gameObject().GetComponent<sp::AudioSource>(); source && !C_Sound.empty()) source->PlayOneShot(C_Sound, 1.0f);
+  if (auto* source = gameObject().GetComponent<sp::AudioSource>(); source && !C_Sound.empty())
+    source->PlayOneShot(C_Sound, 1.0f);
   if (HeliMissile && HeliBulletPos) {
-    sp::GameObject& missile = scene().Instantiate(*HeliMissile, HeliBulletPos->transform().position(), transform().rotation());
+    sp::GameObject& missile =
+        scene().Instantiate(*HeliMissile, HeliBulletPos->transform().position(), transform().rotation());
     if (auto* shell = missile.GetComponent<Tank_Bullet>(); shell && shell->Explosion) {
       SwitchComponent(*shell->Explosion, "AreaExplosion", true);
       SwitchComponent(*shell->Explosion, "BlastForce", false);
@@ -88,11 +90,13 @@ sp::Routine Heli::Heli_MissileFire() {
 sp::Routine Heli::Heli_Fire() {
   co_await sp::Wait{kGunHalfPeriod};
   if (HeliMuzzle) HeliMuzzle->SetActive(true);
-  if (auto* source = gameObject().GetComponent<sp::AudioSource>(); source && !MG_Sound.empty()) source->PlayOneShot(MG_Sound, 1.0f);
+  if (auto* source = gameObject().GetComponent<sp::AudioSource>(); source && !MG_Sound.empty())
+    source->PlayOneShot(MG_Sound, 1.0f);
   co_await sp::Wait{kGunHalfPeriod};
   if (HeliMuzzle) HeliMuzzle->SetActive(false);
   if (HeliBullet && HeliBulletPos) {
-    sp::GameObject& bullet = scene().Instantiate(*HeliBullet, HeliBulletPos->transform().position(), transform().rotation());
+    sp::GameObject& bullet =
+        scene().Instantiate(*HeliBullet, HeliBulletPos->transform().position(), transform().rotation());
     if (Player) bullet.transform().LookAt(Player->transform().position());
   }
   StartRoutine(Heli_Fire());

@@ -18,13 +18,13 @@ public:
   // The impact effect and the player, for the console.
   static void Reflect(sp::TypeBuilder<HeliBullet>& t);
 
-  static constexpr float kSpeed = 70.0f;       // units per second
-  static constexpr double kLifetime = 2.5;     // seconds
-  static constexpr float kDamage = 0.5f;       // to the player's health
-  static constexpr double kEffectLifetime = 1.0;   // seconds the impact effect stays
+  static constexpr float kSpeed = 70.0f;         // units per second
+  static constexpr double kLifetime = 2.5;       // seconds
+  static constexpr float kDamage = 0.5f;         // to the player's health
+  static constexpr double kEffectLifetime = 1.0; // seconds the impact effect stays
 
-  sp::Handle<sp::GameObject> Bullethit_Effect;   // impact effect template
-  sp::Handle<sp::GameObject> Player;             // "Player", found at start
+  sp::Handle<sp::GameObject> Bullethit_Effect; // impact effect template
+  sp::Handle<sp::GameObject> Player;           // "Player", found at start
 
   // Finds the player and sets the removal.
   void Start() override;
@@ -34,7 +34,7 @@ public:
   void OnCollisionEnter(const sp::Collision& collision) override;
 
 private:
-  bool spent_ = false;   // removed by an earlier contact of the same step
+  bool spent_ = false; // removed by an earlier contact of the same step
 };
 
 } // namespace enemies

@@ -25,12 +25,12 @@ public:
   static constexpr float kReach = 8.0f;          // enemies nearer than this are hit
   static constexpr double kDelay = 0.3;          // seconds from the blast to the damage
   static constexpr double kRemoveDelay = 1.0;    // seconds from the damage to the drum's removal
-  static constexpr int kVehicleDamage = 50;       // "Dg" points sent to vehicles caught
-  static constexpr double kEffectLifetime = 3.0;  // seconds the explosion effect stays
+  static constexpr int kVehicleDamage = 50;      // "Dg" points sent to vehicles caught
+  static constexpr double kEffectLifetime = 3.0; // seconds the explosion effect stays
 
-  sp::Handle<sp::GameObject> Explosion;          // the explosion effect's template
-  std::vector<sp::Handle<sp::GameObject>> Enemies;   // every "EnemyBody", each frame once exploded
-  bool E_Check = false;                          // has exploded
+  sp::Handle<sp::GameObject> Explosion;            // the explosion effect's template
+  std::vector<sp::Handle<sp::GameObject>> Enemies; // every "EnemyBody", each frame once exploded
+  bool E_Check = false;                            // has exploded
 
   // Refreshes the enemies once exploded.
   void Update() override;

@@ -21,11 +21,11 @@ public:
   // The pieces, the push settings and the burst, for the console.
   static void Reflect(sp::TypeBuilder<PiecesBurst>& t);
 
-  std::vector<sp::Handle<sp::GameObject>> Pieces;   // the loose pieces to throw
-  float Delay = 0.25f;      // seconds after the effect appears
-  float Strength = 9.0f;    // velocity change at the centre, units per second
-  float Radius = 8.0f;      // the push fades to nothing this far out
-  float Upwards = 1.5f;     // lift of the push point below the centre
+  std::vector<sp::Handle<sp::GameObject>> Pieces; // the loose pieces to throw
+  float Delay = 0.25f;                            // seconds after the effect appears
+  float Strength = 9.0f;                          // velocity change at the centre, units per second
+  float Radius = 8.0f;                            // the push fades to nothing this far out
+  float Upwards = 1.5f;                           // lift of the push point below the centre
 
   // Starts the burst.
   void Start() override;

@@ -15,8 +15,8 @@ public:
   // The axis and the rate, for the console.
   static void Reflect(sp::TypeBuilder<RotorSpin>& t);
 
-  glm::vec3 Axis{0, 1, 0};        // local axis of the turn
-  float DegreesPerSecond = 1400;  // main rotors a little under four turns a second
+  glm::vec3 Axis{0, 1, 0};       // local axis of the turn
+  float DegreesPerSecond = 1400; // main rotors a little under four turns a second
 
   // One step of the turn.
   void Update() override;

@@ -15,8 +15,8 @@ public:
   // Type and Routine, for the console.
   static void Reflect(sp::TypeBuilder<RoutineOnStart>& t);
 
-  std::string Type;      // the component's type name
-  std::string Routine;   // its routine's name
+  std::string Type;    // the component's type name
+  std::string Routine; // its routine's name
 
   // Starts the routine once.
   void Start() override;

@@ -13,13 +13,13 @@ namespace enemies {
 
 namespace {
 constexpr double kTau = 6.283185307179586;
-constexpr float kDuck = 0.35f;   // seconds to go down into cover
+constexpr float kDuck = 0.35f; // seconds to go down into cover
 // Rates of the repeating poses, per second.
-constexpr double kStepRate = 1.5;     // leg swings of a side-step
-constexpr double kWalkRate = 1.6;     // strides when walking to the combat position
-constexpr double kPatrolRate = 1.0;   // strides on patrol
-constexpr double kShotRate = 4.0;     // the gun's kicks while firing
-constexpr double kBreathRate = 0.25;  // breaths while standing by
+constexpr double kStepRate = 1.5;    // leg swings of a side-step
+constexpr double kWalkRate = 1.6;    // strides when walking to the combat position
+constexpr double kPatrolRate = 1.0;  // strides on patrol
+constexpr double kShotRate = 4.0;    // the gun's kicks while firing
+constexpr double kBreathRate = 0.25; // breaths while standing by
 // The share of a shot's cycle the kick lasts, and how far back it throws the hand.
 constexpr double kKickShare = 0.25;
 constexpr double kKickBack = 0.06;

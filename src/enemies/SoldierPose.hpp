@@ -26,25 +26,25 @@ public:
 
   // Height of the hips above the feet when standing and when crouched.
   static constexpr float kHipHeight = 0.95f;
-  static constexpr float kCrouchHipHeight = 0.55f;   // crouched
+  static constexpr float kCrouchHipHeight = 0.55f; // crouched
   // How far ahead of the chest the hands hold the gun.
   static constexpr float kHandReach = 0.42f;
 
   // The posed parts of the model.
   sp::Handle<sp::GameObject> Pelvis, LeftLeg, RightLeg, Chest, Hand;
-  sp::Handle<sp::MeshRenderer> Model;                  // its materials 1 and 2 dress the legs
-  std::vector<sp::Handle<sp::MeshRenderer>> Limbs;     // renderers dressed from Model
+  sp::Handle<sp::MeshRenderer> Model;              // its materials 1 and 2 dress the legs
+  std::vector<sp::Handle<sp::MeshRenderer>> Limbs; // renderers dressed from Model
 
   // Poses the parts from the animator's state and dresses them.
   void Update() override;
 
   // The pose of a state at a time into it, as local angles and heights.
   struct Pose {
-    float hip = kHipHeight;      // pelvis height
-    float leftLeg = 0, rightLeg = 0;   // leg pitch, degrees (forward is negative)
-    float legSpread = 0;         // leg roll, degrees, mirrored
-    float chestPitch = 0;        // lean, degrees
-    float handKick = 0;          // recoil, units back along the gun
+    float hip = kHipHeight;          // pelvis height
+    float leftLeg = 0, rightLeg = 0; // leg pitch, degrees (forward is negative)
+    float legSpread = 0;             // leg roll, degrees, mirrored
+    float chestPitch = 0;            // lean, degrees
+    float handKick = 0;              // recoil, units back along the gun
   };
   // The pose of an animator state name at a time (seconds) into it.
   [[nodiscard]] static Pose PoseOf(const std::string& state, double time);
@@ -52,7 +52,7 @@ public:
 private:
   // Copy the main renderer's uniform to the limbs when it changed.
   void Dress();
-  const void* dressedUniform_ = nullptr;   // the uniform picture the limbs wear now
+  const void* dressedUniform_ = nullptr; // the uniform picture the limbs wear now
 };
 
 } // namespace enemies

@@ -17,7 +17,7 @@ public:
   // Player, for the console.
   static void Reflect(sp::TypeBuilder<Sub_Controller>& t);
 
-  sp::Handle<sp::GameObject> Player;   // "Player", found at start
+  sp::Handle<sp::GameObject> Player; // "Player", found at start
 
   // Finds the player.
   void Start() override;

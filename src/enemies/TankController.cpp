@@ -124,7 +124,8 @@ sp::Routine TankController::Tank_Fire() {
     if (Player) shell.transform().LookAt(Player->transform().position());
     shell.SetName("Bomb");
   }
-  if (auto* source = gameObject().GetComponent<sp::AudioSource>(); source && !T_Sound.empty()) source->PlayOneShot(T_Sound, 1.0f);
+  if (auto* source = gameObject().GetComponent<sp::AudioSource>(); source && !T_Sound.empty())
+    source->PlayOneShot(T_Sound, 1.0f);
   PlayClip("Tank1_Turret_Fire", "Tank2_Turret_Fire");
   if (Lets_Fire) StartRoutine(Tank_Fire());
 }
@@ -136,7 +137,8 @@ sp::Routine TankController::MG_Fire() {
     if (Player) bullet.transform().LookAt(Player->transform().position());
   }
   Mg_Muz_Fire();
-  if (auto* source = gameObject().GetComponent<sp::AudioSource>(); source && !Mg_Sound.empty()) source->PlayOneShot(Mg_Sound, 1.0f);
+  if (auto* source = gameObject().GetComponent<sp::AudioSource>(); source && !Mg_Sound.empty())
+    source->PlayOneShot(Mg_Sound, 1.0f);
   StartRoutine(Mg_SoundReplay());
   PlayClip("Turret", "Turret2");
   if (!Lets_Fire) StartRoutine(MG_Fire());
@@ -145,7 +147,8 @@ sp::Routine TankController::MG_Fire() {
 sp::Routine TankController::Mg_SoundReplay() {
   co_await sp::Wait{kMgReplay};
   Mg_Muz_Fire();
-  if (auto* source = gameObject().GetComponent<sp::AudioSource>(); source && !Mg_Sound.empty()) source->PlayOneShot(Mg_Sound, 1.0f);
+  if (auto* source = gameObject().GetComponent<sp::AudioSource>(); source && !Mg_Sound.empty())
+    source->PlayOneShot(Mg_Sound, 1.0f);
 }
 
 void TankController::Mg_Muz_Fire() {

@@ -4,11 +4,10 @@
 // fires a shell every 4.5 s. Only explosions hurt it; destroyed, it falls apart into loose
 // pieces beside its wreck, reports the kill and goes 6 s later.
 
-#include <string>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <string>
+#include <vector>
 
 #include "core/Component.hpp"
 #include "core/Handle.hpp"
@@ -27,44 +26,44 @@ public:
   // The flags, the parts, the sounds, the hit points, the aim directions and every cycle, for the console.
   static void Reflect(sp::TypeBuilder<TankController>& t);
 
-  static constexpr int kLife = 50;                 // hit points when created
-  static constexpr float kStandbyReach = 1.0f;     // remaining path below this is "arrived"
-  static constexpr float kAimRate = 2.0f;          // turning factor per second of the aimed parts
-  static constexpr double kShellPeriod = 4.5;      // seconds between shells
-  static constexpr double kMgPeriod = 0.5;         // seconds between machine-gun bursts
-  static constexpr double kMgReplay = 0.2;         // seconds to the burst's second shot
-  static constexpr double kMuzzleTime = 0.1;       // seconds a flash stays
-  static constexpr double kRemoveDelay = 6.0;      // seconds from the death to the removal
-  static constexpr double kSettleDelay = 0.2;      // seconds the pieces are held by their drag
-  static constexpr float kPieceMass = 1000.0f;     // mass of each loose piece
-  static constexpr float kPieceDrag = 10.0f;       // drag holding the pieces while they settle
-  static constexpr float kHatchMass = 100.0f;      // the small part named "polySurface646"
-  static constexpr glm::vec3 kHatchSize{0.01f, 0.015f, 0.06f};  // that part's box once it falls free
+  static constexpr int kLife = 50;                             // hit points when created
+  static constexpr float kStandbyReach = 1.0f;                 // remaining path below this is "arrived"
+  static constexpr float kAimRate = 2.0f;                      // turning factor per second of the aimed parts
+  static constexpr double kShellPeriod = 4.5;                  // seconds between shells
+  static constexpr double kMgPeriod = 0.5;                     // seconds between machine-gun bursts
+  static constexpr double kMgReplay = 0.2;                     // seconds to the burst's second shot
+  static constexpr double kMuzzleTime = 0.1;                   // seconds a flash stays
+  static constexpr double kRemoveDelay = 6.0;                  // seconds from the death to the removal
+  static constexpr double kSettleDelay = 0.2;                  // seconds the pieces are held by their drag
+  static constexpr float kPieceMass = 1000.0f;                 // mass of each loose piece
+  static constexpr float kPieceDrag = 10.0f;                   // drag holding the pieces while they settle
+  static constexpr float kHatchMass = 100.0f;                  // the small part named "polySurface646"
+  static constexpr glm::vec3 kHatchSize{0.01f, 0.015f, 0.06f}; // that part's box once it falls free
 
-  bool Standby_Check = false;   // stand-by position reached
-  bool Destroyed_Check = false; // destroyed; the frame's behaviour stops
-  bool Lets_Fire = false;       // main-gun cycle started
-  bool IamIn = false;           // while set the main gun holds fire and its cycle ends
-  bool DieCheck = false;        // death carried out
-  bool FirstTime = false;       // started: the main gun may begin once at stand-by
-  sp::Handle<sp::GameObject> FakeTurret;        // the dummy turret shown while driving
-  sp::Handle<sp::GameObject> Turret;            // the working turret shown from stand-by on
-  sp::Handle<sp::GameObject> TankBullet;        // shell template (carries Tank_Bullet)
-  sp::Handle<sp::GameObject> BulletPos;         // where shells appear
-  sp::Handle<sp::GameObject> Player;            // "PlayerBody"; everything aims at it
-  sp::Handle<sp::GameObject> StandBy_Position;  // where the tank drives to
-  sp::Handle<sp::GameObject> MachineGun;        // the gun of the machine-gun mount
-  sp::Handle<sp::GameObject> Mg_Body;           // the mount's body
-  sp::Handle<sp::GameObject> Mg_Bullet;         // machine-gun bullet template
-  sp::Handle<sp::GameObject> Mg_Pos;            // where those bullets appear
-  sp::Handle<sp::GameObject> Mg_Muzzle;         // the machine gun's flash
-  sp::Handle<sp::GameObject> Gunner;            // the gunner figure, hidden at death
-  std::vector<sp::Handle<sp::GameObject>> EnemyParts;   // become loose pieces at death
-  std::vector<sp::Handle<sp::GameObject>> Bodies;       // 0 the intact hull, 1 the wreck
-  std::string Mg_Sound;                         // machine-gun shot
-  std::string T_Sound;                          // main-gun shot
-  sp::Handle<sp::NavMeshAgent> Tank_Nav;        // the agent on this object, taken at start
-  int Tank_Life = kLife;                        // hit points
+  bool Standby_Check = false;                         // stand-by position reached
+  bool Destroyed_Check = false;                       // destroyed; the frame's behaviour stops
+  bool Lets_Fire = false;                             // main-gun cycle started
+  bool IamIn = false;                                 // while set the main gun holds fire and its cycle ends
+  bool DieCheck = false;                              // death carried out
+  bool FirstTime = false;                             // started: the main gun may begin once at stand-by
+  sp::Handle<sp::GameObject> FakeTurret;              // the dummy turret shown while driving
+  sp::Handle<sp::GameObject> Turret;                  // the working turret shown from stand-by on
+  sp::Handle<sp::GameObject> TankBullet;              // shell template (carries Tank_Bullet)
+  sp::Handle<sp::GameObject> BulletPos;               // where shells appear
+  sp::Handle<sp::GameObject> Player;                  // "PlayerBody"; everything aims at it
+  sp::Handle<sp::GameObject> StandBy_Position;        // where the tank drives to
+  sp::Handle<sp::GameObject> MachineGun;              // the gun of the machine-gun mount
+  sp::Handle<sp::GameObject> Mg_Body;                 // the mount's body
+  sp::Handle<sp::GameObject> Mg_Bullet;               // machine-gun bullet template
+  sp::Handle<sp::GameObject> Mg_Pos;                  // where those bullets appear
+  sp::Handle<sp::GameObject> Mg_Muzzle;               // the machine gun's flash
+  sp::Handle<sp::GameObject> Gunner;                  // the gunner figure, hidden at death
+  std::vector<sp::Handle<sp::GameObject>> EnemyParts; // become loose pieces at death
+  std::vector<sp::Handle<sp::GameObject>> Bodies;     // 0 the intact hull, 1 the wreck
+  std::string Mg_Sound;                               // machine-gun shot
+  std::string T_Sound;                                // main-gun shot
+  sp::Handle<sp::NavMeshAgent> Tank_Nav;              // the agent on this object, taken at start
+  int Tank_Life = kLife;                              // hit points
   // The aimed parts' working look rotations.
   glm::quat MG_Rotation{1, 0, 0, 0}, Body_Rotation{1, 0, 0, 0}, Turret_Rotation{1, 0, 0, 0};
   // Their working directions toward the player.

@@ -21,16 +21,16 @@ public:
   // The explosion, the enemies, the exploded flag and the arming, for the console.
   static void Reflect(sp::TypeBuilder<Tank_Bullet>& t);
 
-  static constexpr float kSpeed = 50.0f;          // units per second
-  static constexpr double kLifetime = 5.0;        // seconds before it goes unexploded
-  static constexpr double kArmDelay = 0.01;       // seconds before its box collider is on
-  static constexpr float kReach = 8.0f;           // enemies nearer than this are hit
-  static constexpr int kDamage = 50;              // to each tank or helicopter in reach
-  static constexpr double kEffectLifetime = 4.0;  // seconds the explosion copy stays
+  static constexpr float kSpeed = 50.0f;         // units per second
+  static constexpr double kLifetime = 5.0;       // seconds before it goes unexploded
+  static constexpr double kArmDelay = 0.01;      // seconds before its box collider is on
+  static constexpr float kReach = 8.0f;          // enemies nearer than this are hit
+  static constexpr int kDamage = 50;             // to each tank or helicopter in reach
+  static constexpr double kEffectLifetime = 4.0; // seconds the explosion copy stays
 
-  sp::Handle<sp::GameObject> Explosion;             // template created at the impact
-  std::vector<sp::Handle<sp::GameObject>> Enemies;  // every "EnemyBody", each frame
-  bool check = false;                               // has exploded
+  sp::Handle<sp::GameObject> Explosion;            // template created at the impact
+  std::vector<sp::Handle<sp::GameObject>> Enemies; // every "EnemyBody", each frame
+  bool check = false;                              // has exploded
 
   // Sets the removal and arms the collider shortly after.
   void Start() override;

@@ -3,10 +3,9 @@
 // another folder (the player's radius explosion) or another vehicle by its type name, so the
 // vehicles need no header of the layers above them.
 
-#include <string_view>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <string_view>
 
 namespace sp {
 class Component;

@@ -61,7 +61,8 @@ float GameSettings::Get(std::string_view key) const {
 std::optional<float> GameSettings::Set(std::string_view key, float value) {
   const progress::Setting* s = progress::FindSetting(key);
   if (!s) return std::nullopt;
-  const bool display = key == progress::Fullscreen.name || key == progress::WindowSize.name || key == progress::Vsync.name;
+  const bool display =
+      key == progress::Fullscreen.name || key == progress::WindowSize.name || key == progress::Vsync.name;
   const float stored = progress::WriteSetting(*s, value);
   Apply();
   if (key == progress::Music.name || key == progress::Sound.name) ApplySwitchInLevel(key, stored >= 0.5f);
@@ -85,7 +86,8 @@ void GameSettings::Apply() {
     input->SetInvertY(Get(progress::InvertY.name) >= 0.5f);
   }
   if (auto* audio = engine_.System<sp::AudioSystem>())
-    audio->SetVolumes(Get(progress::MasterVolume.name), Get(progress::MusicVolume.name), Get(progress::EffectsVolume.name));
+    audio->SetVolumes(Get(progress::MasterVolume.name), Get(progress::MusicVolume.name),
+                      Get(progress::EffectsVolume.name));
   const float fov = Get(progress::FieldOfView.name);
   for (sp::fps::FirstPersonLook* look : engine_.scene().FindObjectsOfType<sp::fps::FirstPersonLook>())
     look->normalFieldOfView = fov;
@@ -130,13 +132,14 @@ const std::vector<GameSettings::Slot>& GameSettings::Slots() {
 
 std::string GameSettings::SlotLabel(const Slot& slot) {
   if (slot.action >= 0) {
-    static const char* const kNames[] = {"Fire", "Zoom", "Reload", "Crouch", "Run", "Next weapon", "Grenade",
-                                         "Health pack", "Pause", "Jump", "Previous weapon", "Weapon 1",
-                                         "Weapon 2", "Weapon 3", "Weapon 4", "Weapon 5"};
+    static const char* const kNames[] = {
+        "Fire",  "Zoom", "Reload",          "Crouch",   "Run",      "Next weapon", "Grenade",  "Health pack",
+        "Pause", "Jump", "Previous weapon", "Weapon 1", "Weapon 2", "Weapon 3",    "Weapon 4", "Weapon 5"};
     static_assert(std::size(kNames) == sp::InputBindings::kActions.size());
     return kNames[slot.action];
   }
-  if (sp::InputBindings::kAxes[static_cast<std::size_t>(slot.axis)] == "MoveY") return slot.positive ? "Forward" : "Backward";
+  if (sp::InputBindings::kAxes[static_cast<std::size_t>(slot.axis)] == "MoveY")
+    return slot.positive ? "Forward" : "Backward";
   return slot.positive ? "Strafe right" : "Strafe left";
 }
 

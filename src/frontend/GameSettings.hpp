@@ -50,8 +50,8 @@ public:
   // --- Bindings (input.json) ---
   // An action or axis direction that can be bound: "Fire", "MoveX+" (right), "MoveY-" (back).
   struct Slot {
-    int action = -1;    // index into InputBindings::kActions, or -1 for an axis direction
-    int axis = -1;      // index into InputBindings::kAxes
+    int action = -1; // index into InputBindings::kActions, or -1 for an axis direction
+    int axis = -1;   // index into InputBindings::kAxes
     bool positive = true;
   };
   // Every slot the settings screen offers, in its order.

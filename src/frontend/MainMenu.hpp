@@ -43,54 +43,54 @@ public:
   static sp::Handle<MainMenu> Instance;
 
   // --- Screens and pop-ups ---
-  sp::Handle<sp::GameObject> Menu;                // the main menu screen
-  sp::Handle<sp::GameObject> LevelSelection;      // the mission and level selection screen
-  sp::Handle<sp::GameObject> GameMode;            // the older mission screen in front of the level grid
-  sp::Handle<sp::GameObject> Shop;                // the shop screen
-  sp::Handle<sp::GameObject> Setting;             // the settings screen
-  sp::Handle<sp::GameObject> Exit;                // the leave-the-game prompt
-  sp::Handle<sp::GameObject> RateUs_PopUp;        // asks for a rating after the second game played
-  sp::Handle<sp::GameObject> InAPP_PopUP;         // the coin and gold packs
-  sp::Handle<sp::GameObject> FirstTimePlay_Btn;   // the first-run hint, shown on a fresh install
-  std::array<sp::Handle<sp::GameObject>, kBackButtons> Back_Btns;   // by the kBack* indices
+  sp::Handle<sp::GameObject> Menu;                                // the main menu screen
+  sp::Handle<sp::GameObject> LevelSelection;                      // the mission and level selection screen
+  sp::Handle<sp::GameObject> GameMode;                            // the older mission screen in front of the level grid
+  sp::Handle<sp::GameObject> Shop;                                // the shop screen
+  sp::Handle<sp::GameObject> Setting;                             // the settings screen
+  sp::Handle<sp::GameObject> Exit;                                // the leave-the-game prompt
+  sp::Handle<sp::GameObject> RateUs_PopUp;                        // asks for a rating after the second game played
+  sp::Handle<sp::GameObject> InAPP_PopUP;                         // the coin and gold packs
+  sp::Handle<sp::GameObject> FirstTimePlay_Btn;                   // the first-run hint, shown on a fresh install
+  std::array<sp::Handle<sp::GameObject>, kBackButtons> Back_Btns; // by the kBack* indices
   // [0] shown while on, [1] while off.
   std::array<sp::Handle<sp::GameObject>, 2> Music_Btns;
-  std::array<sp::Handle<sp::GameObject>, 2> Sound_Btns;   // as Music_Btns, for the sound effects
-  sp::Handle<sp::ui::Text> Cash_Text;                     // the coin balance
-  sp::Handle<sp::ui::Text> Gold_Text;                     // the gold balance
-  sp::Handle<sp::ui::CanvasGroup> moregames;              // the other-games panel, faded in and out
-  std::string MainMenuMusic;   // clip name
-  std::string Btn_Click;       // clip name
+  std::array<sp::Handle<sp::GameObject>, 2> Sound_Btns; // as Music_Btns, for the sound effects
+  sp::Handle<sp::ui::Text> Cash_Text;                   // the coin balance
+  sp::Handle<sp::ui::Text> Gold_Text;                   // the gold balance
+  sp::Handle<sp::ui::CanvasGroup> moregames;            // the other-games panel, faded in and out
+  std::string MainMenuMusic;                            // clip name
+  std::string Btn_Click;                                // clip name
   // Filled by the shop while the gameplay scene loads.
   sp::Handle<sp::ui::Image> LoadingBar;
   // Store pages (settings): this game's, then the three other games'.
   std::string GameStoreUrl;
-  std::array<std::string, 3> OtherGameUrls;   // one per Link button
+  std::array<std::string, 3> OtherGameUrls; // one per Link button
 
   // --- Mission and level selection ---
-  sp::Handle<sp::ui::Text> MissionTitle;        // the shown mission's title
-  sp::Handle<sp::ui::Text> Level_D_No;          // the stepper's level number, "01".."05"
-  sp::Handle<sp::ui::Text> Level_Description;   // the stepper's level description
-  sp::Handle<sp::ui::Text> M_Description;       // the grid's level description
-  std::array<sp::Handle<sp::GameObject>, level::kLevelCount> Level_Buttons;   // the grid, one per level
-  std::array<sp::Handle<sp::GameObject>, kLockableMissions> Locked_Level_Buttons;   // lock covers of missions 2..6
-  std::array<sp::Handle<sp::GameObject>, level::kLevelCount> LevelStars;   // the grid's star rows
+  sp::Handle<sp::ui::Text> MissionTitle;                                    // the shown mission's title
+  sp::Handle<sp::ui::Text> Level_D_No;                                      // the stepper's level number, "01".."05"
+  sp::Handle<sp::ui::Text> Level_Description;                               // the stepper's level description
+  sp::Handle<sp::ui::Text> M_Description;                                   // the grid's level description
+  std::array<sp::Handle<sp::GameObject>, level::kLevelCount> Level_Buttons; // the grid, one per level
+  std::array<sp::Handle<sp::GameObject>, kLockableMissions> Locked_Level_Buttons; // lock covers of missions 2..6
+  std::array<sp::Handle<sp::GameObject>, level::kLevelCount> LevelStars;          // the grid's star rows
   // [0] covers the level selection's Play, [1] the grid's play control.
   std::array<sp::Handle<sp::GameObject>, 2> PlayOff_Btn;
-  sp::Handle<sp::GameObject> L_Btn;               // the stepper's back button
-  sp::Handle<sp::GameObject> R_Btn;               // the stepper's forward button
-  sp::Handle<sp::GameObject> LevelNo_Selection;   // the stepper, shown once a mission is chosen
-  sp::Handle<sp::GameObject> WeaponLock;          // the locked-weapon note, hidden with a mission choice
-  std::array<std::string, level::kLevelCount> Descriptions = LevelDescriptions();   // one per level
-  int LevelNum = 0;            // first level index of the shown mission
-  int Level = 0;               // the selected level index
-  int L_NO = 0;                // "UnlockedLevels" when the screen was prepared
-  int num = 1;                 // the stepper's level within the mission, 1..5
-  int num2 = 0;                // steps taken into locked levels
-  int Level_NumIncreased = 0;  // level index last reached by a step
-  bool GM_Check = false;       // a mission has been chosen
-  int i = 0;                   // bounds the grid's level buttons (30 after LockLevels)
-  bool LS_Check = false;       // a grid level has been picked
+  sp::Handle<sp::GameObject> L_Btn;             // the stepper's back button
+  sp::Handle<sp::GameObject> R_Btn;             // the stepper's forward button
+  sp::Handle<sp::GameObject> LevelNo_Selection; // the stepper, shown once a mission is chosen
+  sp::Handle<sp::GameObject> WeaponLock;        // the locked-weapon note, hidden with a mission choice
+  std::array<std::string, level::kLevelCount> Descriptions = LevelDescriptions(); // one per level
+  int LevelNum = 0;           // first level index of the shown mission
+  int Level = 0;              // the selected level index
+  int L_NO = 0;               // "UnlockedLevels" when the screen was prepared
+  int num = 1;                // the stepper's level within the mission, 1..5
+  int num2 = 0;               // steps taken into locked levels
+  int Level_NumIncreased = 0; // level index last reached by a step
+  bool GM_Check = false;      // a mission has been chosen
+  int i = 0;                  // bounds the grid's level buttons (30 after LockLevels)
+  bool LS_Check = false;      // a grid level has been picked
 
   // Balances, settings buttons, first-run stock and prompts; back into the selection when asked.
   void Start() override;
@@ -104,10 +104,10 @@ public:
   void Setting_Back_Btn();
   // Switch music off / on.
   void Music_OnBtn();
-  void Music_OffBtn();   // music on again (played once through)
+  void Music_OffBtn(); // music on again (played once through)
   // Switch sound off / on.
   void Sound_OnBtn();
-  void Sound_OffBtn();   // sound on again
+  void Sound_OffBtn(); // sound on again
   // Ask whether to leave, with a video unless ads were removed.
   void Exit_Btn();
   // Leave the game.
@@ -130,13 +130,13 @@ public:
   void MoreGamesBack();
   // Open the first other game's store page.
   void Link1_Btn();
-  void Link2_Btn();   // the second's
-  void Link3_Btn();   // the third's
+  void Link2_Btn(); // the second's
+  void Link3_Btn(); // the third's
   // The social buttons: only the click, no network yet.
   void FB_Btn();
-  void Fb_Share_Btn();    // the click only
-  void Fb_Like_Btn();     // the click only
-  void Fb_Invite_Btn();   // the click only
+  void Fb_Share_Btn();  // the click only
+  void Fb_Like_Btn();   // the click only
+  void Fb_Invite_Btn(); // the click only
 
   // --- Helpers shared with the shop ---
   // The click, while "Sound" is 1.

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
+#include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
 #include "frontend/MainMenu.hpp"
 #include "native/AnalyticsChannel.hpp"
 #include "progress/ProgressKeys.hpp"
-#include "core/Engine.hpp"
 #include "ui/Button.hpp"
 #include "ui/Image.hpp"
 #include "ui/Text.hpp"

@@ -24,8 +24,8 @@ public:
   // Seconds of real time a message stays up (menus may run with the game paused).
   static constexpr double kShowSeconds = 2.5;
 
-  sp::Handle<sp::GameObject> Bubble;   // shown while a message is up
-  sp::Handle<sp::ui::Text> Message;    // the message's text, inside the bubble
+  sp::Handle<sp::GameObject> Bubble; // shown while a message is up
+  sp::Handle<sp::ui::Text> Message;  // the message's text, inside the bubble
 
   // Show the message, replacing one that is up, and hide it after kShowSeconds.
   void Show(const std::string& text);

@@ -19,9 +19,9 @@ public:
   // Show, Hide and Open, for the console.
   static void Reflect(sp::TypeBuilder<ScreenLink>& t);
 
-  sp::Handle<sp::GameObject> Show;   // shown by Open (none: nothing shown)
-  sp::Handle<sp::GameObject> Hide;   // hidden by Open (none: nothing hidden)
-  bool Click = true;                 // whether Open plays the menu's click (off where the button's own handler does)
+  sp::Handle<sp::GameObject> Show; // shown by Open (none: nothing shown)
+  sp::Handle<sp::GameObject> Hide; // hidden by Open (none: nothing hidden)
+  bool Click = true;               // whether Open plays the menu's click (off where the button's own handler does)
 
   // Hide, then show, then click (when Click is set).
   void Open();

@@ -1,11 +1,10 @@
 #include "frontend/SettingsScreen.hpp"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
@@ -41,11 +40,23 @@ std::string ValueText(const progress::Setting& s, float v) {
 
 // Controller inputs as the buttons are printed on a standard pad.
 std::string PadName(const std::string& name) {
-  static const std::pair<const char*, const char*> kShort[] = {
-      {"a", "A"},       {"b", "B"},      {"x", "X"},       {"y", "Y"},       {"start", "Start"},
-      {"back", "Back"}, {"guide", "Guide"}, {"leftstick", "L3"}, {"rightstick", "R3"}, {"leftshoulder", "LB"},
-      {"rightshoulder", "RB"}, {"lefttrigger", "LT"}, {"righttrigger", "RT"}, {"dpup", "D-pad \u2191"},
-      {"dpdown", "D-pad \u2193"}, {"dpleft", "D-pad \u2190"}, {"dpright", "D-pad \u2192"}};
+  static const std::pair<const char*, const char*> kShort[] = {{"a", "A"},
+                                                               {"b", "B"},
+                                                               {"x", "X"},
+                                                               {"y", "Y"},
+                                                               {"start", "Start"},
+                                                               {"back", "Back"},
+                                                               {"guide", "Guide"},
+                                                               {"leftstick", "L3"},
+                                                               {"rightstick", "R3"},
+                                                               {"leftshoulder", "LB"},
+                                                               {"rightshoulder", "RB"},
+                                                               {"lefttrigger", "LT"},
+                                                               {"righttrigger", "RT"},
+                                                               {"dpup", "D-pad \u2191"},
+                                                               {"dpdown", "D-pad \u2193"},
+                                                               {"dpleft", "D-pad \u2190"},
+                                                               {"dpright", "D-pad \u2192"}};
   for (const auto& [raw, nice] : kShort)
     if (name == raw) return nice;
   return name;
@@ -143,7 +154,8 @@ void SettingsScreen::Refresh() {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     Row& r = rows[i];
     if (r.object)
-      if (auto* image = r.object->GetComponent<sp::ui::Image>()) image->color = static_cast<int>(i) == Selected ? kSelectedColor : kRowColor;
+      if (auto* image = r.object->GetComponent<sp::ui::Image>())
+        image->color = static_cast<int>(i) == Selected ? kSelectedColor : kRowColor;
     if (!r.key.empty() && r.value) {
       const progress::Setting* s = progress::FindSetting(r.key);
       if (s) r.value->text = ValueText(*s, settings->Get(r.key));
@@ -241,9 +253,10 @@ void SettingsScreen::ResetNo_Btn() {
 
 void SettingsScreen::Navigate(const sp::InputSource& s) {
   const bool confirming = ConfirmReset && ConfirmReset->activeSelf();
-  const bool accept = IsKey(s, SDL_SCANCODE_RETURN) || IsKey(s, SDL_SCANCODE_KP_ENTER) || IsKey(s, SDL_SCANCODE_SPACE) ||
-                      IsPad(s, SDL_CONTROLLER_BUTTON_A);
-  const bool cancel = IsKey(s, SDL_SCANCODE_ESCAPE) || IsPad(s, SDL_CONTROLLER_BUTTON_B) || IsPad(s, SDL_CONTROLLER_BUTTON_BACK);
+  const bool accept = IsKey(s, SDL_SCANCODE_RETURN) || IsKey(s, SDL_SCANCODE_KP_ENTER) ||
+                      IsKey(s, SDL_SCANCODE_SPACE) || IsPad(s, SDL_CONTROLLER_BUTTON_A);
+  const bool cancel =
+      IsKey(s, SDL_SCANCODE_ESCAPE) || IsPad(s, SDL_CONTROLLER_BUTTON_B) || IsPad(s, SDL_CONTROLLER_BUTTON_BACK);
   if (confirming) {
     if (accept || IsKey(s, SDL_SCANCODE_Y)) ResetYes_Btn();
     else if (cancel || IsKey(s, SDL_SCANCODE_N)) ResetNo_Btn();
@@ -254,7 +267,8 @@ void SettingsScreen::Navigate(const sp::InputSource& s) {
     return ShowPage(Page + 1);
   if (IsKey(s, SDL_SCANCODE_PAGEUP) || IsPad(s, SDL_CONTROLLER_BUTTON_LEFTSHOULDER)) return ShowPage(Page - 1);
   const bool up = IsKey(s, SDL_SCANCODE_UP) || IsKey(s, SDL_SCANCODE_W) || IsPad(s, SDL_CONTROLLER_BUTTON_DPAD_UP);
-  const bool down = IsKey(s, SDL_SCANCODE_DOWN) || IsKey(s, SDL_SCANCODE_S) || IsPad(s, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  const bool down =
+      IsKey(s, SDL_SCANCODE_DOWN) || IsKey(s, SDL_SCANCODE_S) || IsPad(s, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
   if (up || down) {
     // The next row on this page (or on every page, like Reset and Back), wrapping.
     const int n = static_cast<int>(rows.size());
@@ -265,8 +279,10 @@ void SettingsScreen::Navigate(const sp::InputSource& s) {
     }
     return;
   }
-  if (IsKey(s, SDL_SCANCODE_LEFT) || IsKey(s, SDL_SCANCODE_A) || IsPad(s, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) return Step(Selected, -1);
-  if (IsKey(s, SDL_SCANCODE_RIGHT) || IsKey(s, SDL_SCANCODE_D) || IsPad(s, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) return Step(Selected, +1);
+  if (IsKey(s, SDL_SCANCODE_LEFT) || IsKey(s, SDL_SCANCODE_A) || IsPad(s, SDL_CONTROLLER_BUTTON_DPAD_LEFT))
+    return Step(Selected, -1);
+  if (IsKey(s, SDL_SCANCODE_RIGHT) || IsKey(s, SDL_SCANCODE_D) || IsPad(s, SDL_CONTROLLER_BUTTON_DPAD_RIGHT))
+    return Step(Selected, +1);
   if (accept) Activate(Selected);
 }
 
@@ -281,7 +297,7 @@ void SettingsScreen::Update() {
       continue;
     }
     if (Capturing >= 0) continue;
-    if (s.device == sp::InputDevice::MouseButton) continue;   // the pointer clicks the buttons
+    if (s.device == sp::InputDevice::MouseButton) continue; // the pointer clicks the buttons
     Navigate(s);
   }
 }

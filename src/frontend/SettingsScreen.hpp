@@ -35,25 +35,25 @@ public:
 
   // One row the selection can land on.
   struct Row {
-    std::string key;                     // a setting's store key; empty for other rows
-    int slot = -1;                       // a binding slot (GameSettings::Slots()), or -1
-    std::string op;                      // a row that is a button: the operation Enter runs
-    int page = 0;                        // 0 general, 1 controls
-    sp::Handle<sp::GameObject> object;   // its background, lit while selected
-    sp::Handle<sp::ui::Text> value;      // the value (settings) or the key binding (slots)
-    sp::Handle<sp::ui::Text> padValue;   // slots: the controller binding
+    std::string key;                   // a setting's store key; empty for other rows
+    int slot = -1;                     // a binding slot (GameSettings::Slots()), or -1
+    std::string op;                    // a row that is a button: the operation Enter runs
+    int page = 0;                      // 0 general, 1 controls
+    sp::Handle<sp::GameObject> object; // its background, lit while selected
+    sp::Handle<sp::ui::Text> value;    // the value (settings) or the key binding (slots)
+    sp::Handle<sp::ui::Text> padValue; // slots: the controller binding
   };
 
-  std::vector<Row> rows;                       // set by the builder, in screen order
-  std::array<sp::Handle<sp::GameObject>, 2> Pages;  // [0] general, [1] controls
-  sp::Handle<sp::GameObject> ConfirmReset;     // the "reset everything?" prompt
-  sp::Handle<sp::ui::Text> Notice;             // binding prompts and clashes
-  sp::Handle<sp::GameObject> ReturnTo;         // shown again on Back (the pause screen); may be null
-  sp::Handle<sp::GameObject> BackTarget;       // when set, Back asks it to run BackOp instead (the menu)
+  std::vector<Row> rows;                           // set by the builder, in screen order
+  std::array<sp::Handle<sp::GameObject>, 2> Pages; // [0] general, [1] controls
+  sp::Handle<sp::GameObject> ConfirmReset;         // the "reset everything?" prompt
+  sp::Handle<sp::ui::Text> Notice;                 // binding prompts and clashes
+  sp::Handle<sp::GameObject> ReturnTo;             // shown again on Back (the pause screen); may be null
+  sp::Handle<sp::GameObject> BackTarget;           // when set, Back asks it to run BackOp instead (the menu)
   std::string BackOp;
-  int Selected = 0;                            // index into rows
+  int Selected = 0; // index into rows
   int Page = 0;
-  int Capturing = -1;                          // the slot waiting for an input, or -1
+  int Capturing = -1; // the slot waiting for an input, or -1
 
   void OnEnable() override;
   void Update() override;
@@ -85,7 +85,7 @@ private:
   void Navigate(const sp::InputSource& source);
   void Activate(int row);
 
-  std::int64_t captureFrame_ = -1;  // the frame a capture began: its own click is not the binding
+  std::int64_t captureFrame_ = -1; // the frame a capture began: its own click is not the binding
 };
 
 } // namespace frontend

@@ -17,9 +17,9 @@ public:
   static constexpr const char* kTypeName = "SocialLink";
   static void Reflect(sp::TypeBuilder<SocialLink>& t);
 
-  std::string Address;             // the page opened (a setting shipped with the build)
-  std::string Message;             // what the toast says once it is handed on
-  sp::Handle<MenuToast> Toast;     // where the message goes (none: no message)
+  std::string Address;         // the page opened (a setting shipped with the build)
+  std::string Message;         // what the toast says once it is handed on
+  sp::Handle<MenuToast> Toast; // where the message goes (none: no message)
 
   // Open the address; the toast says it was opened, or that it could not be.
   void Open();

@@ -23,7 +23,9 @@ void ReadList(const nlohmann::json& doc, const char* key, std::array<std::string
   }
   for (std::size_t k = 0; k < out.size() && k < it->size(); ++k) {
     if ((*it)[k].is_string()) out[k] = (*it)[k].get<std::string>();
-    else sp::LogWarning("store links: {}: \"{}\"[{}] is not a string; keeping the built-in address", file.string(), key, k);
+    else
+      sp::LogWarning("store links: {}: \"{}\"[{}] is not a string; keeping the built-in address", file.string(), key,
+                     k);
   }
 }
 } // namespace

@@ -22,7 +22,8 @@ struct StoreLinks {
   // The studio's social pages, in the order of the menu's page, share, like and invite buttons.
   std::array<std::string, 4> social{
       "https://www.facebook.com/strikepointgame",
-      "https://www.facebook.com/sharer/sharer.php?u=https%3A%2F%2Fplay.google.com%2Fstore%2Fapps%2Fdetails%3Fid%3Dcom.strikepoint.game",
+      "https://www.facebook.com/sharer/"
+      "sharer.php?u=https%3A%2F%2Fplay.google.com%2Fstore%2Fapps%2Fdetails%3Fid%3Dcom.strikepoint.game",
       "https://www.facebook.com/strikepointgame/reviews",
       "https://www.facebook.com/strikepointgame/invite",
   };

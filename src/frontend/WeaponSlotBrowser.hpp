@@ -16,10 +16,10 @@ public:
   // Shop, Left and Right, for the console.
   static void Reflect(sp::TypeBuilder<WeaponSlotBrowser>& t);
 
-  sp::Handle<shop> Shop;   // the shop whose Weapons panels are browsed
+  sp::Handle<shop> Shop; // the shop whose Weapons panels are browsed
 
-  void Left();    // the panel before, the first wrapping to the last
-  void Right();   // the panel after, the last wrapping to the first
+  void Left();  // the panel before, the first wrapping to the last
+  void Right(); // the panel after, the last wrapping to the first
   // The panel shown now (the first with its own flag set), or -1.
   [[nodiscard]] int Current() const;
 

@@ -23,10 +23,21 @@ struct shop::Consumable {
 
 // What each power-up group sells, by group - 1.
 const std::array<shop::Consumable, shop::kGroups> shop::kConsumables{{
-    {progress::Armour, {1, 3, 5}, {1500, 2800, 4500}, {3, 7, 10}, {"Bought 1_Armour", "Bought 3_Armour", "Bought 5_Armour"}},
-    {progress::HealthPack, {1, 3, 5}, {1200, 2500, 4200}, {3, 7, 10},
+    {progress::Armour,
+     {1, 3, 5},
+     {1500, 2800, 4500},
+     {3, 7, 10},
+     {"Bought 1_Armour", "Bought 3_Armour", "Bought 5_Armour"}},
+    {progress::HealthPack,
+     {1, 3, 5},
+     {1200, 2500, 4200},
+     {3, 7, 10},
      {"Bought 1_HealthPack", "Bought 3_HealthPack", "Bought 5_HealthPack"}},
-    {progress::Grenades, {1, 3, 5}, {800, 2000, 3600}, {1, 3, 6}, {"Bought 1_Grenade", "Bought 3_Grenade", "Bought 5_Grenade"}},
+    {progress::Grenades,
+     {1, 3, 5},
+     {800, 2000, 3600},
+     {1, 3, 6},
+     {"Bought 1_Grenade", "Bought 3_Grenade", "Bought 5_Grenade"}},
     {progress::Missiles, {1, 3, 5}, {1000, 2500, 4000}, {1, 3, 6}, {"Bought 1_Rpg", "Bought 3_Rpg", "Bought 5_Rpg"}},
 }};
 
@@ -273,8 +284,10 @@ void shop::Purchased() {
   if (menu) menu->ShowBackButton(MainMenu::kBackShopPopUps);
   Show(Purchased_PopUp);
   if (menu) {
-    SetText(menu->Cash_Text, std::to_string(progress::Read(progress::TotalCoins, progress::kTotalCoinsShopRefreshTextDefault)));
-    SetText(menu->Gold_Text, std::to_string(progress::Read(progress::TotalGold, progress::kTotalGoldShopRefreshTextDefault)));
+    SetText(menu->Cash_Text,
+            std::to_string(progress::Read(progress::TotalCoins, progress::kTotalCoinsShopRefreshTextDefault)));
+    SetText(menu->Gold_Text,
+            std::to_string(progress::Read(progress::TotalGold, progress::kTotalGoldShopRefreshTextDefault)));
   }
 }
 

@@ -37,12 +37,12 @@ public:
 
   // Power-up groups and packages per group.
   static constexpr int kGroups = 4;
-  static constexpr int kPackagesPerGroup = 3;   // 1, 3 or 5 units
+  static constexpr int kPackagesPerGroup = 3; // 1, 3 or 5 units
   // The power-up groups, as btnSelected holds them.
   static constexpr int kArmourGroup = 1, kHealthPackGroup = 2, kGrenadeGroup = 3, kMissileGroup = 4;
   // Panels of the slot-based weapon screen, and how many of them sell a weapon.
   static constexpr int kWeaponPanels = 8;
-  static constexpr int kWeaponSlots = 5;   // the other panels only show
+  static constexpr int kWeaponSlots = 5; // the other panels only show
   // Seconds a level-pack wait sleeps between looks.
   static constexpr double kPatchPoll = 3.0;
   // Degrees the download spinner turns each frame.
@@ -52,36 +52,36 @@ public:
   static sp::Handle<shop> Instance;
 
   // --- Weapons tab ---
-  std::array<sp::Handle<sp::GameObject>, 2> Equipped_Btn;   // [0] assault rifle, [1] shotgun
-  std::array<sp::Handle<sp::GameObject>, 2> Weapon_BuyBtn;  // [0] shotgun, [1] rocket launcher
+  std::array<sp::Handle<sp::GameObject>, 2> Equipped_Btn;  // [0] assault rifle, [1] shotgun
+  std::array<sp::Handle<sp::GameObject>, 2> Weapon_BuyBtn; // [0] shotgun, [1] rocket launcher
   // --- Tabs and power-ups ---
-  std::vector<sp::Handle<sp::GameObject>> OtherObjects;     // tab panels 0..5
-  std::vector<sp::Handle<sp::GameObject>> Active_Btns;      // highlighted tab buttons 0..5
-  std::array<sp::Handle<sp::GameObject>, kGroups * kPackagesPerGroup> Packages;   // group by group, package by package
-  sp::Handle<sp::GameObject> PackageBtns;                   // the package picker of the open group
-  int btnSelected = 0;   // 1 armour, 2 medi-kits, 3 air strike, 4 missiles
+  std::vector<sp::Handle<sp::GameObject>> OtherObjects;                         // tab panels 0..5
+  std::vector<sp::Handle<sp::GameObject>> Active_Btns;                          // highlighted tab buttons 0..5
+  std::array<sp::Handle<sp::GameObject>, kGroups * kPackagesPerGroup> Packages; // group by group, package by package
+  sp::Handle<sp::GameObject> PackageBtns;                                       // the package picker of the open group
+  int btnSelected = 0; // 1 armour, 2 medi-kits, 3 air strike, 4 missiles
   // --- Pop-ups ---
-  sp::Handle<sp::GameObject> Warning_PopUp;        // not enough coins or gold
-  sp::Handle<sp::GameObject> Purchased_PopUp;      // the purchase went through
-  sp::Handle<sp::GameObject> AlreadyEquip_PopUp;   // the weapon is equipped already
-  sp::Handle<sp::GameObject> FirstTimeWarning;     // the first-run guidance
+  sp::Handle<sp::GameObject> Warning_PopUp;      // not enough coins or gold
+  sp::Handle<sp::GameObject> Purchased_PopUp;    // the purchase went through
+  sp::Handle<sp::GameObject> AlreadyEquip_PopUp; // the weapon is equipped already
+  sp::Handle<sp::GameObject> FirstTimeWarning;   // the first-run guidance
   // --- Slot-based weapon screen ---
-  std::array<sp::Handle<sp::GameObject>, kWeaponPanels> Weapons;   // one panel per weapon, one shown at a time
-  int num = 0;   // the slot this copy's slot handlers act on
-  std::vector<sp::Handle<sp::GameObject>> Weapon_Equpped;          // "equipped" marks, by slot
-  std::vector<sp::Handle<sp::GameObject>> Equip_Weapon;            // equip buttons, by slot
-  std::array<sp::Handle<sp::GameObject>, 2> LR_Btns;               // the browse arrows, shown after the first purchase
+  std::array<sp::Handle<sp::GameObject>, kWeaponPanels> Weapons; // one panel per weapon, one shown at a time
+  int num = 0;                                                   // the slot this copy's slot handlers act on
+  std::vector<sp::Handle<sp::GameObject>> Weapon_Equpped;        // "equipped" marks, by slot
+  std::vector<sp::Handle<sp::GameObject>> Equip_Weapon;          // equip buttons, by slot
+  std::array<sp::Handle<sp::GameObject>, 2> LR_Btns;             // the browse arrows, shown after the first purchase
   // Store, inventory and play, shown after the first equip.
   std::array<sp::Handle<sp::GameObject>, 3> StoreInvenotry_Btns;
-  sp::Handle<sp::GameObject> PlayOff_Btn;                          // covers Play until a weapon is equipped
+  sp::Handle<sp::GameObject> PlayOff_Btn; // covers Play until a weapon is equipped
   // --- Play and level loading ---
-  sp::Handle<sp::GameObject> TopBar;           // the balances bar, hidden on Play
-  sp::Handle<sp::GameObject> LoadingScreen;    // shown while the level loads
-  std::shared_ptr<sp::AsyncLoad> asyn;         // the running level load, null before one
-  bool Load = false;                           // the bar follows the load
-  sp::Handle<sp::GameObject> DownloadingBar;   // shown while a level pack is awaited
-  bool Downloading_Screen = false;             // the spinner turns
-  sp::Handle<sp::Transform> Loading_Circle;    // the download spinner
+  sp::Handle<sp::GameObject> TopBar;         // the balances bar, hidden on Play
+  sp::Handle<sp::GameObject> LoadingScreen;  // shown while the level loads
+  std::shared_ptr<sp::AsyncLoad> asyn;       // the running level load, null before one
+  bool Load = false;                         // the bar follows the load
+  sp::Handle<sp::GameObject> DownloadingBar; // shown while a level pack is awaited
+  bool Downloading_Screen = false;           // the spinner turns
+  sp::Handle<sp::Transform> Loading_Circle;  // the download spinner
 
   // Marks the equipped secondary weapon (rifle or shotgun) and hides what is bought.
   void Start() override;
@@ -91,12 +91,12 @@ public:
   // --- Tabs ---
   // The first tab, the weapons; the coins button leads there too.
   void Coins_Btn();
-  void Weapons_Btn();     // the same tab
-  void PowerUp_Btn();     // the power-ups tab, no group open
-  void Medi_kits_Btn();   // the health-pack group on its first package
-  void Armours_Btn();     // the armour group on its first package
-  void AirStrike_Btn();   // the grenade group on its first package
-  void Missiles_Btn();    // the missile group on its first package
+  void Weapons_Btn();   // the same tab
+  void PowerUp_Btn();   // the power-ups tab, no group open
+  void Medi_kits_Btn(); // the health-pack group on its first package
+  void Armours_Btn();   // the armour group on its first package
+  void AirStrike_Btn(); // the grenade group on its first package
+  void Missiles_Btn();  // the missile group on its first package
   // Hide every tab, its highlight and the package picker.
   void CloseAll();
   // Hide every package.
@@ -109,10 +109,10 @@ public:
   void Buy_Weapons(int n);
   // Equip the assault rifle (1) or the shotgun (2) as the secondary weapon.
   void Equip_Weapons(int n);
-  void Buy_Armour(int n);       // package n (1..3) of armour
-  void Buy_HealthPack(int n);   // of health packs
-  void Buy_Grenade(int n);      // of grenades
-  void Buy_Missile(int n);      // of missiles
+  void Buy_Armour(int n);     // package n (1..3) of armour
+  void Buy_HealthPack(int n); // of health packs
+  void Buy_Grenade(int n);    // of grenades
+  void Buy_Missile(int n);    // of missiles
   // The purchased pop-up, with the balances shown afresh.
   void Purchased();
   // The not-enough pop-up.
@@ -153,10 +153,10 @@ public:
   void Call_DownloadingScreen();
   // Wait for level pack 1, then load the level.
   sp::Routine Patch1Active();
-  sp::Routine Patch2Active();   // pack 2
-  sp::Routine Patch3Active();   // pack 3
-  sp::Routine Patch4Active();   // pack 4
-  sp::Routine Patch5Active();   // pack 5
+  sp::Routine Patch2Active(); // pack 2
+  sp::Routine Patch3Active(); // pack 3
+  sp::Routine Patch4Active(); // pack 4
+  sp::Routine Patch5Active(); // pack 5
 
 private:
   // One consumable: its key, and units and prices of packages 1..3.

@@ -18,7 +18,7 @@ public:
   // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<CheckPoint>& t);
 
-  sp::Handle<sp::GameObject> GameManager;   // the object named "GameManager", found at start
+  sp::Handle<sp::GameObject> GameManager; // the object named "GameManager", found at start
 
   // Finds the level catalogue's object.
   void Start() override;

@@ -17,7 +17,9 @@ struct EnemiesSpawner {
   std::vector<sp::Handle<sp::GameObject>> EnemiesForWave;
 
   // The wave groups, for the console.
-  static void Reflect(sp::RecordBuilder<EnemiesSpawner>& r) { r.Field("EnemiesForWave", &EnemiesSpawner::EnemiesForWave); }
+  static void Reflect(sp::RecordBuilder<EnemiesSpawner>& r) {
+    r.Field("EnemiesForWave", &EnemiesSpawner::EnemiesForWave);
+  }
 };
 
 } // namespace level

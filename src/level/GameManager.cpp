@@ -9,9 +9,9 @@
 namespace level {
 
 namespace {
-constexpr double kFinishStep = 0.1;        // seconds of scaled time per slow-motion pass
-constexpr float kFinishSlowdown = 0.05f;   // time scale taken off per pass
-constexpr float kFinishFloor = 0.4f;       // the finish reports once the scale is at or below this
+constexpr double kFinishStep = 0.1;      // seconds of scaled time per slow-motion pass
+constexpr float kFinishSlowdown = 0.05f; // time scale taken off per pass
+constexpr float kFinishFloor = 0.4f;     // the finish reports once the scale is at or below this
 constexpr std::array<int, 5> kKillScore{150, 225, 375, 750, 1200};
 constexpr std::array<int, 5> kKillCoins{50, 75, 125, 250, 400};
 } // namespace

@@ -31,20 +31,20 @@ public:
 
   // The current level's row.
   int Level_No = 0;
-  int No_OfEnemies = 0;   // the row's enemy total
-  int EnemyCount = 0;     // the same total, as a count
-  int L_Time = 0;         // the row's time
+  int No_OfEnemies = 0; // the row's enemy total
+  int EnemyCount = 0;   // the same total, as a count
+  int L_Time = 0;       // the row's time
   // The row's enemies of each type.
   int EnemyType1 = 0, EnemyType2 = 0, EnemyType3 = 0, EnemyType4 = 0, EnemyType5 = 0;
   // Kill score and kill coins of this level; never stored.
   int Score = 0;
-  int Coins = 0;   // kill coins, as Score
+  int Coins = 0; // kill coins, as Score
   // Set to 1 by a checkpoint; read by nobody.
   int No_EnemyCall = 0;
 
   // Soldier skins: at least two heads, one body per enemy type the scene's soldiers carry.
   std::vector<std::shared_ptr<sp::Image>> Head;
-  std::vector<std::shared_ptr<sp::Image>> Body;   // indexed by enemy type
+  std::vector<std::shared_ptr<sp::Image>> Body; // indexed by enemy type
 
   // Takes the shared instance and fills the columns from the catalogue.
   void Awake() override;
@@ -59,10 +59,10 @@ public:
   sp::Routine LevelFinished();
   // Button hooks without effect (the first three only look at whether ads were removed).
   void Call_Video_Int();
-  void Call_Ads_Int();          // no effect
-  void Call_Ads_Banner();       // no effect
-  void Call_Ads_HideBanner();   // no effect
-  void Proceed();               // no effect
+  void Call_Ads_Int();        // no effect
+  void Call_Ads_Banner();     // no effect
+  void Call_Ads_HideBanner(); // no effect
+  void Proceed();             // no effect
 };
 
 } // namespace level

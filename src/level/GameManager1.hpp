@@ -26,11 +26,11 @@ public:
 
   // The objective catalogue, one entry per level, is in the LevelColumns.
   int Level_No = 0;
-  sp::Handle<sp::GameObject> Player;                 // set by the scene; distances are measured from it
-  sp::Handle<sp::Transform> Distance_Target;         // the goal of a distance level
-  float Distance = 0;                                // from the player to the goal, this frame
-  std::vector<sp::Handle<sp::GameObject>> Enemies;   // the objects tagged "Enemy", this frame
-  sp::Handle<sp::GameObject> CloseEnemy;             // the nearest soldier still fighting
+  sp::Handle<sp::GameObject> Player;               // set by the scene; distances are measured from it
+  sp::Handle<sp::Transform> Distance_Target;       // the goal of a distance level
+  float Distance = 0;                              // from the player to the goal, this frame
+  std::vector<sp::Handle<sp::GameObject>> Enemies; // the objects tagged "Enemy", this frame
+  sp::Handle<sp::GameObject> CloseEnemy;           // the nearest soldier still fighting
 
   // Fills the columns from the objective table.
   void Awake() override;

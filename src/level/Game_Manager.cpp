@@ -13,7 +13,7 @@
 namespace level {
 
 namespace {
-constexpr double kReportDelay = 2.0;   // seconds of scaled time from the deciding event to its report
+constexpr double kReportDelay = 2.0; // seconds of scaled time from the deciding event to its report
 
 bool AdsRemoved() { return progress::Read(progress::AddsFree) != 0; }
 
@@ -61,8 +61,7 @@ void Game_Manager::Start() {
   const int slot = n + kSceneArrayOffset;
   if (auto* spawn = At(Spawn_Points, slot); spawn && *spawn && Player)
     Player->transform().SetPosition((*spawn)->transform().position());
-  else
-    sp::LogWarning("Game_Manager: level {} has no start point; the player stays where the scene put it", n);
+  else sp::LogWarning("Game_Manager: level {} has no start point; the player stays where the scene put it", n);
   if (auto* first = At(Start_Enemies, slot); first && *first) (*first)->SetActive(true);
   for (int k = 0; k < kLevelCount; ++k) {
     TotalEnemies[k] = PlayTable()[k].killTarget;

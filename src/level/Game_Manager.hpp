@@ -26,20 +26,20 @@ public:
 
   // The per-level scene arrays are indexed by level index + this.
   static constexpr int kSceneArrayOffset = 10;
-  static constexpr int kSceneArraySize = kLevelCount + kSceneArrayOffset;   // length of each per-level scene array
+  static constexpr int kSceneArraySize = kLevelCount + kSceneArrayOffset; // length of each per-level scene array
 
   // The shared instance: the first live copy.
   static inline sp::Handle<Game_Manager> Instance;
 
-  int EnemyKilled = 0;   // kills in this level
-  int i = 0;             // the last wave released
-  std::array<int, kLevelCount> TotalEnemies{};   // kill target per level
-  std::array<int, kLevelCount> TotalWaves{};               // waves per level
-  sp::Handle<sp::GameObject> Player;                       // found by name at start; moved to the level's start point
-  sp::Handle<sp::GameObject> Player_Controller;   // switched off when the player dies
-  std::vector<sp::Handle<sp::GameObject>> Spawn_Points;    // start points, per level slot
-  std::vector<sp::Handle<sp::GameObject>> Start_Enemies;   // first groups, switched on at start, per level slot
-  std::vector<EnemiesSpawner> EnemiesWaves;                // later waves, per level slot
+  int EnemyKilled = 0;                                   // kills in this level
+  int i = 0;                                             // the last wave released
+  std::array<int, kLevelCount> TotalEnemies{};           // kill target per level
+  std::array<int, kLevelCount> TotalWaves{};             // waves per level
+  sp::Handle<sp::GameObject> Player;                     // found by name at start; moved to the level's start point
+  sp::Handle<sp::GameObject> Player_Controller;          // switched off when the player dies
+  std::vector<sp::Handle<sp::GameObject>> Spawn_Points;  // start points, per level slot
+  std::vector<sp::Handle<sp::GameObject>> Start_Enemies; // first groups, switched on at start, per level slot
+  std::vector<EnemiesSpawner> EnemiesWaves;              // later waves, per level slot
 
   // Takes the shared instance.
   void Awake() override;
@@ -56,12 +56,12 @@ public:
   void GameOver();
   // Delayed reports of the outcome.
   void CallGameFinished();
-  void CallGameOver();   // the loss, then time stands still
+  void CallGameOver(); // the loss, then time stands still
   // Ad hooks for buttons.
   void Call_Video_Int();
-  void Call_Ads_Int();          // an interstitial unless ads were removed
-  void Call_Ads_Banner();       // a rewarded video unless ads were removed
-  void Call_Ads_HideBanner();   // no effect
+  void Call_Ads_Int();        // an interstitial unless ads were removed
+  void Call_Ads_Banner();     // a rewarded video unless ads were removed
+  void Call_Ads_HideBanner(); // no effect
   // A hook without effect.
   void SetTrigersObjects();
 

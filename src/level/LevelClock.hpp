@@ -13,7 +13,7 @@ public:
   // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<LevelClock>& t);
 
-  double Elapsed = 0;   // seconds of scaled time since the level started
+  double Elapsed = 0; // seconds of scaled time since the level started
 
   // Adds the frame's time and writes "mm:ss" to this object's text when the second changes.
   void Update() override;

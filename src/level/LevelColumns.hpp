@@ -13,8 +13,8 @@ namespace level {
 struct LevelColumns {
   // The columns, one entry per level index.
   std::array<int, kLevelCount> LevelTime{}, TotalEnemies{}, TargetDistance{};
-  std::array<int, kLevelCount> ET1{}, ET2{}, ET3{}, ET4{}, ET5{}, Reward{};   // enemies of types 1..5 and the reward
-  std::array<std::string, kLevelCount> Levelmode{};   // the mode letter
+  std::array<int, kLevelCount> ET1{}, ET2{}, ET3{}, ET4{}, ET5{}, Reward{}; // enemies of types 1..5 and the reward
+  std::array<std::string, kLevelCount> Levelmode{};                         // the mode letter
 
   // Copy the columns of a table whose rows carry levelTime, totalEnemies, targetDistance and
   // et1..et5.

@@ -7,36 +7,36 @@
 
 namespace level {
 
-inline constexpr int kLevelCount = 30;        // levels in the game
-inline constexpr int kLevelsPerMission = 5;   // six missions of five
+inline constexpr int kLevelCount = 30;      // levels in the game
+inline constexpr int kLevelsPerMission = 5; // six missions of five
 // Scene indices: every level is played in the same gameplay scene.
 inline constexpr int kMenuSceneIndex = 0;
-inline constexpr int kGameplaySceneIndex = 1;   // the gameplay scene; kMenuSceneIndex the menu
+inline constexpr int kGameplaySceneIndex = 1; // the gameplay scene; kMenuSceneIndex the menu
 
 // What drives play: mode letter, kill target, waves, and the coin and gold paid on a win.
 struct PlayRow {
-  const char* mode;   // "D" distance, "S" survival, "KC" kill count
-  int killTarget;     // kills that win the level
-  int waves;          // groups released in turn, the first included
-  int coins;          // paid on a win
-  int gold;           // paid on a win
+  const char* mode; // "D" distance, "S" survival, "KC" kill count
+  int killTarget;   // kills that win the level
+  int waves;        // groups released in turn, the first included
+  int coins;        // paid on a win
+  int gold;         // paid on a win
 };
 
 // The general catalogue's columns (the level catalogue component copies the current row).
 struct CatalogueRow {
-  int levelTime;                 // the time the level allows
-  int totalEnemies;              // soldiers in the level
-  int targetDistance;            // how far the goal of a distance level lies
-  int et1, et2, et3, et4, et5;   // soldiers of each type
-  int reward;                    // the catalogue's reward figure
+  int levelTime;               // the time the level allows
+  int totalEnemies;            // soldiers in the level
+  int targetDistance;          // how far the goal of a distance level lies
+  int et1, et2, et3, et4, et5; // soldiers of each type
+  int reward;                  // the catalogue's reward figure
 };
 
 // The objective manager's own columns; its mode and reward come from the two tables above.
 struct ObjectiveRow {
-  int levelTime;                 // as in the catalogue
-  int totalEnemies;              // as in the catalogue
-  int targetDistance;            // as in the catalogue
-  int et1, et2, et3, et4, et5;   // as in the catalogue
+  int levelTime;               // as in the catalogue
+  int totalEnemies;            // as in the catalogue
+  int targetDistance;          // as in the catalogue
+  int et1, et2, et3, et4, et5; // as in the catalogue
 };
 
 // Mode, kill target, waves and rewards by level index.
@@ -53,6 +53,6 @@ int ClampLevelIndex(int index, std::string_view reader);
 int CurrentLevel(std::string_view reader);
 // Mission 1..6 and level within the mission 1..5 of a level index.
 inline constexpr int MissionOf(int index) { return index / kLevelsPerMission + 1; }
-inline constexpr int LevelInMission(int index) { return index % kLevelsPerMission + 1; }   // level 1..5 within it
+inline constexpr int LevelInMission(int index) { return index % kLevelsPerMission + 1; } // level 1..5 within it
 
 } // namespace level

@@ -18,10 +18,10 @@ public:
   // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<TriggerCollision>& t);
 
-  sp::Handle<sp::GameObject> Player;       // found by name at start
-  sp::Handle<sp::GameObject> EnemyArea;    // the group switched on
-  sp::Handle<sp::GameObject> NextTrigger;  // set by the scene; unused
-  bool Measure_Distance = false;           // true once the player has entered
+  sp::Handle<sp::GameObject> Player;      // found by name at start
+  sp::Handle<sp::GameObject> EnemyArea;   // the group switched on
+  sp::Handle<sp::GameObject> NextTrigger; // set by the scene; unused
+  bool Measure_Distance = false;          // true once the player has entered
 
   // Finds the player.
   void Start() override;

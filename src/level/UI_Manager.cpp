@@ -17,7 +17,7 @@
 namespace level {
 
 namespace {
-constexpr double kEndScreenDelay = 2.5;   // seconds from the outcome to its screen
+constexpr double kEndScreenDelay = 2.5; // seconds from the outcome to its screen
 constexpr double kPauseFreezeDelay = 2.5;
 void SetActive(const sp::Handle<sp::GameObject>& o, bool on) {
   if (o) o->SetActive(on);

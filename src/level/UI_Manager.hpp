@@ -28,21 +28,21 @@ public:
   // The shared instance: the first live copy.
   static inline sp::Handle<UI_Manager> Instance;
 
-  sp::Handle<sp::GameObject> Player;            // found by name at start; carries the HUD
-  sp::Handle<sp::GameObject> InGameGUI;         // the in-game controls
-  sp::Handle<sp::GameObject> InGame_Gui;        // hidden while the tutorial is up
-  sp::Handle<sp::GameObject> Tutorial_Image;    // shown on the first game until dismissed
-  sp::Handle<sp::GameObject> Pause_GUI;         // the pause screen
-  sp::Handle<sp::GameObject> GameOver_GUI;      // the loss screen
-  sp::Handle<sp::GameObject> GameCompete_GUI;   // the win screen
-  sp::Handle<sp::GameObject> DarkScreen;        // carries an image; shown under the end screens
-  sp::Handle<sp::ui::Text> Scores_Text;         // the coin reward of a won level
-  sp::Handle<sp::ui::Text> CoinsEarned_Text;    // the gold reward of a won level
-  sp::Handle<sp::ui::Text> MissionDescription;  // hidden by HideText
-  std::string GameOver_Sound;                   // clip names, played on this object's source
-  std::string GameComplete_Sound;               // played with the win screen
-  std::array<int, kLevelCount> TotalCash{};     // coins paid per level on a win
-  std::array<int, kLevelCount> TotalGold{};     // gold paid per level on a win
+  sp::Handle<sp::GameObject> Player;           // found by name at start; carries the HUD
+  sp::Handle<sp::GameObject> InGameGUI;        // the in-game controls
+  sp::Handle<sp::GameObject> InGame_Gui;       // hidden while the tutorial is up
+  sp::Handle<sp::GameObject> Tutorial_Image;   // shown on the first game until dismissed
+  sp::Handle<sp::GameObject> Pause_GUI;        // the pause screen
+  sp::Handle<sp::GameObject> GameOver_GUI;     // the loss screen
+  sp::Handle<sp::GameObject> GameCompete_GUI;  // the win screen
+  sp::Handle<sp::GameObject> DarkScreen;       // carries an image; shown under the end screens
+  sp::Handle<sp::ui::Text> Scores_Text;        // the coin reward of a won level
+  sp::Handle<sp::ui::Text> CoinsEarned_Text;   // the gold reward of a won level
+  sp::Handle<sp::ui::Text> MissionDescription; // hidden by HideText
+  std::string GameOver_Sound;                  // clip names, played on this object's source
+  std::string GameComplete_Sound;              // played with the win screen
+  std::array<int, kLevelCount> TotalCash{};    // coins paid per level on a win
+  std::array<int, kLevelCount> TotalGold{};    // gold paid per level on a win
 
   // Takes the shared instance.
   void Awake() override;
@@ -77,15 +77,15 @@ public:
   void Hide_Tutorial();
   // Hide the mission description.
   void HideText();
-  void Call_Video_Int();        // a rewarded video unless ads were removed
-  void Call_Ads_Int();          // an interstitial unless ads were removed
-  void Call_Ads_Banner();       // the bottom banner unless ads were removed
-  void Call_Ads_HideBanner();   // no effect
+  void Call_Video_Int();      // a rewarded video unless ads were removed
+  void Call_Ads_Int();        // an interstitial unless ads were removed
+  void Call_Ads_Banner();     // the bottom banner unless ads were removed
+  void Call_Ads_HideBanner(); // no effect
 
   // Delayed calls.
-  void Stop_TimeScale();          // holds a paused game still
-  void GameOver_TimeScale();      // the loss screen, enemies hidden, time stopped
-  void GameCompete_TimeScale();   // the win screen and its sound, enemies hidden, time stopped
+  void Stop_TimeScale();        // holds a paused game still
+  void GameOver_TimeScale();    // the loss screen, enemies hidden, time stopped
+  void GameCompete_TimeScale(); // the win screen and its sound, enemies hidden, time stopped
 
 private:
   enum class Outcome { Playing, Won, Lost };

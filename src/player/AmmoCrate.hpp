@@ -17,7 +17,7 @@ public:
   // The pistol takes this share of a crate's rounds; the rifle and the shotgun take them all.
   static constexpr int kPistolShareDivisor = 2;
 
-  int Rounds = 0;   // added to each carried gun's reserve
+  int Rounds = 0; // added to each carried gun's reserve
 
   // The player's body walking in takes the rounds once; the crate switches itself off.
   void OnTriggerEnter(sp::Collider& other) override;

@@ -22,7 +22,7 @@ public:
   // Reach of the push from its centre.
   static constexpr float kRadius = 10.0f;
 
-  sp::Handle<sp::GameObject> Pos;   // the centre of the push
+  sp::Handle<sp::GameObject> Pos; // the centre of the push
 
   // Throws the body once, as it appears.
   void Start() override;

@@ -1,7 +1,6 @@
 #include "player/DeathView.hpp"
 
 #include <algorithm>
-
 #include <glm/trigonometric.hpp>
 
 #include "core/Engine.hpp"

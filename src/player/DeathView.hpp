@@ -2,11 +2,11 @@
 // The moment of death seen from the eyes: the view sinks to the ground and rolls over while
 // the screen darkens to red, in the seconds before the game-over screen.
 
-#include "core/Component.hpp"
-#include "core/Handle.hpp"
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+
+#include "core/Component.hpp"
+#include "core/Handle.hpp"
 
 namespace sp {
 class Transform;
@@ -33,9 +33,9 @@ public:
   // Opacity of the red at the end of the fall.
   static constexpr float kShade = 0.5f;
 
-  sp::Handle<sp::fps::DamageHandler> Health;   // whose death is watched
-  sp::Handle<sp::Transform> Eye;               // the camera's pivot
-  sp::Handle<sp::ui::Image> Shade;             // the red cover, hidden until the death
+  sp::Handle<sp::fps::DamageHandler> Health; // whose death is watched
+  sp::Handle<sp::Transform> Eye;             // the camera's pivot
+  sp::Handle<sp::ui::Image> Shade;           // the red cover, hidden until the death
 
   // How far the fall has gone, 0 (alive) to 1.
   [[nodiscard]] float Progress() const { return progress_; }

@@ -40,14 +40,14 @@ sp::Routine Gernade::Blast() {
   if (GernadeShell) GernadeShell->SetActive(false);
   if (Explosion) Explosion->SetActive(true);
   const glm::vec3 at = transform().position();
-  const std::vector<sp::Handle<sp::GameObject>> caught = Enemies;   // last frame's list
+  const std::vector<sp::Handle<sp::GameObject>> caught = Enemies; // last frame's list
   for (const auto& handle : caught) {
     sp::GameObject* e = handle.Get();
     if (!e || glm::distance(e->transform().position(), at) >= kReach) continue;
     auto* soldier = e->GetComponentInParent<enemies::Enemy_Controller>();
-    if (!soldier) continue;   // tanks and helicopters are not hurt by a hand grenade
+    if (!soldier) continue; // tanks and helicopters are not hurt by a hand grenade
     soldier->Die();
-    soldier->Exploded = true;   // thrown as by an explosion
+    soldier->Exploded = true; // thrown as by an explosion
   }
   Play(1);
   scene().Destroy(gameObject(), kRemoveAfter);

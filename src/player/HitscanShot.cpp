@@ -16,7 +16,8 @@ bool IsSoldierPart(const sp::GameObject& o) { return o.name() == "Enemy" || o.na
 std::string CurrentWeapon(const sp::Handle<sp::GameObject>& shooter) {
   const sp::fps::WeaponHolder* holder = shooter ? shooter->GetComponent<sp::fps::WeaponHolder>() : nullptr;
   if (!holder)
-    if (PlayerController* pc = PlayerController::Instance.Get()) holder = pc->gameObject().GetComponent<sp::fps::WeaponHolder>();
+    if (PlayerController* pc = PlayerController::Instance.Get())
+      holder = pc->gameObject().GetComponent<sp::fps::WeaponHolder>();
   return holder ? holder->CurrentWeaponName() : std::string();
 }
 } // namespace

@@ -19,8 +19,8 @@ public:
   // The soldier's root is this many parents above its head collider.
   static constexpr int kHeadToRoot = 7;
 
-  sp::Handle<sp::GameObject> BloodDust;     // created on hits on soldiers
-  sp::Handle<sp::GameObject> BloodDebris;   // created with the dust on hits on soldiers
+  sp::Handle<sp::GameObject> BloodDust;   // created on hits on soldiers
+  sp::Handle<sp::GameObject> BloodDebris; // created with the dust on hits on soldiers
 
   // The upgrades' damage of the gun in hand; other weapons keep the bullet's own.
   [[nodiscard]] float DamageFor(const sp::RaycastHit& hit) override;

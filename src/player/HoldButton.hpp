@@ -21,10 +21,10 @@ public:
   // Target, the two operations and Held, for the console.
   static void Reflect(sp::TypeBuilder<HoldButton>& t);
 
-  sp::Handle<sp::Component> Target;   // the component told; others on its object are not
-  std::string PressOperation;         // called when the pointer goes down
-  std::string ReleaseOperation;       // called when it lets go
-  bool Held = false;                  // the pointer is down on the button
+  sp::Handle<sp::Component> Target; // the component told; others on its object are not
+  std::string PressOperation;       // called when the pointer goes down
+  std::string ReleaseOperation;     // called when it lets go
+  bool Held = false;                // the pointer is down on the button
 
   // Calls the press or release operation when the pointer's state changes.
   void Update() override;

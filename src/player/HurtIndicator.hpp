@@ -37,7 +37,7 @@ public:
 
   // The edges in the order front (top of the screen), right, back (bottom), left.
   std::array<sp::Handle<sp::GameObject>, 4> Edges;
-  sp::Handle<sp::fps::DamageHandler> Health;   // whose hits are shown
+  sp::Handle<sp::fps::DamageHandler> Health; // whose hits are shown
 
   // The next hit came along this compass bearing (degrees, 0 along +z, 90 along +x).
   void ShotFrom(float bearing);

@@ -22,13 +22,29 @@ void NewPlayerController::Reflect(sp::TypeBuilder<NewPlayerController>& t) {
       .Op("WeaponChange", &NewPlayerController::WeaponChange);
 }
 
-void NewPlayerController::Fire() { Forward([](SoldierInput& i) { i.Fire(); }); }
-void NewPlayerController::StopFire() { Forward([](SoldierInput& i) { i.StopFire(); }); }
-void NewPlayerController::Reload() { Forward([](SoldierInput& i) { i.Reload(); }); }
-void NewPlayerController::Crouch() { Forward([](SoldierInput& i) { i.Crouch(); }); }
-void NewPlayerController::StopCrouch() { Forward([](SoldierInput& i) { i.StopCrouch(); }); }
-void NewPlayerController::Run() { Forward([](SoldierInput& i) { i.Run(); }); }
-void NewPlayerController::StopRun() { Forward([](SoldierInput& i) { i.StopRun(); }); }
-void NewPlayerController::WeaponChange() { Forward([](SoldierInput& i) { i.WeaponChange(); }); }
+void NewPlayerController::Fire() {
+  Forward([](SoldierInput& i) { i.Fire(); });
+}
+void NewPlayerController::StopFire() {
+  Forward([](SoldierInput& i) { i.StopFire(); });
+}
+void NewPlayerController::Reload() {
+  Forward([](SoldierInput& i) { i.Reload(); });
+}
+void NewPlayerController::Crouch() {
+  Forward([](SoldierInput& i) { i.Crouch(); });
+}
+void NewPlayerController::StopCrouch() {
+  Forward([](SoldierInput& i) { i.StopCrouch(); });
+}
+void NewPlayerController::Run() {
+  Forward([](SoldierInput& i) { i.Run(); });
+}
+void NewPlayerController::StopRun() {
+  Forward([](SoldierInput& i) { i.StopRun(); });
+}
+void NewPlayerController::WeaponChange() {
+  Forward([](SoldierInput& i) { i.WeaponChange(); });
+}
 
 } // namespace player

@@ -12,14 +12,14 @@ public:
   // The button handlers, as operations.
   static void Reflect(sp::TypeBuilder<NewPlayerController>& t);
 
-  void Fire();           // hold the trigger
-  void StopFire();       // let the trigger go
-  void Reload();         // start a reload
-  void Crouch();         // hold the crouch
-  void StopCrouch();     // stand up
-  void Run();            // hold the run
-  void StopRun();        // walk again
-  void WeaponChange();   // the next weapon
+  void Fire();         // hold the trigger
+  void StopFire();     // let the trigger go
+  void Reload();       // start a reload
+  void Crouch();       // hold the crouch
+  void StopCrouch();   // stand up
+  void Run();          // hold the run
+  void StopRun();      // walk again
+  void WeaponChange(); // the next weapon
 };
 
 } // namespace player

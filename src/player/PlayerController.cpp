@@ -17,7 +17,7 @@
 namespace player {
 
 namespace {
-constexpr double kLoadoutDelay = 0.1;   // after the upgrades have set their values
+constexpr double kLoadoutDelay = 0.1; // after the upgrades have set their values
 
 SoldierInput* Input() { return SoldierInput::Instance.Get(); }
 } // namespace

@@ -30,11 +30,11 @@ public:
   static constexpr const char* kRocketLauncher = "5RocketLauncher";
 
   sp::Handle<AmmoBank> PlayerInventory;            // on this object, taken at start
-  std::vector<sp::Handle<sp::GameObject>> Enemies;  // objects tagged "EnemyBody", as last looked up
-  bool FirstTime = false;     // the enemies have been alerted
-  bool Fire_Check = true;     // the next press may spend a stored missile
-  bool Crouch_Check = false;                        // the crouch button has the player down
-  bool Zoom_Check = false;                          // the zoom button has the sight raised
+  std::vector<sp::Handle<sp::GameObject>> Enemies; // objects tagged "EnemyBody", as last looked up
+  bool FirstTime = false;                          // the enemies have been alerted
+  bool Fire_Check = true;                          // the next press may spend a stored missile
+  bool Crouch_Check = false;                       // the crouch button has the player down
+  bool Zoom_Check = false;                         // the zoom button has the sight raised
 
   // Takes the inventory, schedules the loadout, silences the ears while "Sound" is 0.
   void Start() override;
@@ -50,13 +50,13 @@ public:
   void Fire();
   // Let the trigger go; the next press may spend a missile again.
   void StopFire();
-  void Reload();   // start a reload
+  void Reload(); // start a reload
   // Down, or up again when already down.
   void Crouch();
-  void StopCrouch();     // stand up
-  void Run();            // hold the run
-  void StopRun();        // walk again
-  void WeaponChange();   // the next weapon
+  void StopCrouch();   // stand up
+  void Run();          // hold the run
+  void StopRun();      // walk again
+  void WeaponChange(); // the next weapon
   // Raise the sight, or lower it when raised.
   void Zoom_In_Out();
 };

@@ -22,7 +22,7 @@ public:
   // World depth (z) the object keeps.
   static constexpr float kDepth = -1.0f;
 
-  sp::Handle<sp::GameObject> Player;   // found by name at start
+  sp::Handle<sp::GameObject> Player; // found by name at start
 
   // Finds the player.
   void Start() override;

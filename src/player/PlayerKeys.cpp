@@ -21,7 +21,7 @@ void PlayerKeys::Update() {
     if (ui->Pause_GUI && ui->Pause_GUI->activeSelf()) ui->Resume_Btn();
     else if (ui->InGameGUI && ui->InGameGUI->activeInHierarchy()) ui->Pause_Btn();
   }
-  if (engine().time().timeScale() <= 0) return;   // paused or over: the level takes no input
+  if (engine().time().timeScale() <= 0) return; // paused or over: the level takes no input
   player::PlayerController* pc = player::PlayerController::Instance.Get();
   if (pc && pc->isActiveAndEnabled()) {
     if (input->WasPressed("Fire")) pc->Fire();

@@ -26,13 +26,13 @@ public:
   static constexpr int kMaxArmour = 5;
   // Shown health per hit point without armour.
   static constexpr float kBaseMultiplier = 10.0f;
-  static constexpr float kArmourUnit = 2.5f;      // health per armour unit, and multiplier per unit
-  static constexpr float kHealthPack = 2.5f;      // health a pack restores
-  static constexpr float kPackThreshold = 10.0f;  // packs work only below this health
+  static constexpr float kArmourUnit = 2.5f;     // health per armour unit, and multiplier per unit
+  static constexpr float kHealthPack = 2.5f;     // health a pack restores
+  static constexpr float kPackThreshold = 10.0f; // packs work only below this health
 
-  float ArmourCount = 0;              // armour units held at level start
-  float HealthPackValue = 0;          // added to the health for display only
-  sp::Handle<sp::ui::Text> No_of_MK;  // the number of health packs held
+  float ArmourCount = 0;             // armour units held at level start
+  float HealthPackValue = 0;         // added to the health for display only
+  sp::Handle<sp::ui::Text> No_of_MK; // the number of health packs held
 
   // Starts with the multiplier of no armour.
   SoldierHud() { healthMultiplier = kBaseMultiplier; }

@@ -17,9 +17,9 @@ public:
   // The shared instance: the first to start.
   static inline sp::Handle<SoldierInput> Instance;
 
-  bool Fire_Held = false;     // the fire button is held
-  bool Run_Held = false;      // the run button is held
-  bool Crouch_Held = false;   // the crouch button is held
+  bool Fire_Held = false;   // the fire button is held
+  bool Run_Held = false;    // the run button is held
+  bool Crouch_Held = false; // the crouch button is held
 
   // Takes the shared instance when it is free.
   void Start() override;
@@ -28,11 +28,11 @@ public:
 
   // The on-screen buttons' handlers: each sets or clears its held flag.
   void Fire() { Fire_Held = true; }
-  void StopFire() { Fire_Held = false; }       // let the trigger go
-  void Run() { Run_Held = true; }              // hold the run
-  void StopRun() { Run_Held = false; }         // walk again
-  void Crouch() { Crouch_Held = true; }        // hold the crouch
-  void StopCrouch() { Crouch_Held = false; }   // stand up
+  void StopFire() { Fire_Held = false; }     // let the trigger go
+  void Run() { Run_Held = true; }            // hold the run
+  void StopRun() { Run_Held = false; }       // walk again
+  void Crouch() { Crouch_Held = true; }      // hold the crouch
+  void StopCrouch() { Crouch_Held = false; } // stand up
   // Start a reload now.
   void Reload();
   // The next weapon now.

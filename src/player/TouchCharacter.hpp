@@ -21,10 +21,10 @@ public:
   // The stick, motor, smoothing and direction, for the console.
   static void Reflect(sp::TypeBuilder<TouchCharacter>& t);
 
-  sp::Handle<sp::fps::TouchStick> Stick;      // the on-screen stick
-  sp::Handle<sp::fps::CharacterMotor> Motor;  // the motor it drives (this object's when unset)
-  float Smoothing = 10.0f;                    // how fast the direction follows the stick, per second
-  glm::vec2 Direction{0.0f};                  // the smoothed direction, each axis in -1..1
+  sp::Handle<sp::fps::TouchStick> Stick;     // the on-screen stick
+  sp::Handle<sp::fps::CharacterMotor> Motor; // the motor it drives (this object's when unset)
+  float Smoothing = 10.0f;                   // how fast the direction follows the stick, per second
+  glm::vec2 Direction{0.0f};                 // the smoothed direction, each axis in -1..1
 
   // Follows the stick (or, when it is let go, the move axes) and drives the motor.
   void FixedUpdate() override;

@@ -17,7 +17,7 @@ void TouchControlsSwitch::Start() {
 }
 
 void TouchControlsSwitch::Update() {
-  if (showing_) return;   // once shown they stay for the level
+  if (showing_) return; // once shown they stay for the level
   const sp::InputSystem* input = engine().System<sp::InputSystem>();
   if (input && input->TouchUsed()) Apply(true);
 }

@@ -19,8 +19,8 @@ public:
   static constexpr const char* kTypeName = "TouchControlsSwitch";
   static void Reflect(sp::TypeBuilder<TouchControlsSwitch>& t);
 
-  std::vector<sp::Handle<sp::GameObject>> TouchOnly;   // the stick and the on-screen buttons
-  sp::Handle<sp::GameObject> KeyHints;                 // shown while the touch controls are not
+  std::vector<sp::Handle<sp::GameObject>> TouchOnly; // the stick and the on-screen buttons
+  sp::Handle<sp::GameObject> KeyHints;               // shown while the touch controls are not
 
   // Whether the touch controls are showing now.
   [[nodiscard]] bool Showing() const { return showing_; }

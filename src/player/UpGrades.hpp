@@ -25,25 +25,25 @@ public:
 
   // One weapon's damage per hit, magazine and reserve rounds at their base values.
   struct Base {
-    int damage, magazine, bullets;   // hit damage, magazine rounds, reserve rounds
+    int damage, magazine, bullets; // hit damage, magazine rounds, reserve rounds
   };
-  static constexpr Base kPistol{10, 9, 54};          // the primary weapon
-  static constexpr Base kAssaultRifle{10, 22, 98};   // the first secondary weapon
-  static constexpr Base kShotgun{10, 6, 36};         // the second secondary weapon
+  static constexpr Base kPistol{10, 9, 54};        // the primary weapon
+  static constexpr Base kAssaultRifle{10, 22, 98}; // the first secondary weapon
+  static constexpr Base kShotgun{10, 6, 36};       // the second secondary weapon
 
-  sp::Handle<sp::GameObject> Player;   // found by name at start
+  sp::Handle<sp::GameObject> Player; // found by name at start
   // The pistol's values in force.
   int PrimaryWeaponDamage = kPistol.damage;
-  int PriamryWeaponMagazine = kPistol.magazine;   // rounds per magazine
-  int PriamryWeaponBullets = kPistol.bullets;     // reserve rounds at level start
+  int PriamryWeaponMagazine = kPistol.magazine; // rounds per magazine
+  int PriamryWeaponBullets = kPistol.bullets;   // reserve rounds at level start
   // The assault rifle's values in force.
   int SecondaryWeapon_M4A1_Damage = kAssaultRifle.damage;
-  int SecondaryWeapon_M4A1_Magazine = kAssaultRifle.magazine;   // rounds per magazine
-  int SecondaryWeapon_M4A1_Bullets = kAssaultRifle.bullets;     // reserve rounds at level start
+  int SecondaryWeapon_M4A1_Magazine = kAssaultRifle.magazine; // rounds per magazine
+  int SecondaryWeapon_M4A1_Bullets = kAssaultRifle.bullets;   // reserve rounds at level start
   // The shotgun's values in force.
   int SecondaryWeapon_ShotGun_Damage = kShotgun.damage;
-  int SecondaryWeapon_ShotGun_Magazine = kShotgun.magazine;   // rounds per magazine
-  int SecondaryWeapon_ShotGun_Bullets = kShotgun.bullets;     // reserve rounds at level start
+  int SecondaryWeapon_ShotGun_Magazine = kShotgun.magazine; // rounds per magazine
+  int SecondaryWeapon_ShotGun_Bullets = kShotgun.bullets;   // reserve rounds at level start
 
   // Upgrade levels 1..6 of each value.
   std::array<int, 6> PBD{}, PMC{}, PB{}, SM4_BD{}, SM4_MC{}, SM4_B{}, SSG_BD{}, SSG_MC{}, SSG_B{}, PH{};
@@ -57,8 +57,8 @@ public:
 
   // Back to the base values of one weapon.
   void SetPrimaryWeapon();
-  void SetSecondaryWeapon_M4A1();   // the assault rifle
-  void SetSecondaryWeapon_SG();     // the shotgun
+  void SetSecondaryWeapon_M4A1(); // the assault rifle
+  void SetSecondaryWeapon_SG();   // the shotgun
 };
 
 } // namespace player

@@ -44,21 +44,21 @@ inline constexpr std::array<WindowSizeChoice, 4> kWindowSizes{{{1280, 720}, {160
 
 // How the settings screen shows a setting.
 enum class SettingKind {
-  Toggle,  // 0 or 1
-  Slider,  // a real number from min to max in steps
-  Choice,  // a whole number from min to max, each with its own label
+  Toggle, // 0 or 1
+  Slider, // a real number from min to max in steps
+  Choice, // a whole number from min to max, each with its own label
 };
 
 // One row of the settings screen.
 struct Setting {
-  std::string_view key;    // the store key
-  std::string_view label;  // what the screen calls it
+  std::string_view key;   // the store key
+  std::string_view label; // what the screen calls it
   SettingKind kind;
-  bool isFloat;            // stored as a float (else an int)
-  float def;               // the fresh-install value
+  bool isFloat; // stored as a float (else an int)
+  float def;    // the fresh-install value
   float min;
   float max;
-  float step;              // one press of left or right
+  float step; // one press of left or right
 };
 
 // Every setting in the order the screen shows them.

@@ -60,10 +60,8 @@ void CachingLoadExample::Start() {
   if (Instance) return;
   Instance = this;
   // Only a root object can outlive its scene.
-  if (gameObject().transform().Parent() == nullptr)
-    scene().DontDestroyOnLoad(gameObject());
-  else
-    sp::LogWarning("level packs: {} is not a root object and goes with its scene", gameObject().name());
+  if (gameObject().transform().Parent() == nullptr) scene().DontDestroyOnLoad(gameObject());
+  else sp::LogWarning("level packs: {} is not a root object and goes with its scene", gameObject().name());
 }
 
 void CachingLoadExample::MainCall() {
@@ -138,10 +136,8 @@ sp::GameObject* CachingLoadExample::PlacePatch(int number) {
   sp::GameObject& copy =
       scene().Instantiate(*Patches[static_cast<std::size_t>(i)], transform().position(), glm::quat(1, 0, 0, 0));
   copy.transform().SetPosition(Positions[static_cast<std::size_t>(i)]);
-  if (p.rotated)
-    copy.transform().SetEulerAngles(p.euler);
-  else
-    copy.transform().SetRotation(glm::quat(1, 0, 0, 0));
+  if (p.rotated) copy.transform().SetEulerAngles(p.euler);
+  else copy.transform().SetRotation(glm::quat(1, 0, 0, 0));
   copy.transform().SetLocalScale(p.scale);
   return &copy;
 }

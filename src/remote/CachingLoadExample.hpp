@@ -56,10 +56,10 @@ public:
   sp::Routine DownloadAndCache(int packIndex);
   // Place a copy of pack 1..5 as in the placement table; nothing while it is not loaded.
   void Patch1();
-  void Patch2();  // place pack 2
-  void Patch3();  // place pack 3
-  void Patch4();  // place pack 4
-  void Patch5();  // place pack 5
+  void Patch2(); // place pack 2
+  void Patch3(); // place pack 3
+  void Patch4(); // place pack 4
+  void Patch5(); // place pack 5
 
   // Record that pack `index` has loaded as this template; an index outside the slots is
   // refused with a log line.

@@ -42,37 +42,37 @@ public:
   static constexpr float kSnapDoneDistanceSquared = 0.25f;
 
   // --- Settings ---
-  int startingPage = 0;                   // the page shown when the panel opens
-  float fastSwipeThresholdTime = 0.3f;    // seconds a drag may last and still flip one page
-  int fastSwipeThresholdDistance = 100;   // units a quick drag must travel to flip a page
-  float decelerationRate = 10.0f;         // how fast the snap closes on its page, per second
-  sp::Handle<sp::ui::Button> prevButton;  // the "<" button: snaps one page back
-  sp::Handle<sp::ui::Button> nextButton;  // the ">" button: snaps one page on
+  int startingPage = 0;                  // the page shown when the panel opens
+  float fastSwipeThresholdTime = 0.3f;   // seconds a drag may last and still flip one page
+  int fastSwipeThresholdDistance = 100;  // units a quick drag must travel to flip a page
+  float decelerationRate = 10.0f;        // how fast the snap closes on its page, per second
+  sp::Handle<sp::ui::Button> prevButton; // the "<" button: snaps one page back
+  sp::Handle<sp::ui::Button> nextButton; // the ">" button: snaps one page on
   // Indicator pictures (not reflected: pictures are not values).
-  sp::ui::SpritePtr unselectedPage;       // the dot of a page not shown
-  sp::ui::SpritePtr selectedPage;         // the dot of the page shown
-  sp::Handle<sp::Transform> pageSelectionIcons;  // parent of the dots, one child per page
-  sp::Handle<sp::GameObject> MoreGamePager;      // the panel Disable hides
-  sp::Handle<PagerLoader> ref_pageLoader;        // store links of the pages; found in the scene when unset
+  sp::ui::SpritePtr unselectedPage;             // the dot of a page not shown
+  sp::ui::SpritePtr selectedPage;               // the dot of the page shown
+  sp::Handle<sp::Transform> pageSelectionIcons; // parent of the dots, one child per page
+  sp::Handle<sp::GameObject> MoreGamePager;     // the panel Disable hides
+  sp::Handle<PagerLoader> ref_pageLoader;       // store links of the pages; found in the scene when unset
 
   // --- State ---
-  sp::Handle<sp::ui::ScrollRect> _scrollRectComponent;  // the scroll view the pager drives
-  sp::Handle<sp::ui::RectTransform> _scrollRectRect;     // the visible window; its size is a page's
-  sp::Handle<sp::ui::RectTransform> _container;          // the strip holding the pages
-  int _pageCount = 0;                                    // pages in the strip
-  bool _horizontal = true;                               // pages side by side rather than stacked
-  int _fastSwipeThresholdMaxLimit = 0;                   // a drag longer than a page is no quick flip
-  std::vector<glm::vec2> _pagePositions;                 // where the strip sits to show each page
-  int _currentPage = 0;                                  // the page shown or being snapped to
-  bool _lerp = false;                                    // a snap is under way
-  glm::vec2 _lerpTo{0.0f};                               // where the snap ends
-  bool _dragging = false;                                // a drag has begun moving the strip
-  float _timeStamp = 0.0f;                               // unscaled time the drag began
-  glm::vec2 _startPosition{0.0f};                        // the strip's position when the drag began
-  bool _showPageSelection = false;                       // the dots are shown (one per page, both pictures set)
-  int _previousPageSelectionIndex = -1;                  // the page whose dot is lit; -1 none yet
-  std::vector<sp::Handle<sp::ui::Image>> _pageSelectionImages;  // the dots, by page
-  float pageChangerTime = 0.0f;                          // seconds since the page last changed
+  sp::Handle<sp::ui::ScrollRect> _scrollRectComponent;         // the scroll view the pager drives
+  sp::Handle<sp::ui::RectTransform> _scrollRectRect;           // the visible window; its size is a page's
+  sp::Handle<sp::ui::RectTransform> _container;                // the strip holding the pages
+  int _pageCount = 0;                                          // pages in the strip
+  bool _horizontal = true;                                     // pages side by side rather than stacked
+  int _fastSwipeThresholdMaxLimit = 0;                         // a drag longer than a page is no quick flip
+  std::vector<glm::vec2> _pagePositions;                       // where the strip sits to show each page
+  int _currentPage = 0;                                        // the page shown or being snapped to
+  bool _lerp = false;                                          // a snap is under way
+  glm::vec2 _lerpTo{0.0f};                                     // where the snap ends
+  bool _dragging = false;                                      // a drag has begun moving the strip
+  float _timeStamp = 0.0f;                                     // unscaled time the drag began
+  glm::vec2 _startPosition{0.0f};                              // the strip's position when the drag began
+  bool _showPageSelection = false;                             // the dots are shown (one per page, both pictures set)
+  int _previousPageSelectionIndex = -1;                        // the page whose dot is lit; -1 none yet
+  std::vector<sp::Handle<sp::ui::Image>> _pageSelectionImages; // the dots, by page
+  float pageChangerTime = 0.0f;                                // seconds since the page last changed
 
   // Lays out the pages, shows the starting page and hooks up the two buttons.
   void Start() override;

@@ -30,9 +30,9 @@ namespace remote {
 
 // One game's large picture with its size (the size is what the console can read).
 struct LargePicture {
-  sp::ImagePtr texture;  // the decoded picture; empty until one arrives
-  int width = 0;         // pixels across
-  int height = 0;        // pixels down
+  sp::ImagePtr texture; // the decoded picture; empty until one arrives
+  int width = 0;        // pixels across
+  int height = 0;       // pixels down
   // The size, for the console.
   static void Reflect(sp::RecordBuilder<LargePicture>& r) {
     r.Field("width", &LargePicture::width).Field("height", &LargePicture::height);

@@ -27,8 +27,8 @@ struct RemoteSettings {
   // The more-games feed.
   std::string feed = "file:remote/feed.xml";
   // The two documents of the remote XML check.
-  std::string xmlData = "file:remote/XMLDATA.xml";                    // logged as its structure
-  std::string levelProgression = "file:remote/LevelProgression.xml";  // logged with its texts
+  std::string xmlData = "file:remote/XMLDATA.xml";                   // logged as its structure
+  std::string levelProgression = "file:remote/LevelProgression.xml"; // logged with its texts
 
   // The data folder's file when present, else the content folder's.
   [[nodiscard]] static RemoteSettings Load(const std::filesystem::path& contentDir,

@@ -2,10 +2,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "scenes/LevelLayout.hpp"
-#include "scenes/SoldierTemplate.hpp"
-#include "scenes/TextureLibrary.hpp"
-#include "scenes/VehicleFactory.hpp"
 #include "audio/AudioSource.hpp"
 #include "audio/Synth.hpp"
 #include "core/GameObject.hpp"
@@ -15,13 +11,17 @@
 #include "enemies/BlastForce.hpp"
 #include "enemies/Enemy_Controller.hpp"
 #include "enemies/OilDrum_Explosion.hpp"
-#include "player/AmmoCrate.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/CapsuleCollider.hpp"
+#include "player/AmmoCrate.hpp"
 #include "render/MeshFactory.hpp"
 #include "render/MeshRenderer.hpp"
 #include "render/ParticleEmitter.hpp"
 #include "render/ParticlePresets.hpp"
+#include "scenes/LevelLayout.hpp"
+#include "scenes/SoldierTemplate.hpp"
+#include "scenes/TextureLibrary.hpp"
+#include "scenes/VehicleFactory.hpp"
 
 namespace scenes {
 
@@ -77,8 +77,9 @@ sp::GameObject& EnemyFactory::DrumTemplate(sp::Scene& scene) {
       {sp::MeshFactory::Cylinder(0.31f, 0.05f, 18), glm::translate(glm::mat4(1.0f), {0, 0.3f, 0}), 1},
       {sp::MeshFactory::Cylinder(0.31f, 0.05f, 18), glm::translate(glm::mat4(1.0f), {0, 0.62f, 0}), 1},
   });
-  drum.AddComponent<sp::MeshRenderer>(mesh, std::vector<sp::Material>{sp::Material({0.75f, 0.12f, 0.08f, 1}, TextureLibrary::Metal(1)),
-                                                                      sp::Material({0.2f, 0.2f, 0.2f, 1})});
+  drum.AddComponent<sp::MeshRenderer>(
+      mesh, std::vector<sp::Material>{sp::Material({0.75f, 0.12f, 0.08f, 1}, TextureLibrary::Metal(1)),
+                                      sp::Material({0.2f, 0.2f, 0.2f, 1})});
   auto& shape = drum.AddComponent<sp::CapsuleCollider>();
   shape.SetRadius(0.3f);
   shape.SetHeight(0.9f);
@@ -90,16 +91,18 @@ sp::GameObject& EnemyFactory::DrumTemplate(sp::Scene& scene) {
 
 sp::GameObject& EnemyFactory::PlaceCrate(sp::Scene& scene, sp::GameObject& parent, glm::vec3 at) {
   constexpr glm::vec3 kCrateSize{0.9f, 0.55f, 0.6f};
-  constexpr glm::vec3 kPickupReach{1.8f, 2.0f, 1.8f};   // walking up to it is enough
+  constexpr glm::vec3 kPickupReach{1.8f, 2.0f, 1.8f}; // walking up to it is enough
   sp::GameObject& crate = scene.CreateObject("AmmoCrate", &parent.transform());
   crate.SetTag(player::AmmoCrate::kTag);
   crate.transform().SetPosition(at);
   static const sp::MeshPtr mesh = sp::MeshFactory::Combine({
       {sp::MeshFactory::Cube(kCrateSize), glm::translate(glm::mat4(1.0f), {0, kCrateSize.y * 0.5f, 0}), 0},
-      {sp::MeshFactory::Cube({kCrateSize.x + 0.02f, 0.08f, kCrateSize.z + 0.02f}), glm::translate(glm::mat4(1.0f), {0, kCrateSize.y, 0}), 1},
+      {sp::MeshFactory::Cube({kCrateSize.x + 0.02f, 0.08f, kCrateSize.z + 0.02f}),
+       glm::translate(glm::mat4(1.0f), {0, kCrateSize.y, 0}), 1},
   });
-  crate.AddComponent<sp::MeshRenderer>(mesh, std::vector<sp::Material>{sp::Material({0.33f, 0.4f, 0.22f, 1}, TextureLibrary::Metal(0)),
-                                                                       sp::Material({0.85f, 0.7f, 0.15f, 1})});
+  crate.AddComponent<sp::MeshRenderer>(
+      mesh, std::vector<sp::Material>{sp::Material({0.33f, 0.4f, 0.22f, 1}, TextureLibrary::Metal(0)),
+                                      sp::Material({0.85f, 0.7f, 0.15f, 1})});
   auto& box = crate.AddComponent<sp::BoxCollider>();
   box.SetCenterAndSize({0, kPickupReach.y * 0.5f, 0}, kPickupReach);
   box.SetTrigger(true);
@@ -107,7 +110,8 @@ sp::GameObject& EnemyFactory::PlaceCrate(sp::Scene& scene, sp::GameObject& paren
   return crate;
 }
 
-sp::GameObject& EnemyFactory::PlaceSoldier(sp::Scene& scene, sp::GameObject& parent, const EnemyPlacement& e, glm::vec3 origin) {
+sp::GameObject& EnemyFactory::PlaceSoldier(sp::Scene& scene, sp::GameObject& parent, const EnemyPlacement& e,
+                                           glm::vec3 origin) {
   sp::GameObject& soldier = scene.Instantiate(SoldierTemplate(scene), &parent.transform());
   soldier.transform().SetPosition(origin + e.at);
   soldier.transform().SetEulerAngles({0, e.yaw, 0});

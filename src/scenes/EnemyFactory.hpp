@@ -26,9 +26,9 @@ public:
   static constexpr float kGroundSize = 280.0f;
 
   // The scene's soldier, drum and explosion templates (built on first use in that scene).
-  static sp::GameObject& SoldierTemplate(sp::Scene& scene);     // the soldier
-  static sp::GameObject& DrumTemplate(sp::Scene& scene);        // the oil drum
-  static sp::GameObject& ExplosionTemplate(sp::Scene& scene);   // the drum's explosion
+  static sp::GameObject& SoldierTemplate(sp::Scene& scene);   // the soldier
+  static sp::GameObject& DrumTemplate(sp::Scene& scene);      // the oil drum
+  static sp::GameObject& ExplosionTemplate(sp::Scene& scene); // the drum's explosion
 
   // Put the group's soldiers and drums under `group`; positions are relative to the zone's
   // centre `origin`. A group of the level being played also gets ground for the fallen.

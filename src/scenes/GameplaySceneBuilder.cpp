@@ -1,43 +1,43 @@
 #include "scenes/GameplaySceneBuilder.hpp"
 
-#include <string_view>
-
 #include <fmt/format.h>
+
+#include <string_view>
 
 #include "audio/AudioListener.hpp"
 #include "audio/AudioSource.hpp"
 #include "audio/Synth.hpp"
-#include "scenes/EnemyFactory.hpp"
-#include "scenes/PlayerTemplate.hpp"
-#include "scenes/GameplayScreens.hpp"
-#include "scenes/Models.hpp"
-#include "scenes/ObjectiveMarker.hpp"
-#include "scenes/ServiceObjects.hpp"
-#include "scenes/TextureLibrary.hpp"
-#include "scenes/UiFactory.hpp"
-#include "scenes/ZoneWorld.hpp"
 #include "core/DebugLog.hpp"
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
 #include "level/CheckPoint.hpp"
-#include "player/AmmoCrate.hpp"
 #include "level/GameManager.hpp"
 #include "level/GameManager1.hpp"
-#include "level/LevelTables.hpp"
 #include "level/Game_Manager.hpp"
+#include "level/LevelTables.hpp"
 #include "level/TriggerCollision.hpp"
 #include "level/UI_Manager.hpp"
 #include "nav/NavGeometry.hpp"
 #include "nav/NavigationSystem.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/CapsuleCollider.hpp"
-#include "render/Camera.hpp"
+#include "player/AmmoCrate.hpp"
 #include "remote/CachingLoadExample.hpp"
+#include "render/Camera.hpp"
 #include "render/Light.hpp"
 #include "render/MeshFactory.hpp"
 #include "render/MeshRenderer.hpp"
+#include "scenes/EnemyFactory.hpp"
+#include "scenes/GameplayScreens.hpp"
+#include "scenes/Models.hpp"
+#include "scenes/ObjectiveMarker.hpp"
+#include "scenes/PlayerTemplate.hpp"
+#include "scenes/ServiceObjects.hpp"
+#include "scenes/TextureLibrary.hpp"
+#include "scenes/UiFactory.hpp"
+#include "scenes/ZoneWorld.hpp"
 #include "ui/Image.hpp"
 #include "ui/RectTransform.hpp"
 #include "ui/Text.hpp"
@@ -57,7 +57,7 @@ std::vector<glm::vec3> KeepClear(const LevelLayouts& layouts, int zone) {
   const glm::vec3 origin = ZoneOrigin(zone);
   auto group = [&](const EnemyGroup& g) {
     for (const auto& e : g.enemies) {
-      if (e.kind == "heli" || e.kind == "jet") continue;   // in the air, over whatever stands there
+      if (e.kind == "heli" || e.kind == "jet") continue; // in the air, over whatever stands there
       points.push_back(origin + e.at);
       if (e.hasCombat) points.push_back(origin + e.combat);
     }
@@ -83,7 +83,7 @@ std::vector<glm::vec3> KeepClear(const LevelLayouts& layouts, int zone) {
 sp::GameObject& Group(sp::Scene& scene, std::string name, sp::Transform& parent, const EnemyGroup& content,
                       glm::vec3 zoneOrigin, bool played) {
   sp::GameObject& g = scene.CreateObject(std::move(name), &parent);
-  if (played) EnemyFactory::Populate(scene, g, content, zoneOrigin);   // only the level played is peopled
+  if (played) EnemyFactory::Populate(scene, g, content, zoneOrigin); // only the level played is peopled
   g.SetActive(false);
   return g;
 }
@@ -124,7 +124,8 @@ void BuildObjectiveMarker(sp::Scene& scene, int level, sp::GameObject& goal, sp:
   Models::Place(scene, "Beacon", sp::MeshFactory::Cube({0.9f, 0.6f, 0.05f}), {sp::Material({1.0f, 0.55f, 0.1f, 1})},
                 {0.35f, 1.2f, 0}, 0, &goal.transform());
   sp::GameObject& canvas = UiFactory::Canvas(scene, "ObjectiveHUD", 6);
-  sp::GameObject& marker = UiFactory::Panel(scene, "GoalMarker", canvas, {0, 0}, {26, 26}, {0, 0}, {1.0f, 0.55f, 0.1f, 0.9f});
+  sp::GameObject& marker =
+      UiFactory::Panel(scene, "GoalMarker", canvas, {0, 0}, {26, 26}, {0, 0}, {1.0f, 0.55f, 0.1f, 0.9f});
   marker.GetComponent<sp::ui::Image>()->raycastTarget = false;
   sp::GameObject& label = UiFactory::Label(scene, "Distance", marker, "", 22, {0.5f, 0.0f}, {160, 30}, {0, -22},
                                            sp::ui::TextAnchor::MiddleCenter, {1.0f, 0.85f, 0.55f, 1}, true);
@@ -178,9 +179,9 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
   // The catalogue, the objective manager and the wave manager.
   sp::GameObject& catalogueObject = scene.CreateObject("GameManager");
   BuildSkins(catalogueObject.AddComponent<level::GameManager>(), currentZone);
-  sp::GameObject& target = Models::Place(scene, "Distance_Target", sp::MeshFactory::Cylinder(0.15f, 3.0f),
-                                         {sp::Material({0.9f, 0.2f, 0.15f, 1})},
-                                         ZoneOrigin(currentZone) + layouts_.levels[static_cast<std::size_t>(current)].distanceTarget);
+  sp::GameObject& target = Models::Place(
+      scene, "Distance_Target", sp::MeshFactory::Cylinder(0.15f, 3.0f), {sp::Material({0.9f, 0.2f, 0.15f, 1})},
+      ZoneOrigin(currentZone) + layouts_.levels[static_cast<std::size_t>(current)].distanceTarget);
   auto& objective = scene.CreateObject("GameManager1").AddComponent<level::GameManager1>();
   objective.Player = &player;
   objective.Distance_Target = &target.transform();
@@ -219,16 +220,19 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
     sp::GameObject& levelWaves = scene.CreateObject(name, &enemies2.transform());
     levelWaves.transform().SetPosition(origin);
     auto& waves = manager.EnemiesWaves[slot].EnemiesForWave;
-    waves.emplace_back(&first);   // entry 0, never released by the manager: the first group
+    waves.emplace_back(&first); // entry 0, never released by the manager: the first group
     for (std::size_t w = 0; w < l.waves.size(); ++w)
-      waves.emplace_back(&Group(scene, fmt::format("Wave_{}", w + 1), levelWaves.transform(), l.waves[w], origin, n == current));
+      waves.emplace_back(
+          &Group(scene, fmt::format("Wave_{}", w + 1), levelWaves.transform(), l.waves[w], origin, n == current));
 
     // Only the level being played listens at its triggers: levels of one zone share ground.
     sp::GameObject& levelTriggers = scene.CreateObject(name, &triggers.transform());
     for (std::size_t k = 0; k < l.triggers.size(); ++k) {
       const TriggerVolume& t = l.triggers[k];
-      sp::GameObject& area = Group(scene, fmt::format("Area_{}", k + 1), levelEnemies.transform(), t.area, origin, n == current);
-      sp::GameObject& v = Volume(scene, fmt::format("Trigger_{}", k + 1), levelTriggers.transform(), origin + t.center, t.size);
+      sp::GameObject& area =
+          Group(scene, fmt::format("Area_{}", k + 1), levelEnemies.transform(), t.area, origin, n == current);
+      sp::GameObject& v =
+          Volume(scene, fmt::format("Trigger_{}", k + 1), levelTriggers.transform(), origin + t.center, t.size);
       v.AddComponent<level::TriggerCollision>().EnemyArea = &area;
     }
     for (std::size_t k = 0; k < l.checkpoints.size(); ++k) {

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/SceneBuilder.hpp"
 #include "scenes/LevelLayout.hpp"
 #include "scenes/ZoneWorld.hpp"
-#include "core/SceneBuilder.hpp"
 
 namespace scenes {
 

@@ -1,18 +1,18 @@
 #include "scenes/GameplayScreens.hpp"
 
-#include <array>
-
 #include <fmt/format.h>
 
+#include <array>
+
+#include "core/GameObject.hpp"
+#include "core/Scene.hpp"
+#include "frontend/SettingsScreen.hpp"
 #include "level/LevelClock.hpp"
+#include "level/LevelTables.hpp"
+#include "level/UI_Manager.hpp"
 #include "scenes/KillCounter.hpp"
 #include "scenes/SettingsScreenBuilder.hpp"
 #include "scenes/UiFactory.hpp"
-#include "frontend/SettingsScreen.hpp"
-#include "core/GameObject.hpp"
-#include "core/Scene.hpp"
-#include "level/LevelTables.hpp"
-#include "level/UI_Manager.hpp"
 #include "ui/Button.hpp"
 #include "ui/Image.hpp"
 #include "ui/RectTransform.hpp"
@@ -36,12 +36,12 @@ const std::array<const char*, level::kLevelCount / level::kLevelsPerMission> kMi
     "Enemy's Den", "Boulder Trail", "Antarctic Wars", "The Dying Forest", "Nuclear Dump", "Civil Defence"};
 
 // A centred window with a title, for the pause and end screens.
-sp::GameObject& Window(sp::Scene& scene, const char* name, sp::GameObject& canvas, const char* title, glm::vec4 titleColor,
-                       glm::vec2 size) {
+sp::GameObject& Window(sp::Scene& scene, const char* name, sp::GameObject& canvas, const char* title,
+                       glm::vec4 titleColor, glm::vec2 size) {
   // A little below the middle, clear of the objective line at the top.
   sp::GameObject& screen = UiFactory::Panel(scene, name, canvas, kCentre, size, {0, kWindowDrop}, kPanelColor);
-  UiFactory::Label(scene, "Title", screen, title, kTitleSize, {0.5f, 1.0f}, {size.x - 40, 90}, {0, -70}, TextAnchor::MiddleCenter,
-                   titleColor, true);
+  UiFactory::Label(scene, "Title", screen, title, kTitleSize, {0.5f, 1.0f}, {size.x - 40, 90}, {0, -70},
+                   TextAnchor::MiddleCenter, titleColor, true);
   return screen;
 }
 
@@ -53,7 +53,8 @@ void Controls(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager,
   ui.InGameGUI = &controls;
 }
 
-void Information(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui, int levelIndex) {
+void Information(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui,
+                 int levelIndex) {
   sp::GameObject& info = UiFactory::Panel(scene, "InGame_Gui", canvas, kCentre, {1280, 720});
   info.GetComponent<sp::ui::RectTransform>()->StretchToParent();
   UiFactory::Panel(scene, "ClockPlate", info, {0.5f, 1.0f}, {430, 56}, {105, -40}, {0.03f, 0.04f, 0.03f, 0.4f})
@@ -69,7 +70,8 @@ void Information(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manag
   sp::GameObject& text = UiFactory::Button(
       scene, "MissionDescription", info,
       fmt::format("{}  -  Level {:02}   Kill {} enemies", kMissionTitles[static_cast<std::size_t>(mission - 1)],
-                  level::LevelInMission(levelIndex), level::PlayTable()[static_cast<std::size_t>(levelIndex)].killTarget),
+                  level::LevelInMission(levelIndex),
+                  level::PlayTable()[static_cast<std::size_t>(levelIndex)].killTarget),
       manager, "HideText", {0.5f, 1.0f}, {600, 50}, {0, -100});
   text.GetComponentInChildren<sp::ui::Text>()->fontSize = 22;
   ui.MissionDescription = text.GetComponentInChildren<sp::ui::Text>();
@@ -87,7 +89,8 @@ void Pause(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, le
   frontend::SettingsScreen& settings = BuildSettingsScreen(scene, canvas, SettingsScreenLayout{});
   settings.ReturnTo = &pause;
   settings.gameObject().SetActive(false);
-  UiFactory::Button(scene, "Settings", pause, "SETTINGS", settings.gameObject(), "Open", kCentre, kWideButton, {0, -95});
+  UiFactory::Button(scene, "Settings", pause, "SETTINGS", settings.gameObject(), "Open", kCentre, kWideButton,
+                    {0, -95});
 }
 
 void GameOver(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui) {
@@ -104,8 +107,8 @@ void Complete(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager,
   sp::GameObject& done = Window(scene, "GameCompete_GUI", canvas, "LEVEL COMPLETE", kWinColor, {660, 520});
   UiFactory::Label(scene, "CoinsCaption", done, "Coins", 30, kCentre, {200, 44}, {-110, 95}, TextAnchor::MiddleRight,
                    kTitleColor);
-  sp::GameObject& coins =
-      UiFactory::Label(scene, "Scores_Text", done, "0", 40, kCentre, {200, 44}, {110, 95}, TextAnchor::MiddleLeft, kWinColor, true);
+  sp::GameObject& coins = UiFactory::Label(scene, "Scores_Text", done, "0", 40, kCentre, {200, 44}, {110, 95},
+                                           TextAnchor::MiddleLeft, kWinColor, true);
   UiFactory::Label(scene, "GoldCaption", done, "Gold", 30, kCentre, {200, 44}, {-110, 40}, TextAnchor::MiddleRight,
                    kTitleColor);
   sp::GameObject& gold = UiFactory::Label(scene, "CoinsEarned_Text", done, "0", 40, kCentre, {200, 44}, {110, 40},

@@ -11,12 +11,12 @@ public:
   static constexpr const char* kTypeName = "KillCounter";
   static void Reflect(sp::TypeBuilder<KillCounter>& t);
 
-  int Level = 0;   // the level index whose kill target is shown
+  int Level = 0; // the level index whose kill target is shown
 
   void LateUpdate() override;
 
 private:
-  int shownKills_ = -1, shownTarget_ = -1;   // what the text says now (no text rebuilt per frame)
+  int shownKills_ = -1, shownTarget_ = -1; // what the text says now (no text rebuilt per frame)
 };
 
 } // namespace scenes

@@ -1,14 +1,14 @@
 #include "scenes/LevelLayout.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <sstream>
-
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "core/FileRead.hpp"
 #include "core/JsonErrors.hpp"
@@ -20,7 +20,7 @@ using Json = nlohmann::json;
 
 constexpr int kEnemyTypes = 5;
 constexpr int kDestinations = 5;
-constexpr int kMaxCrateRounds = 1000;   // a crate holds at most this many rounds a gun
+constexpr int kMaxCrateRounds = 1000; // a crate holds at most this many rounds a gun
 constexpr float kZoneHalf = kZoneSize * 0.5f;
 // Far above what a level needs, low enough that a level never stalls the frame or the memory.
 constexpr std::size_t kMaxEnemiesPerLevel = 256;
@@ -91,8 +91,11 @@ EnemyPlacement Enemy(const Json& j, const std::string& path) {
   EnemyPlacement e;
   if (const Json* k = Member(j, "kind")) {
     static const char* const kKinds[] = {"soldier", "tank", "heli", "jet", "turret", "submarine"};
-    const bool known = k->is_string() && std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* n) { return *k == n; });
-    if (!known) throw FieldError{Join(path, "kind"), "expected \"soldier\", \"tank\", \"heli\", \"jet\", \"turret\" or \"submarine\""};
+    const bool known =
+        k->is_string() && std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* n) { return *k == n; });
+    if (!known)
+      throw FieldError{Join(path, "kind"),
+                       "expected \"soldier\", \"tank\", \"heli\", \"jet\", \"turret\" or \"submarine\""};
     e.kind = k->get<std::string>();
   }
   if (e.kind == "tank" || e.kind == "heli") {
@@ -103,7 +106,9 @@ EnemyPlacement Enemy(const Json& j, const std::string& path) {
     if (!m || !m->is_string() || (*m != first && *m != second))
       throw FieldError{Join(path, "model"), fmt::format("expected \"{}\" or \"{}\"", first, second)};
     e.model = m->get<std::string>();
-    if (!Member(j, "combat")) throw FieldError{Join(path, "combat"), tank ? "a tank needs its stand-by point" : "a helicopter needs its hover point"};
+    if (!Member(j, "combat"))
+      throw FieldError{Join(path, "combat"),
+                       tank ? "a tank needs its stand-by point" : "a helicopter needs its hover point"};
   } else if (Member(j, "model")) {
     throw FieldError{Join(path, "model"), "only tanks and helicopters have a model"};
   }
@@ -112,7 +117,8 @@ EnemyPlacement Enemy(const Json& j, const std::string& path) {
   e.at = Point(*at, Join(path, "at"));
   if (const Json* t = Member(j, "type")) e.type = WholeIn(*t, Join(path, "type"), 0, kEnemyTypes - 1);
   if (const Json* y = Member(j, "yaw")) e.yaw = Real(*y, Join(path, "yaw"), "a number of degrees");
-  if (const Json* d = Member(j, "destination")) e.destination = WholeIn(*d, Join(path, "destination"), 0, kDestinations - 1);
+  if (const Json* d = Member(j, "destination"))
+    e.destination = WholeIn(*d, Join(path, "destination"), 0, kDestinations - 1);
   if (const Json* c = Member(j, "combat")) {
     e.combat = Point(*c, Join(path, "combat"));
     e.hasCombat = true;
@@ -151,7 +157,8 @@ EnemyGroup Group(const Json& j, const std::string& path, Budget& budget) {
   if (const Json* list = Member(j, "enemies")) {
     if (!list->is_array()) throw FieldError{Join(path, "enemies"), "expected a list"};
     Spend(budget.enemies, list->size(), kMaxEnemiesPerLevel, Join(path, "enemies"), "enemies");
-    for (std::size_t i = 0; i < list->size(); ++i) g.enemies.push_back(Enemy((*list)[i], Index(Join(path, "enemies"), i)));
+    for (std::size_t i = 0; i < list->size(); ++i)
+      g.enemies.push_back(Enemy((*list)[i], Index(Join(path, "enemies"), i)));
   }
   if (const Json* list = Member(j, "drums")) {
     if (!list->is_array()) throw FieldError{Join(path, "drums"), "expected a list"};
@@ -168,7 +175,9 @@ glm::vec3 Size(const Json& j, const std::string& path) {
 }
 
 LevelLayout Level(const Json& j) {
-  CheckKeys(j, "", {"index", "start", "startYaw", "distanceTarget", "firstGroup", "waves", "triggers", "checkpoints", "crates"});
+  CheckKeys(
+      j, "",
+      {"index", "start", "startYaw", "distanceTarget", "firstGroup", "waves", "triggers", "checkpoints", "crates"});
   LevelLayout l;
   Budget budget;
   const Json* start = Member(j, "start");
@@ -220,7 +229,8 @@ LevelLayout Level(const Json& j) {
       v.at = Point(*at, Join(path, "at"));
       const Json* r = Member((*c)[i], "rounds");
       if (!r || !r->is_number_integer() || r->get<int>() <= 0 || r->get<int>() > kMaxCrateRounds)
-        throw FieldError{Join(path, "rounds"), fmt::format("expected a whole number of rounds from 1 to {}", kMaxCrateRounds)};
+        throw FieldError{Join(path, "rounds"),
+                         fmt::format("expected a whole number of rounds from 1 to {}", kMaxCrateRounds)};
       v.rounds = r->get<int>();
       l.crates.push_back(v);
     }
@@ -252,8 +262,8 @@ LevelLayouts ParseLevelLayouts(std::string_view text, std::string_view fileName)
     const Json* index = j.is_object() ? Member(j, "index") : nullptr;
     if (!index || !index->is_number_integer() || index->get<long long>() < 0 ||
         index->get<long long>() >= level::kLevelCount) {
-      out.errors.push_back(fmt::format("{}: levels[{}]: index: expected a whole number 0..{}", fileName, k,
-                                       level::kLevelCount - 1));
+      out.errors.push_back(
+          fmt::format("{}: levels[{}]: index: expected a whole number 0..{}", fileName, k, level::kLevelCount - 1));
       continue;
     }
     const int n = index->get<int>();
@@ -290,7 +300,8 @@ LevelLayouts LoadLevelLayouts(const std::filesystem::path& file) {
   const sp::FileReadResult read = sp::ReadFileCapped(file, kMaxFileBytes, text, error);
   if (read != sp::FileReadResult::Ok) {
     LevelLayouts out;
-    out.errors.push_back(fmt::format("{}: cannot be read ({})", file.string(), read == sp::FileReadResult::Missing ? "not found" : error));
+    out.errors.push_back(fmt::format("{}: cannot be read ({})", file.string(),
+                                     read == sp::FileReadResult::Missing ? "not found" : error));
     return out;
   }
   return ParseLevelLayouts(text, file.filename().string());

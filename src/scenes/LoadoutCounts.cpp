@@ -18,7 +18,7 @@ void LoadoutCounts::LateUpdate() {
   const sp::fps::Inventory* inv = Inventory.Get();
   if (!inv) return;
   const int grenades = inv->Units(GrenadeBank), missiles = inv->Units(MissileBank);
-  if (grenades == shownGrenades_ && missiles == shownMissiles_) return;   // no text rebuilt per frame
+  if (grenades == shownGrenades_ && missiles == shownMissiles_) return; // no text rebuilt per frame
   shownGrenades_ = grenades;
   shownMissiles_ = missiles;
   if (auto* text = gameObject().GetComponent<sp::ui::Text>())

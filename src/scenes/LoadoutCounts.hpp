@@ -17,9 +17,9 @@ public:
   // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<LoadoutCounts>& t);
 
-  sp::Handle<sp::fps::Inventory> Inventory;   // the player's banks
-  int GrenadeBank = 3;                        // bank index of the grenades
-  int MissileBank = 4;                        // bank index of the missiles
+  sp::Handle<sp::fps::Inventory> Inventory; // the player's banks
+  int GrenadeBank = 3;                      // bank index of the grenades
+  int MissileBank = 4;                      // bank index of the missiles
 
   // Rewrites this object's text when either count changes.
   void LateUpdate() override;

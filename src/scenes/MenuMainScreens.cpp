@@ -1,7 +1,6 @@
 // The main menu's screens: the menu itself, settings, the exit prompt, the more-games panel
 // and the balances; and the pop-ups laid over every screen.
 
-#include "scenes/MenuSceneParts.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
 #include "frontend/MainMenu.hpp"
@@ -10,6 +9,7 @@
 #include "frontend/SettingsScreen.hpp"
 #include "frontend/SocialLink.hpp"
 #include "frontend/shop.hpp"
+#include "scenes/MenuSceneParts.hpp"
 #include "scenes/SettingsScreenBuilder.hpp"
 #include "ui/CanvasGroup.hpp"
 #include "ui/Image.hpp"
@@ -48,7 +48,8 @@ void BuildMenu(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend
   On(Btn(s, "RateUs", screen, "RATE US", {0, 0.5f}, {250, 60}, {165, -12}), m, "RateUs_Btn");
   On(Btn(s, "MoreGames", screen, "MORE GAMES", {0, 0.5f}, {250, 60}, {165, -84}), m, "MoreGames");
   if (sp::GameObject* share = s.Find(kShareObject))
-    On(On(Btn(s, "ShareGame", screen, "SHARE GAME", {0, 0.5f}, {250, 60}, {165, -156}), m, "Btn_Sound"), *share, "share");
+    On(On(Btn(s, "ShareGame", screen, "SHARE GAME", {0, 0.5f}, {250, 60}, {165, -156}), m, "Btn_Sound"), *share,
+       "share");
   On(Btn(s, "InApp", screen, "BUY COINS & GOLD", {1, 0.5f}, {250, 60}, {-165, 60}, {0.55f, 0.45f, 0.12f, 1}, 22), m,
      "IN_APP_Button");
   On(Btn(s, "RemoveAdds", screen, "REMOVE ADS", {1, 0.5f}, {250, 60}, {-165, -12}), m, "IN_APP_Button");
@@ -62,7 +63,8 @@ void BuildMenu(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend
   const char* linkOps[] = {"Link1_Btn", "Link2_Btn", "Link3_Btn"};
   const char* linkNames[] = {"DESERT STORM", "SNIPER RIDGE", "TANK FRONT"};
   for (int k = 0; k < 3; ++k)
-    On(Btn(s, "Link" + std::to_string(k + 1), screen, linkNames[k], {0, 0}, {146, 48}, {95.0f + 152.0f * k, 112}, kCard, 16),
+    On(Btn(s, "Link" + std::to_string(k + 1), screen, linkNames[k], {0, 0}, {146, 48}, {95.0f + 152.0f * k, 112}, kCard,
+           16),
        m, linkOps[k]);
   const char* socialNames[] = {"FB", "FbShare", "FbLike", "FbInvite"};
   const char* socialOps[] = {"FB_Btn", "Fb_Share_Btn", "Fb_Like_Btn", "Fb_Invite_Btn"};
@@ -72,7 +74,6 @@ void BuildMenu(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend
     On(Btn(s, socialNames[k], screen, socialCaptions[k], {1, 0}, {112, 48}, {-416.0f + 118.0f * k, 112},
            {0.20f, 0.30f, 0.52f, 1}, 16),
        m, socialOps[k]);
-
 }
 
 void BuildSettings(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend::MainMenu& menu) {
@@ -81,8 +82,8 @@ void BuildSettings(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, fron
   // The music and sound switches on the left, every other setting beside them.
   sp::GameObject& panel = Box(s, "Panel", screen, kCentre, {400, 420}, {-410, -10}, kPanel);
   Caption(s, "Title", panel, "SOUND", 46, kTop, {360, 70}, {0, -50}, kSand, true);
-  const auto row = [&](const char* label, const char* onName, const char* offName, const char* onOp,
-                       const char* offOp, float y, std::array<sp::Handle<sp::GameObject>, 2>& field) {
+  const auto row = [&](const char* label, const char* onName, const char* offName, const char* onOp, const char* offOp,
+                       float y, std::array<sp::Handle<sp::GameObject>, 2>& field) {
     Caption(s, std::string(label) + "Label", panel, label, 30, kCentre, {160, 60}, {-95, y}, kSand, true,
             sp::ui::TextAnchor::MiddleLeft);
     field[0] = &On(Btn(s, onName, panel, "ON", kCentre, {160, 64}, {85, y}, {0.25f, 0.52f, 0.22f, 1}), m, onOp);
@@ -117,7 +118,7 @@ void BuildMoreGames(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, fro
   // Always active: the canvas group hides it and lets pointers through while closed.
   sp::GameObject& panel = Screen(s, "MoreGamesPanel", canvas, {0.03f, 0.04f, 0.03f, 0.92f}, true);
   menu.moregames = &panel.AddComponent<sp::ui::CanvasGroup>();
-  Caption(s, "Title", panel, "MORE GAMES", 54, kTop, {480, 80}, {0, -60}, kSand, true);   // clear of the balances
+  Caption(s, "Title", panel, "MORE GAMES", 54, kTop, {480, 80}, {0, -60}, kSand, true); // clear of the balances
   BuildMoreGamesPager(s, panel, menu);
   On(Btn(s, "Back", panel, "BACK", kBottom, {240, 64}, {0, 90}), m, "MoreGamesBack");
 }
@@ -168,11 +169,12 @@ void BuildOverlays(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, fron
       {"gp_3", "1,000 GOLD", "$29.99", "Purchase_GoldPackThree"},
   };
   for (int k = 0; k < 6; ++k) {
-    const int column = k % 3, row = k / 3;   // three packs of coins above three of gold
+    const int column = k % 3, row = k / 3; // three packs of coins above three of gold
     const float x = -270.0f + 270.0f * static_cast<float>(column);
     const float y = 70.0f - 110.0f * static_cast<float>(row);
     const Pack& pack = kPacks[k];
-    sp::GameObject& button = Btn(s, pack.name, panel, pack.caption, kCentre, {250, 90}, {x, y}, k < 3 ? kCard : kOlive, 24);
+    sp::GameObject& button =
+        Btn(s, pack.name, panel, pack.caption, kCentre, {250, 90}, {x, y}, k < 3 ? kCard : kOlive, 24);
     if (auto* caption = button.transform().Find("Text")) {
       caption->gameObject().GetComponent<sp::ui::RectTransform>()->AnchorAt(kCentre, {250, 50}, {0, 14});
     }
@@ -180,7 +182,8 @@ void BuildOverlays(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, fron
     On(button, m, "Btn_Sound");
     if (iap) On(button, *iap, pack.operation);
   }
-  sp::GameObject& removeAds = On(Btn(s, "remove_ads", panel, "REMOVE ADS  $2.99", kBottom, {300, 64}, {-170, 56}, kGo, 24), m, "Btn_Sound");
+  sp::GameObject& removeAds =
+      On(Btn(s, "remove_ads", panel, "REMOVE ADS  $2.99", kBottom, {300, 64}, {-170, 56}, kGo, 24), m, "Btn_Sound");
   if (iap) On(removeAds, *iap, "Purchase_AddsFree");
   menu.Back_Btns[frontend::MainMenu::kBackInApp] =
       &Shown(On(Btn(s, "Back", panel, "CLOSE", kBottom, {220, 64}, {190, 56}, kStop, 26), m, "IN_APP_EXIT"), false);

@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "scenes/MenuSceneParts.hpp"
 #include "core/Engine.hpp"
 #include "core/Scene.hpp"
 #include "frontend/MainMenu.hpp"
 #include "remote/MoreGamesPager.hpp"
 #include "remote/PagerLoader.hpp"
 #include "remote/RemoteSettings.hpp"
+#include "scenes/MenuSceneParts.hpp"
 #include "ui/Button.hpp"
 #include "ui/Image.hpp"
 #include "ui/RectTransform.hpp"
@@ -29,10 +29,10 @@ constexpr glm::vec4 kPictureWaiting{0.17f, 0.20f, 0.13f, 1};
 constexpr int kDotSelected = 22;
 constexpr int kDotUnselected = 14;
 constexpr float kIconSpacing = 34.0f;
-constexpr glm::vec2 kArrowSize{70, 120};        // the previous and next buttons
-constexpr float kArrowX = 380.0f;               // their distance left and right of the centre
-constexpr glm::vec2 kIconRowSize{140, 30};      // the row of indicator dots
-constexpr glm::vec2 kIconRowOffset{0, -180};    // where that row sits below the pages
+constexpr glm::vec2 kArrowSize{70, 120};     // the previous and next buttons
+constexpr float kArrowX = 380.0f;            // their distance left and right of the centre
+constexpr glm::vec2 kIconRowSize{140, 30};   // the row of indicator dots
+constexpr glm::vec2 kIconRowOffset{0, -180}; // where that row sits below the pages
 
 // A round dot picture of the given diameter.
 sp::ui::SpritePtr Dot(int diameter, glm::vec4 colour) {

@@ -3,12 +3,6 @@
 #include "audio/AudioListener.hpp"
 #include "audio/AudioSource.hpp"
 #include "audio/Synth.hpp"
-#include "scenes/MenuSceneParts.hpp"
-#include "scenes/Models.hpp"
-#include "scenes/ServiceObjects.hpp"
-#include "scenes/TextureLibrary.hpp"
-#include "scenes/UiFactory.hpp"
-#include "scenes/ZoneWorld.hpp"
 #include "core/Engine.hpp"
 #include "core/Scene.hpp"
 #include "frontend/MainMenu.hpp"
@@ -18,12 +12,18 @@
 #include "remote/DataLoader_Xml.hpp"
 #include "remote/RemoteSettings.hpp"
 #include "remote/Test_XML.hpp"
-#include "services/IAPs.hpp"
-#include "services/Share.hpp"
 #include "render/Camera.hpp"
 #include "render/Light.hpp"
 #include "render/MeshFactory.hpp"
 #include "render/MeshRenderer.hpp"
+#include "scenes/MenuSceneParts.hpp"
+#include "scenes/Models.hpp"
+#include "scenes/ServiceObjects.hpp"
+#include "scenes/TextureLibrary.hpp"
+#include "scenes/UiFactory.hpp"
+#include "scenes/ZoneWorld.hpp"
+#include "services/IAPs.hpp"
+#include "services/Share.hpp"
 #include "ui/Button.hpp"
 #include "ui/Image.hpp"
 #include "ui/RectTransform.hpp"
@@ -40,7 +40,7 @@ sp::GameObject& Box(sp::Scene& scene, std::string name, sp::GameObject& parent, 
 
 sp::GameObject& Screen(sp::Scene& scene, std::string name, sp::GameObject& parent, glm::vec4 color, bool shown) {
   sp::GameObject& o = color.a > 0 ? UiFactory::Cover(scene, std::move(name), parent, color)
-                                   : UiFactory::Panel(scene, std::move(name), parent, {0.5f, 0.5f}, {0, 0});
+                                  : UiFactory::Panel(scene, std::move(name), parent, {0.5f, 0.5f}, {0, 0});
   if (color.a <= 0) o.GetComponent<sp::ui::RectTransform>()->StretchToParent();
   return Shown(o, shown);
 }
@@ -48,8 +48,8 @@ sp::GameObject& Screen(sp::Scene& scene, std::string name, sp::GameObject& paren
 sp::ui::Text& Caption(sp::Scene& scene, std::string name, sp::GameObject& parent, std::string text, float size,
                       glm::vec2 anchor, glm::vec2 box, glm::vec2 offset, glm::vec4 color, bool bold,
                       sp::ui::TextAnchor align) {
-  sp::GameObject& o = UiFactory::Label(scene, std::move(name), parent, std::move(text), size, anchor, box, offset,
-                                       align, color, bold);
+  sp::GameObject& o =
+      UiFactory::Label(scene, std::move(name), parent, std::move(text), size, anchor, box, offset, align, color, bold);
   auto* t = o.GetComponent<sp::ui::Text>();
   t->raycastTarget = false;
   return *t;
@@ -113,11 +113,12 @@ void BuildBackdrop(sp::Scene& scene) {
 } // namespace
 
 void MenuSceneBuilder::Build(sp::Scene& scene) {
-  ZoneWorld::ApplyLook(scene.engine(), ZoneWorld::Look(0));   // the desert den behind the menu
+  ZoneWorld::ApplyLook(scene.engine(), ZoneWorld::Look(0)); // the desert den behind the menu
   BuildBackdrop(scene);
   PlaceServices(scene);
   // The level-pack loader outlives the menu; the copy of a later menu load stays idle.
-  const auto remoteSettings = remote::RemoteSettings::Load(scene.engine().config().contentDir, scene.engine().config().dataDir);
+  const auto remoteSettings =
+      remote::RemoteSettings::Load(scene.engine().config().contentDir, scene.engine().config().dataDir);
   auto& packs = scene.CreateObject("CachingLoadExample").AddComponent<remote::CachingLoadExample>();
   packs.BundleURL = remoteSettings.BundleURL;
   packs.AssetName = remoteSettings.AssetName;
@@ -143,7 +144,7 @@ void MenuSceneBuilder::Build(sp::Scene& scene) {
   source.volume = 0.6f;
   source.music = true;
   auto& menu = menuObject.AddComponent<frontend::MainMenu>();
-  menu.i = level::kLevelCount;   // the grid answers every level until it is locked
+  menu.i = level::kLevelCount; // the grid answers every level until it is locked
   menu.MainMenuMusic = sp::Synth::kMenuTheme;
   menu.Btn_Click = sp::Synth::kUiClick;
   const auto links = frontend::StoreLinks::Load(scene.engine().config().contentDir / "store_links.json");

@@ -3,11 +3,10 @@
 // helpers) and one builder per group of screens. Only the menu scene builder uses them.
 
 #include <array>
-#include <optional>
-#include <string>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
+#include <string>
 
 #include "core/Value.hpp"
 #include "ui/TextLayout.hpp"
@@ -28,16 +27,16 @@ class shop;
 namespace scenes::menu {
 
 // The menu's palette: dark olive panels, sand captions, orange for the way forward.
-inline constexpr glm::vec4 kShade{0.04f, 0.05f, 0.03f, 0.55f};   // dims the backdrop behind the screens
-inline constexpr glm::vec4 kPanel{0.09f, 0.11f, 0.07f, 0.94f};   // screen panels
-inline constexpr glm::vec4 kCard{0.17f, 0.20f, 0.13f, 0.97f};    // cards on a panel
-inline constexpr glm::vec4 kOlive{0.27f, 0.33f, 0.20f, 0.98f};   // ordinary buttons
-inline constexpr glm::vec4 kGo{0.86f, 0.50f, 0.12f, 1.0f};       // the way forward
-inline constexpr glm::vec4 kStop{0.62f, 0.17f, 0.12f, 1.0f};     // leaving and refusing
-inline constexpr glm::vec4 kLockedGrey{0.22f, 0.22f, 0.22f, 0.97f};   // locked levels and missions
-inline constexpr glm::vec4 kSand{0.96f, 0.92f, 0.80f, 1.0f};     // captions
-inline constexpr glm::vec4 kGold{0.99f, 0.80f, 0.28f, 1.0f};     // gold and titles
-inline constexpr glm::vec4 kDim{0.70f, 0.70f, 0.64f, 1.0f};      // secondary text
+inline constexpr glm::vec4 kShade{0.04f, 0.05f, 0.03f, 0.55f};      // dims the backdrop behind the screens
+inline constexpr glm::vec4 kPanel{0.09f, 0.11f, 0.07f, 0.94f};      // screen panels
+inline constexpr glm::vec4 kCard{0.17f, 0.20f, 0.13f, 0.97f};       // cards on a panel
+inline constexpr glm::vec4 kOlive{0.27f, 0.33f, 0.20f, 0.98f};      // ordinary buttons
+inline constexpr glm::vec4 kGo{0.86f, 0.50f, 0.12f, 1.0f};          // the way forward
+inline constexpr glm::vec4 kStop{0.62f, 0.17f, 0.12f, 1.0f};        // leaving and refusing
+inline constexpr glm::vec4 kLockedGrey{0.22f, 0.22f, 0.22f, 0.97f}; // locked levels and missions
+inline constexpr glm::vec4 kSand{0.96f, 0.92f, 0.80f, 1.0f};        // captions
+inline constexpr glm::vec4 kGold{0.99f, 0.80f, 0.28f, 1.0f};        // gold and titles
+inline constexpr glm::vec4 kDim{0.70f, 0.70f, 0.64f, 1.0f};         // secondary text
 
 // A coloured rectangle anchored at a point of its parent.
 sp::GameObject& Box(sp::Scene& scene, std::string name, sp::GameObject& parent, glm::vec2 anchor, glm::vec2 size,

@@ -2,12 +2,12 @@
 // buttons is built too (the mission buttons of missions 2..6 are its first five entries),
 // but only the mission list and the stepper lead anywhere in this scene.
 
-#include "scenes/MenuSceneParts.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
 #include "frontend/LevelTexts.hpp"
 #include "frontend/MainMenu.hpp"
 #include "frontend/ScreenLink.hpp"
+#include "scenes/MenuSceneParts.hpp"
 #include "ui/Image.hpp"
 #include "ui/Text.hpp"
 
@@ -43,17 +43,20 @@ void BuildMissions(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, fron
   Caption(s, "Title", screen, "SELECT MISSION", 52, kTop, {800, 80}, {0, -110}, kSand, true);
   constexpr glm::vec2 card{340, 150};
   for (int mission = 1; mission <= 6; ++mission) {
-    const float x = -370.0f + 370.0f * static_cast<float>((mission - 1) % 3);
-    const float y = 95.0f - 175.0f * static_cast<float>((mission - 1) / 3);
+    const int column = (mission - 1) % 3, row = (mission - 1) / 3; // two rows of three missions
+    const float x = -370.0f + 370.0f * static_cast<float>(column);
+    const float y = 95.0f - 175.0f * static_cast<float>(row);
     const std::string caption = "MISSION " + std::to_string(mission) + "\n" +
                                 frontend::kMissionButtonTitles[static_cast<std::size_t>(mission - 1)];
-    sp::GameObject& button = On(Btn(s, "Mission" + std::to_string(mission), screen, caption, kCentre, card, {x, y}, kCard, 28),
-                                m, "GameModeSelection_Btn", sp::Value(mission));
+    sp::GameObject& button =
+        On(Btn(s, "Mission" + std::to_string(mission), screen, caption, kCentre, card, {x, y}, kCard, 28), m,
+           "GameModeSelection_Btn", sp::Value(mission));
     if (mission == 1) continue;
     const auto j = static_cast<std::size_t>(mission - 2);
     menu.Level_Buttons[j] = &Shown(button, false);
     AddLockAndStars(s, button, menu, j, card);
-    sp::GameObject& locked = Box(s, "Mission" + std::to_string(mission) + "Locked", screen, kCentre, card, {x, y}, kLockedGrey);
+    sp::GameObject& locked =
+        Box(s, "Mission" + std::to_string(mission) + "Locked", screen, kCentre, card, {x, y}, kLockedGrey);
     Caption(s, "Text", locked, caption + "\nLOCKED", 24, kCentre, card, {0, 0}, kDim, true);
     menu.Locked_Level_Buttons[j] = &locked;
   }
@@ -67,8 +70,8 @@ void BuildMissions(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, fron
 void BuildLevelSelection(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend::MainMenu& menu) {
   sp::GameObject& screen = Screen(s, "LevelSelection", canvas, {0, 0, 0, 0}, false);
   menu.LevelSelection = &screen;
-  menu.MissionTitle = &Caption(s, "MissionTitle", screen, frontend::kMissionTitles[0], 54, kTop, {900, 80}, {0, -110},
-                               kSand, true);
+  menu.MissionTitle =
+      &Caption(s, "MissionTitle", screen, frontend::kMissionTitles[0], 54, kTop, {900, 80}, {0, -110}, kSand, true);
 
   sp::GameObject& stepper = Box(s, "LevelNo_Selection", screen, kCentre, {700, 320}, {0, 0}, kPanel);
   menu.LevelNo_Selection = &stepper;
@@ -78,7 +81,8 @@ void BuildLevelSelection(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m
   menu.Level_D_No = &Caption(s, "Level_D_No", stepper, "01", 84, kTop, {240, 120}, {0, -120}, kGold, true);
   menu.R_Btn = &On(Btn(s, "R_Btn", stepper, ">", kTop, {110, 110}, {200, -120}, kOlive, 60), m, "Buttons_LR",
                    sp::Value("Right"));
-  Caption(s, "RewardLabel", stepper, "REWARD   COINS                 GOLD", 22, kBottom, {640, 34}, {0, 92}, kDim, true);
+  Caption(s, "RewardLabel", stepper, "REWARD   COINS                 GOLD", 22, kBottom, {640, 34}, {0, 92}, kDim,
+          true);
   menu.Level_Description = &Caption(s, "Level_Description", stepper, frontend::LevelDescriptions()[0], 34, kBottom,
                                     {640, 50}, {40, 50}, kSand, true);
 
@@ -92,11 +96,12 @@ void BuildLevelSelection(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m
   // The older grid: levels 6..30 (1..5 are the mission buttons), its description and cover.
   sp::GameObject& grid = Screen(s, "LevelGrid", screen, {0, 0, 0, 0}, false);
   for (int k = frontend::MainMenu::kLockableMissions; k < level::kLevelCount; ++k) {
-    const float x = -500.0f + 111.0f * static_cast<float>(k % 10);
-    const float y = 150.0f - 110.0f * static_cast<float>(k / 10);
-    sp::GameObject& button = On(Btn(s, "Level" + std::to_string(k + 1), grid, std::to_string(k + 1), kCentre, {100, 96},
-                                    {x, y}, kCard, 30),
-                                m, "Level_Btn", sp::Value(k));
+    const int column = k % 10, row = k / 10; // rows of ten levels
+    const float x = -500.0f + 111.0f * static_cast<float>(column);
+    const float y = 150.0f - 110.0f * static_cast<float>(row);
+    sp::GameObject& button =
+        On(Btn(s, "Level" + std::to_string(k + 1), grid, std::to_string(k + 1), kCentre, {100, 96}, {x, y}, kCard, 30),
+           m, "Level_Btn", sp::Value(k));
     menu.Level_Buttons[static_cast<std::size_t>(k)] = &button;
     AddLockAndStars(s, button, menu, static_cast<std::size_t>(k), {100, 96});
   }

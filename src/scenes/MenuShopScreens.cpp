@@ -3,13 +3,13 @@
 
 #include <array>
 
-#include "scenes/MenuSceneParts.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
 #include "frontend/MainMenu.hpp"
 #include "frontend/ScreenLink.hpp"
 #include "frontend/WeaponSlotBrowser.hpp"
 #include "frontend/shop.hpp"
+#include "scenes/MenuSceneParts.hpp"
 #include "ui/Image.hpp"
 #include "ui/Text.hpp"
 
@@ -34,14 +34,42 @@ struct GroupLook {
   std::array<const char*, 3> prices;
 };
 constexpr std::array<GroupLook, 4> kGroups{{
-    {2, 2, "MediKitsTab", "MEDI-KITS", "Patch yourself up in the field.", "HEALTH PACK", "Buy_HealthPack",
-     "Medi_kits_Btn", {"1200 COINS + 3 GOLD", "2500 COINS + 7 GOLD", "4200 COINS + 10 GOLD"}},
-    {3, 1, "ArmourTab", "ARMOUR", "Plates that soak up enemy fire.", "ARMOUR", "Buy_Armour", "Armours_Btn",
+    {2,
+     2,
+     "MediKitsTab",
+     "MEDI-KITS",
+     "Patch yourself up in the field.",
+     "HEALTH PACK",
+     "Buy_HealthPack",
+     "Medi_kits_Btn",
+     {"1200 COINS + 3 GOLD", "2500 COINS + 7 GOLD", "4200 COINS + 10 GOLD"}},
+    {3,
+     1,
+     "ArmourTab",
+     "ARMOUR",
+     "Plates that soak up enemy fire.",
+     "ARMOUR",
+     "Buy_Armour",
+     "Armours_Btn",
      {"1500 COINS + 3 GOLD", "2800 COINS + 7 GOLD", "4500 COINS + 10 GOLD"}},
-    {4, 3, "AirStrikeTab", "AIR STRIKE", "Grenades for crowded corners.", "GRENADE", "Buy_Grenade", "AirStrike_Btn",
+    {4,
+     3,
+     "AirStrikeTab",
+     "AIR STRIKE",
+     "Grenades for crowded corners.",
+     "GRENADE",
+     "Buy_Grenade",
+     "AirStrike_Btn",
      {"800 COINS + 1 GOLD", "2000 COINS + 3 GOLD", "3600 COINS + 6 GOLD"}},
-    {5, 4, "MissilesTab", "MISSILES", "Rockets for the launcher: tanks and helicopters.", "MISSILE", "Buy_Missile",
-     "Missiles_Btn", {"1000 COINS + 1 GOLD", "2500 COINS + 3 GOLD", "4000 COINS + 6 GOLD"}},
+    {5,
+     4,
+     "MissilesTab",
+     "MISSILES",
+     "Rockets for the launcher: tanks and helicopters.",
+     "MISSILE",
+     "Buy_Missile",
+     "Missiles_Btn",
+     {"1000 COINS + 1 GOLD", "2500 COINS + 3 GOLD", "4000 COINS + 6 GOLD"}},
 }};
 constexpr std::array<int, 3> kUnits{1, 3, 5};
 
@@ -52,11 +80,11 @@ void BuildTopBar(sp::Scene& s, sp::GameObject& screen, sp::GameObject& m, sp::Ga
   On(On(Btn(s, "GetCoins", bar, "+ COINS", {0, 1}, {160, 46}, {420, -25}, {0.55f, 0.45f, 0.12f, 1}, 22), m,
         "IN_APP_Button"),
      so, "Coins_Btn");
-  const std::array<const char*, 6> names{"WeaponsTabBtn", "PowerUpsTabBtn", "MediKitsTabBtn", "ArmourTabBtn",
-                                         "AirStrikeTabBtn", "MissilesTabBtn"};
+  const std::array<const char*, 6> names{"WeaponsTabBtn", "PowerUpsTabBtn",  "MediKitsTabBtn",
+                                         "ArmourTabBtn",  "AirStrikeTabBtn", "MissilesTabBtn"};
   const std::array<const char*, 6> captions{"WEAPONS", "POWER-UPS", "MEDI-KITS", "ARMOUR", "AIR STRIKE", "MISSILES"};
-  const std::array<const char*, 6> ops{"Weapons_Btn", "PowerUp_Btn", "Medi_kits_Btn", "Armours_Btn", "AirStrike_Btn",
-                                       "Missiles_Btn"};
+  const std::array<const char*, 6> ops{"Weapons_Btn", "PowerUp_Btn",   "Medi_kits_Btn",
+                                       "Armours_Btn", "AirStrike_Btn", "Missiles_Btn"};
   shop.Active_Btns.resize(6);
   for (std::size_t k = 0; k < 6; ++k) {
     const float x = -500.0f + 200.0f * static_cast<float>(k);
@@ -71,7 +99,8 @@ void BuildTopBar(sp::Scene& s, sp::GameObject& screen, sp::GameObject& m, sp::Ga
 frontend::ScreenLink& BuildWeaponsTab(sp::Scene& s, sp::GameObject& screen, sp::GameObject& so, frontend::shop& shop) {
   sp::GameObject& tab = Screen(s, "WeaponsTab", screen, {0, 0, 0, 0}, true);
   shop.OtherObjects[0] = &tab;
-  const auto card = [&](const char* name, float x, const char* title, const char* line1, const char* line2) -> sp::GameObject& {
+  const auto card = [&](const char* name, float x, const char* title, const char* line1,
+                        const char* line2) -> sp::GameObject& {
     sp::GameObject& c = Box(s, name, tab, kCentre, {360, 330}, {x, -30}, kCard);
     Caption(s, "Title", c, title, 28, kTop, {340, 50}, {0, -40}, kSand, true);
     Caption(s, "Line1", c, line1, 22, kTop, {340, 34}, {0, -90}, kGold, true);
@@ -89,13 +118,16 @@ frontend::ScreenLink& BuildWeaponsTab(sp::Scene& s, sp::GameObject& screen, sp::
   On(Btn(s, "Equip", shotgun, "EQUIP", kBottom, {240, 60}, {0, 60}), so, "Equip_Weapons", sp::Value(2));
   shop.Equipped_Btn[1] = &Box(s, "Equipped", shotgun, kBottom, {240, 60}, {0, 60}, {0.25f, 0.52f, 0.22f, 1});
   Caption(s, "Text", *shop.Equipped_Btn[1], "EQUIPPED", 26, kCentre, {240, 60}, {0, 0}, kSand, true);
-  shop.Weapon_BuyBtn[0] = &On(Btn(s, "Buy", shotgun, "BUY", kBottom, {240, 60}, {0, 60}, kGo), so, "Buy_Weapons", sp::Value(1));
+  shop.Weapon_BuyBtn[0] =
+      &On(Btn(s, "Buy", shotgun, "BUY", kBottom, {240, 60}, {0, 60}, kGo), so, "Buy_Weapons", sp::Value(1));
 
   // The launcher's "in your kit" plate lies under its BUY button in the same way.
-  sp::GameObject& rocket = card("RocketLauncher", 390, "ROCKET LAUNCHER", "6500 COINS + 15 GOLD", "Comes with 2 missiles.");
+  sp::GameObject& rocket =
+      card("RocketLauncher", 390, "ROCKET LAUNCHER", "6500 COINS + 15 GOLD", "Comes with 2 missiles.");
   sp::GameObject& owned = Box(s, "Owned", rocket, kBottom, {240, 60}, {0, 60}, kCard);
   Caption(s, "Text", owned, "IN YOUR KIT", 26, kCentre, {240, 60}, {0, 0}, {0.55f, 0.85f, 0.45f, 1}, true);
-  shop.Weapon_BuyBtn[1] = &On(Btn(s, "Buy", rocket, "BUY", kBottom, {240, 60}, {0, 60}, kGo), so, "Buy_Weapons", sp::Value(2));
+  shop.Weapon_BuyBtn[1] =
+      &On(Btn(s, "Buy", rocket, "BUY", kBottom, {240, 60}, {0, 60}, kGo), so, "Buy_Weapons", sp::Value(2));
 
   auto& open = Btn(s, "WeaponLocker", tab, "WEAPON LOCKER", kBottom, {260, 56}, {0, 100}, kOlive, 24);
   auto& link = open.AddComponent<frontend::ScreenLink>();
@@ -109,20 +141,22 @@ void BuildPowerUps(sp::Scene& s, sp::GameObject& screen, sp::GameObject& so, fro
   for (std::size_t g = 0; g < kGroups.size(); ++g) {
     const GroupLook& look = kGroups[g];
     const float x = -450.0f + 300.0f * static_cast<float>(g);
-    sp::GameObject& c = On(Btn(s, std::string(look.panelName) + "Card", overview, look.title, kCentre, {280, 260}, {x, -20},
-                               kCard, 32),
-                           so, look.tabOp);
+    sp::GameObject& c =
+        On(Btn(s, std::string(look.panelName) + "Card", overview, look.title, kCentre, {280, 260}, {x, -20}, kCard, 32),
+           so, look.tabOp);
     Caption(s, "Blurb", c, look.blurb, 20, kBottom, {250, 70}, {0, 50}, kDim);
   }
   for (const GroupLook& look : kGroups) {
     sp::GameObject& panel = Screen(s, look.panelName, screen, {0, 0, 0, 0}, false);
     shop.OtherObjects[static_cast<std::size_t>(look.tab)] = &panel;
     for (int p = 1; p <= 3; ++p) {
-      sp::GameObject& pkg = Shown(Box(s, "Package" + std::to_string(p), panel, kCentre, {560, 300}, {150, -30}, kCard), false);
+      sp::GameObject& pkg =
+          Shown(Box(s, "Package" + std::to_string(p), panel, kCentre, {560, 300}, {150, -30}, kCard), false);
       const std::string units = std::to_string(kUnits[static_cast<std::size_t>(p - 1)]);
       Caption(s, "Title", pkg, "x" + units + " " + look.unit, 40, kTop, {540, 60}, {0, -50}, kSand, true);
       Caption(s, "Blurb", pkg, look.blurb, 22, kTop, {540, 36}, {0, -100}, kDim);
-      Caption(s, "Price", pkg, look.prices[static_cast<std::size_t>(p - 1)], 28, kTop, {540, 40}, {0, -150}, kGold, true);
+      Caption(s, "Price", pkg, look.prices[static_cast<std::size_t>(p - 1)], 28, kTop, {540, 40}, {0, -150}, kGold,
+              true);
       On(Btn(s, "Buy", pkg, "BUY", kBottom, {240, 64}, {0, 56}, kGo), so, look.buyOp, sp::Value(p));
       shop.Packages[static_cast<std::size_t>((look.group - 1) * 3 + (p - 1))] = &pkg;
     }
@@ -142,14 +176,14 @@ sp::GameObject& BuildLocker(sp::Scene& s, sp::GameObject& screen, sp::GameObject
   // Beside its Close, clear of the balances on the right.
   Caption(s, "Title", locker, "WEAPON LOCKER", 44, {0, 1}, {440, 70}, {420, -50}, kSand, true,
           sp::ui::TextAnchor::MiddleLeft);
-  const std::array<const char*, frontend::shop::kWeaponPanels> names{"PISTOL",      "M4 CARBINE", "AK-47",
-                                                                     "AK COMPACT",  "MACHINE GUN", "DMR",
-                                                                     "SNIPER RIFLE", "MINIGUN"};
+  const std::array<const char*, frontend::shop::kWeaponPanels> names{
+      "PISTOL", "M4 CARBINE", "AK-47", "AK COMPACT", "MACHINE GUN", "DMR", "SNIPER RIFLE", "MINIGUN"};
   const std::array<const char*, frontend::shop::kWeaponSlots> prices{"1500 COINS", "4500 COINS", "18000 COINS",
                                                                      "29575 COINS", "66000 COINS"};
   for (int k = 0; k < frontend::shop::kWeaponPanels; ++k) {
     const auto uk = static_cast<std::size_t>(k);
-    sp::GameObject& panel = Shown(Box(s, "Weapon" + std::to_string(k), locker, kCentre, {560, 340}, {0, 0}, kCard), k == 0);
+    sp::GameObject& panel =
+        Shown(Box(s, "Weapon" + std::to_string(k), locker, kCentre, {560, 340}, {0, 0}, kCard), k == 0);
     shop.Weapons[uk] = &panel;
     Caption(s, "Name", panel, names[uk], 40, kTop, {540, 60}, {0, -50}, kSand, true);
     if (k >= frontend::shop::kWeaponSlots) {
@@ -160,14 +194,17 @@ sp::GameObject& BuildLocker(sp::Scene& s, sp::GameObject& screen, sp::GameObject
     On(Btn(s, "Buy", panel, "BUY", kBottom, {240, 64}, {0, 60}, kGo), panel, "Buy_Weapon");
     sp::GameObject& equip = Shown(Btn(s, "Equip", panel, "EQUIP", kBottom, {240, 64}, {0, 60}), false);
     shop.Equip_Weapon.emplace_back(&equip);
-    sp::GameObject& marker = Shown(Box(s, "Equipped", panel, kTop, {240, 44}, {0, -160}, {0.25f, 0.52f, 0.22f, 1}), false);
+    sp::GameObject& marker =
+        Shown(Box(s, "Equipped", panel, kTop, {240, 44}, {0, -160}, {0.25f, 0.52f, 0.22f, 1}), false);
     Caption(s, "Text", marker, "EQUIPPED", 24, kCentre, {240, 44}, {0, 0}, kSand, true);
     shop.Weapon_Equpped.emplace_back(&marker);
   }
   auto& browser = locker.AddComponent<frontend::WeaponSlotBrowser>();
   browser.Shop = &shop;
-  shop.LR_Btns[0] = &Shown(On(Btn(s, "Left", locker, "<", kCentre, {90, 120}, {-360, 0}, kOlive, 56), locker, "Left"), false);
-  shop.LR_Btns[1] = &Shown(On(Btn(s, "Right", locker, ">", kCentre, {90, 120}, {360, 0}, kOlive, 56), locker, "Right"), false);
+  shop.LR_Btns[0] =
+      &Shown(On(Btn(s, "Left", locker, "<", kCentre, {90, 120}, {-360, 0}, kOlive, 56), locker, "Left"), false);
+  shop.LR_Btns[1] =
+      &Shown(On(Btn(s, "Right", locker, ">", kCentre, {90, 120}, {360, 0}, kOlive, 56), locker, "Right"), false);
 
   // Revealed by the first equip; until then a dimmed Play stands in.
   const auto leave = [&](const char* name, const char* caption, float x, const char* op) -> sp::GameObject& {
@@ -201,11 +238,13 @@ sp::GameObject& BuildLocker(sp::Scene& s, sp::GameObject& screen, sp::GameObject
   return locker;
 }
 
-void BuildPopUps(sp::Scene& s, sp::GameObject& screen, sp::GameObject& so, frontend::MainMenu& menu, frontend::shop& shop) {
+void BuildPopUps(sp::Scene& s, sp::GameObject& screen, sp::GameObject& so, frontend::MainMenu& menu,
+                 frontend::shop& shop) {
   // Each pop-up dims the shop behind it; the caller gets its panel for buttons of its own.
   // Each has a close control of its own where the shared back button stands, so it can be
   // closed whichever way it was opened (the weapon locker's warning shows no back button).
-  const auto popUp = [&](const char* name, const char* title, const char* body, sp::Handle<sp::GameObject>& field) -> sp::GameObject& {
+  const auto popUp = [&](const char* name, const char* title, const char* body,
+                         sp::Handle<sp::GameObject>& field) -> sp::GameObject& {
     sp::GameObject& p = Shown(Screen(s, name, screen, {0, 0, 0, 0.55f}, true), false);
     field = &p;
     sp::GameObject& panel = Box(s, "Panel", p, kCentre, {620, 320}, {0, 0}, kPanel);

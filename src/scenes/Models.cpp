@@ -2,10 +2,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "scenes/TextureLibrary.hpp"
 #include "core/Scene.hpp"
 #include "render/MeshFactory.hpp"
 #include "render/MeshRenderer.hpp"
+#include "scenes/TextureLibrary.hpp"
 
 namespace scenes {
 

@@ -3,11 +3,10 @@
 // are built once and shared; materials are per copy so skins can differ.
 
 #include <cstdint>
-#include <string>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <string>
+#include <vector>
 
 #include "render/Material.hpp"
 #include "render/Mesh.hpp"

@@ -1,9 +1,9 @@
 #include "scenes/ObjectiveMarker.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 #include "core/Engine.hpp"
@@ -36,7 +36,7 @@ void ObjectiveMarker::LateUpdate() {
   if (!playing) return;
   const glm::vec2 screen = sp::ui::UiSystem::ScreenSizeOf(engine());
   float scale = 1.0f;
-  sp::ui::RectTransform::LayoutOf(marker->gameObject(), screen, scale);   // for its canvas's scale
+  sp::ui::RectTransform::LayoutOf(marker->gameObject(), screen, scale); // for its canvas's scale
   const glm::vec2 size = screen / std::max(scale, 1e-6f);
 
   const glm::vec3 goal = target->position() + glm::vec3{0, kMarkHeight, 0};

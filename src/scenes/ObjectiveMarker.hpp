@@ -30,11 +30,11 @@ public:
   static constexpr float kTopMargin = 170.0f;
   static constexpr float kBottomMargin = 120.0f;
 
-  sp::Handle<sp::Transform> Target;            // the goal
-  sp::Handle<sp::GameObject> From;             // whose distance is shown (the player)
-  sp::Handle<sp::Camera> Eye;                  // the camera the display is seen through
-  sp::Handle<sp::ui::RectTransform> Marker;    // placed over the goal each frame
-  sp::Handle<sp::ui::Text> Label;              // "GOAL 120 m"
+  sp::Handle<sp::Transform> Target;         // the goal
+  sp::Handle<sp::GameObject> From;          // whose distance is shown (the player)
+  sp::Handle<sp::Camera> Eye;               // the camera the display is seen through
+  sp::Handle<sp::ui::RectTransform> Marker; // placed over the goal each frame
+  sp::Handle<sp::ui::Text> Label;           // "GOAL 120 m"
 
   void LateUpdate() override;
 

@@ -1,32 +1,21 @@
 #include "scenes/PlayerTemplate.hpp"
 
 #include <array>
-#include <tuple>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <tuple>
 
 #include "audio/AudioListener.hpp"
 #include "audio/AudioSource.hpp"
-#include "player/DeathView.hpp"
-#include "player/HurtIndicator.hpp"
-#include "player/TouchControlsSwitch.hpp"
-#include "ui/Image.hpp"
-#include "ui/RectTransform.hpp"
 #include "audio/Synth.hpp"
-#include "player/HoldButton.hpp"
-#include "scenes/Models.hpp"
-#include "scenes/LoadoutCounts.hpp"
-#include "player/PlayerKeys.hpp"
-#include "scenes/TextureLibrary.hpp"
-#include "fps/TimedRemoval.hpp"
-#include "scenes/UiFactory.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
+#include "enemies/BlastForce.hpp"
 #include "fps/Activities.hpp"
 #include "fps/CharacterMotor.hpp"
 #include "fps/Crosshair.hpp"
 #include "fps/FirstPersonLook.hpp"
+#include "fps/TimedRemoval.hpp"
 #include "fps/TouchStick.hpp"
 #include "fps/Weapon.hpp"
 #include "fps/WeaponHolder.hpp"
@@ -34,24 +23,32 @@
 #include "physics/Rigidbody.hpp"
 #include "physics/SphereCollider.hpp"
 #include "player/AmmoBank.hpp"
-#include "enemies/BlastForce.hpp"
 #include "player/AreaExplosion.hpp"
 #include "player/DeadBody_Player.hpp"
+#include "player/DeathView.hpp"
 #include "player/Gernade.hpp"
 #include "player/HitscanShot.hpp"
+#include "player/HoldButton.hpp"
+#include "player/HurtIndicator.hpp"
 #include "player/NewPlayerController.hpp"
 #include "player/PlayerController.hpp"
+#include "player/PlayerKeys.hpp"
 #include "player/SoldierHealth.hpp"
 #include "player/SoldierHud.hpp"
 #include "player/SoldierInput.hpp"
 #include "player/ThrownGrenade.hpp"
 #include "player/TouchCharacter.hpp"
+#include "player/TouchControlsSwitch.hpp"
 #include "player/UpGrades.hpp"
 #include "render/Camera.hpp"
 #include "render/MeshFactory.hpp"
 #include "render/MeshRenderer.hpp"
 #include "render/ParticleEmitter.hpp"
 #include "render/ParticlePresets.hpp"
+#include "scenes/LoadoutCounts.hpp"
+#include "scenes/Models.hpp"
+#include "scenes/TextureLibrary.hpp"
+#include "scenes/UiFactory.hpp"
 #include "ui/Button.hpp"
 #include "ui/Image.hpp"
 #include "ui/RectTransform.hpp"
@@ -64,7 +61,6 @@ namespace {
 using sp::ui::TextAnchor;
 constexpr glm::vec4 kHudColor{0.97f, 0.95f, 0.85f, 1};
 constexpr glm::vec4 kControlColor{0.1f, 0.12f, 0.1f, 0.45f};
-
 
 // A particle effect template that removes its copies after `seconds`.
 sp::GameObject& Effect(sp::Scene& scene, const char* name, const sp::ParticleSettings& settings, double seconds) {
@@ -116,9 +112,11 @@ Templates BuildTemplates(sp::Scene& scene) {
   // Its push is what reaches vehicles and turrets ("Dg" to everything near).
   blast.AddComponent<enemies::BlastForce>().Power = PlayerTemplate::kBlastPower;
   sp::GameObject& rocket = scene.CreateTemplate("Rocket");
-  Models::Place(scene, "Body", sp::MeshFactory::Combine({{sp::MeshFactory::Cylinder(0.06f, 0.6f), Models::At({0, 0, 0}, {90, 0, 0}), 0},
-                                                              {sp::MeshFactory::Cone(0.07f, 0.18f), Models::At({0, 0, 0.38f}, {90, 0, 0}), 0}}),
-                     {sp::Material({0.35f, 0.4f, 0.3f, 1})}, {0, 0, 0}, 0, &rocket.transform());
+  Models::Place(
+      scene, "Body",
+      sp::MeshFactory::Combine({{sp::MeshFactory::Cylinder(0.06f, 0.6f), Models::At({0, 0, 0}, {90, 0, 0}), 0},
+                                {sp::MeshFactory::Cone(0.07f, 0.18f), Models::At({0, 0, 0.38f}, {90, 0, 0}), 0}}),
+      {sp::Material({0.35f, 0.4f, 0.3f, 1})}, {0, 0, 0}, 0, &rocket.transform());
   auto& rocketBody = rocket.AddComponent<sp::Rigidbody>();
   rocketBody.SetUseGravity(false);
   rocket.AddComponent<sp::SphereCollider>().radius = 0.12f;
@@ -132,15 +130,16 @@ Templates BuildTemplates(sp::Scene& scene) {
   // The hand grenade: its own blast kills soldiers in reach two seconds after the throw.
   sp::GameObject& grenade = scene.CreateTemplate("Grenade");
   sp::GameObject& shell = Models::Place(scene, "GernadeShell", sp::MeshFactory::Sphere(0.07f, 12, 8),
-                                             {sp::Material({0.3f, 0.36f, 0.24f, 1})}, {0, 0, 0}, 0, &grenade.transform());
+                                        {sp::Material({0.3f, 0.36f, 0.24f, 1})}, {0, 0, 0}, 0, &grenade.transform());
   sp::GameObject& flash = scene.CreateObject("Explosion", &grenade.transform());
   flash.AddComponent<sp::ParticleEmitter>(boom);
-  flash.AddComponent<enemies::BlastForce>().Power = PlayerTemplate::kBlastPower;   // starts with the flash: vehicles in reach take "Dg"
+  flash.AddComponent<enemies::BlastForce>().Power =
+      PlayerTemplate::kBlastPower; // starts with the flash: vehicles in reach take "Dg"
   flash.SetActive(false);
   grenade.AddComponent<sp::Rigidbody>();
   grenade.AddComponent<sp::SphereCollider>().radius = 0.08f;
   auto& thrown = grenade.AddComponent<player::ThrownGrenade>();
-  thrown.fuseTime = 0.0f;   // the blast below times itself
+  thrown.fuseTime = 0.0f; // the blast below times itself
   thrown.maxLifetime = 0.0f;
   auto& blastOf = grenade.AddComponent<player::Gernade>();
   blastOf.GernadeShell = &shell;
@@ -173,11 +172,13 @@ sp::fps::Weapon& Gun(sp::Scene& scene, sp::GameObject& eye, const char* objectNa
                      const GunLook& look) {
   sp::GameObject& gun = scene.CreateObject(objectName, &eye.transform());
   gun.transform().SetLocalPosition({0.18f, -0.19f, 0.5f});
-  Models::Place(scene, "Model",
-                     sp::MeshFactory::Combine({{sp::MeshFactory::Cube(look.size), Models::At({0, 0, 0}), 0},
-                                               {sp::MeshFactory::Cylinder(0.02f, look.barrel), Models::At({0, 0.02f, look.size.z * 0.5f + look.barrel * 0.5f}, {90, 0, 0}), 0},
-                                               {sp::MeshFactory::Cube({0.04f, 0.12f, 0.06f}), Models::At({0, -0.08f, -0.05f}), 0}}),
-                     {sp::Material(look.color, TextureLibrary::Metal(3))}, {0, 0, 0}, 0, &gun.transform());
+  Models::Place(
+      scene, "Model",
+      sp::MeshFactory::Combine({{sp::MeshFactory::Cube(look.size), Models::At({0, 0, 0}), 0},
+                                {sp::MeshFactory::Cylinder(0.02f, look.barrel),
+                                 Models::At({0, 0.02f, look.size.z * 0.5f + look.barrel * 0.5f}, {90, 0, 0}), 0},
+                                {sp::MeshFactory::Cube({0.04f, 0.12f, 0.06f}), Models::At({0, -0.08f, -0.05f}), 0}}),
+      {sp::Material(look.color, TextureLibrary::Metal(3))}, {0, 0, 0}, 0, &gun.transform());
   for (sp::Transform* c : gun.transform().Children()) c->SetLocalPosition({0, 0, 0});
   sp::GameObject& muzzle = scene.CreateObject("Muzzle", &gun.transform());
   muzzle.transform().SetLocalPosition({0, 0.02f, look.size.z * 0.5f + look.barrel});
@@ -209,9 +210,11 @@ sp::GameObject& PlayerTemplate::Build(sp::Scene& scene) {
       {"gun", "pistol", 0, player::UpGrades::kPistol.magazine, false},
       {"gun", "assault rifle", 0, player::UpGrades::kAssaultRifle.magazine, false},
       {"gun", "shotgun", 0, player::UpGrades::kShotgun.magazine, false},
-      {"throwable", "", 0, sp::fps::kUnlimited, false}, {"launcher", "", 0, sp::fps::kUnlimited, false},
+      {"throwable", "", 0, sp::fps::kUnlimited, false},
+      {"launcher", "", 0, sp::fps::kUnlimited, false},
   };
-  inventory.reserveBanks = {{"9mm", 0, sp::fps::kUnlimited}, {"5.56", 0, sp::fps::kUnlimited}, {"12 gauge", 0, sp::fps::kUnlimited}};
+  inventory.reserveBanks = {
+      {"9mm", 0, sp::fps::kUnlimited}, {"5.56", 0, sp::fps::kUnlimited}, {"12 gauge", 0, sp::fps::kUnlimited}};
   auto& holder = player.AddComponent<sp::fps::WeaponHolder>();
   auto& health = player.AddComponent<player::SoldierHealth>();
   health.maxHealth = health.health = kMaxHealth;
@@ -242,9 +245,42 @@ sp::GameObject& PlayerTemplate::Build(sp::Scene& scene) {
     const char* sound;
   };
   const GunSetup guns[] = {
-      {"Pistol", "1Pistol", {{0.05f, 0.1f, 0.22f}, 0.08f, {0.4f, 0.4f, 0.42f, 1}}, 0, 0, false, 4.0f, 0.6f, 1.5f, 1.2f, 1, sp::Synth::kPistolShot},
-      {"AssaultRifle", "2AssaultRifle", {{0.06f, 0.1f, 0.55f}, 0.2f, {0.3f, 0.32f, 0.28f, 1}}, 1, 1, true, 10.0f, 1.2f, 0.8f, 1.8f, 1, sp::Synth::kRifleShot},
-      {"Shotgun", "3Shotgun", {{0.07f, 0.1f, 0.6f}, 0.25f, {0.42f, 0.3f, 0.2f, 1}}, 2, 2, false, 1.2f, 6.0f, 4.0f, 2.2f, 6, sp::Synth::kShotgunShot},
+      {"Pistol",
+       "1Pistol",
+       {{0.05f, 0.1f, 0.22f}, 0.08f, {0.4f, 0.4f, 0.42f, 1}},
+       0,
+       0,
+       false,
+       4.0f,
+       0.6f,
+       1.5f,
+       1.2f,
+       1,
+       sp::Synth::kPistolShot},
+      {"AssaultRifle",
+       "2AssaultRifle",
+       {{0.06f, 0.1f, 0.55f}, 0.2f, {0.3f, 0.32f, 0.28f, 1}},
+       1,
+       1,
+       true,
+       10.0f,
+       1.2f,
+       0.8f,
+       1.8f,
+       1,
+       sp::Synth::kRifleShot},
+      {"Shotgun",
+       "3Shotgun",
+       {{0.07f, 0.1f, 0.6f}, 0.25f, {0.42f, 0.3f, 0.2f, 1}},
+       2,
+       2,
+       false,
+       1.2f,
+       6.0f,
+       4.0f,
+       2.2f,
+       6,
+       sp::Synth::kShotgunShot},
   };
   for (const GunSetup& s : guns) {
     sp::fps::Weapon& w = Gun(scene, eye, s.object, s.name, s.look);
@@ -262,7 +298,8 @@ sp::GameObject& PlayerTemplate::Build(sp::Scene& scene) {
     w.bulletTemplate = templates.bullet;
     holder.weapons.emplace_back(&w);
   }
-  sp::fps::Weapon& grenades = Gun(scene, eye, "Grenades", "4Grenade", {{0.08f, 0.08f, 0.08f}, 0.01f, {0.3f, 0.36f, 0.24f, 1}});
+  sp::fps::Weapon& grenades =
+      Gun(scene, eye, "Grenades", "4Grenade", {{0.08f, 0.08f, 0.08f}, 0.01f, {0.3f, 0.36f, 0.24f, 1}});
   grenades.bank = player::AmmoBank::kGrenades;
   grenades.reserveBank = -1;
   grenades.autoReload = false;
@@ -293,7 +330,9 @@ sp::GameObject& PlayerTemplate::Build(sp::Scene& scene) {
   bodyCapsule.SetHeight(1.7f);
   bodyCapsule.SetCenter({0, 0.85f, 0});
   scene.CreateObject("PlayerPlayerBody", &player.transform()).transform().SetLocalPosition({0, 1.3f, 0});
-  scene.CreateObject("PlayerBody_High", &player.transform()).transform().SetLocalPosition({0, PlayerTemplate::kHighPoint, 0});
+  scene.CreateObject("PlayerBody_High", &player.transform())
+      .transform()
+      .SetLocalPosition({0, PlayerTemplate::kHighPoint, 0});
   return player;
 }
 
@@ -303,10 +342,12 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
   controls.AddComponent<player::PlayerKeys>();
 
   // The movement stick, bottom left.
-  sp::GameObject& stickArea = UiFactory::Panel(scene, "MoveStick", controls, {0.0f, 0.0f}, {260, 260}, {170, 215}, kControlColor);
+  sp::GameObject& stickArea =
+      UiFactory::Panel(scene, "MoveStick", controls, {0.0f, 0.0f}, {260, 260}, {170, 215}, kControlColor);
   stickArea.AddComponent<sp::ui::ScrollRect>();
   auto& stick = stickArea.AddComponent<sp::fps::TouchStick>();
-  sp::GameObject& knob = UiFactory::Panel(scene, "Knob", stickArea, {0.5f, 0.5f}, {90, 90}, {0, 0}, {0.9f, 0.9f, 0.85f, 0.55f});
+  sp::GameObject& knob =
+      UiFactory::Panel(scene, "Knob", stickArea, {0.5f, 0.5f}, {90, 90}, {0, 0}, {0.9f, 0.9f, 0.85f, 0.55f});
   stick.knob = knob.GetComponent<sp::ui::RectTransform>();
   if (auto* touch = player.GetComponent<player::TouchCharacter>()) touch->Stick = &stick;
 
@@ -342,19 +383,20 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
   click("WeaponChange", "WEAPON", {-140, 340}, player, "WeaponChange");
   click("Zoom", "ZOOM", {-270, 340}, player, "Zoom_In_Out");
   // The grenade button takes the grenade in hand; firing throws it.
-  auto* grenadeButton = click("Grenade", "GRENADE", {-140, 412}, player, "SelectWeaponByName").GetComponent<sp::ui::Button>();
+  auto* grenadeButton =
+      click("Grenade", "GRENADE", {-140, 412}, player, "SelectWeaponByName").GetComponent<sp::ui::Button>();
   grenadeButton->onClick.clear();
   grenadeButton->AddHandler(player, "SelectWeaponByName", sp::Value("4Grenade"));
   click("HealthPack", "MEDKIT", {-270, 412}, player, "HealthPack");
   (void)hud;
-  sp::GameObject& hints = UiFactory::Panel(scene, "KeyHints", controls, {0.5f, 0.0f}, {1240, 30}, {0, 72},
-                                           {0.03f, 0.04f, 0.03f, 0.45f});
+  sp::GameObject& hints =
+      UiFactory::Panel(scene, "KeyHints", controls, {0.5f, 0.0f}, {1240, 30}, {0, 72}, {0.03f, 0.04f, 0.03f, 0.45f});
   hints.GetComponent<sp::ui::Image>()->raycastTarget = false;
-  sp::GameObject& hintText = UiFactory::Label(
-      scene, "Text", hints,
-      "WASD move   MOUSE look   LMB fire   RMB zoom   R reload   C crouch   SHIFT run   "
-      "1-5 / WHEEL weapon   G grenade   H medkit   ESC pause",
-      17, {0.5f, 0.5f}, {1240, 30}, {0, 0}, TextAnchor::MiddleCenter, {0.95f, 0.92f, 0.8f, 1.0f});
+  sp::GameObject& hintText =
+      UiFactory::Label(scene, "Text", hints,
+                       "WASD move   MOUSE look   LMB fire   RMB zoom   R reload   C crouch   SHIFT run   "
+                       "1-5 / WHEEL weapon   G grenade   H medkit   ESC pause",
+                       17, {0.5f, 0.5f}, {1240, 30}, {0, 0}, TextAnchor::MiddleCenter, {0.95f, 0.92f, 0.8f, 1.0f});
   hintText.GetComponent<sp::ui::Text>()->raycastTarget = false;
   touchSwitch.KeyHints = &hints;
 
@@ -366,7 +408,8 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
   for (const auto& [name, anchor, size, offset] :
        {std::tuple{"StatsPlate", glm::vec2{0, 1}, glm::vec2{330, 160}, glm::vec2{170, -88}},
         std::tuple{"AmmoPlate", glm::vec2{1, 1}, glm::vec2{200, 64}, glm::vec2{-200, -46}}})
-    UiFactory::Panel(scene, name, canvas, anchor, size, offset, kPlate).GetComponent<sp::ui::Image>()->raycastTarget = false;
+    UiFactory::Panel(scene, name, canvas, anchor, size, offset, kPlate).GetComponent<sp::ui::Image>()->raycastTarget =
+        false;
   sp::GameObject& healthText = UiFactory::Label(scene, "Health", canvas, "100", 44, {0.0f, 1.0f}, {130, 56}, {90, -45},
                                                 TextAnchor::MiddleRight, kHudColor, true);
   sp::GameObject& percent = UiFactory::Label(scene, "Percent", canvas, "%", 30, {0.0f, 1.0f}, {40, 56}, {178, -47},
@@ -388,7 +431,8 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
   UiFactory::Panel(scene, "Horizontal", cross, {0.5f, 0.5f}, {22, 3}, {0, 0}, {1, 1, 1, 0.85f});
   auto& crosshair = cross.AddComponent<sp::fps::Crosshair>();
   crosshair.activities = player.GetComponent<sp::fps::Activities>();
-  sp::GameObject& marker = UiFactory::Panel(scene, "HitMarker", canvas, {0.5f, 0.5f}, {18, 18}, {0, 0}, {1, 0.3f, 0.2f, 0.9f});
+  sp::GameObject& marker =
+      UiFactory::Panel(scene, "HitMarker", canvas, {0.5f, 0.5f}, {18, 18}, {0, 0}, {1, 0.3f, 0.2f, 0.9f});
   marker.SetActive(false);
   // Death sinks and rolls the view while a red shade comes over it.
   sp::GameObject& shade = UiFactory::Cover(scene, "DeathShade", canvas, {0.35f, 0.0f, 0.0f, 0.0f});
@@ -413,7 +457,8 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
                                        {"HurtBack", {0, 0}, {1, 0}, {0, kEdgeDepth}},
                                        {"HurtLeft", {0, 0}, {0, 1}, {kEdgeDepth, 0}}}};
   for (std::size_t k = 0; k < edges.size(); ++k) {
-    sp::GameObject& edge = UiFactory::Panel(scene, edges[k].name, canvas, {0.5f, 0.5f}, {1, 1}, {0, 0}, {0.85f, 0.05f, 0.03f, 0.5f});
+    sp::GameObject& edge =
+        UiFactory::Panel(scene, edges[k].name, canvas, {0.5f, 0.5f}, {1, 1}, {0, 0}, {0.85f, 0.05f, 0.03f, 0.5f});
     auto* rect = edge.GetComponent<sp::ui::RectTransform>();
     rect->anchorMin = edges[k].anchorMin;
     rect->anchorMax = edges[k].anchorMax;

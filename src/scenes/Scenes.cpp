@@ -1,8 +1,8 @@
 #include "scenes/Scenes.hpp"
 
+#include "core/Engine.hpp"
 #include "scenes/GameplaySceneBuilder.hpp"
 #include "scenes/MenuSceneBuilder.hpp"
-#include "core/Engine.hpp"
 
 namespace scenes {
 

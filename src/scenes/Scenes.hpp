@@ -9,8 +9,8 @@ class Engine;
 
 namespace scenes {
 
-inline constexpr int kMenuScene = level::kMenuSceneIndex;   // registered as scene 0
-inline constexpr int kGameplayScene = level::kGameplaySceneIndex;   // registered as scene 1
+inline constexpr int kMenuScene = level::kMenuSceneIndex;         // registered as scene 0
+inline constexpr int kGameplayScene = level::kGameplaySceneIndex; // registered as scene 1
 
 // Register the builders of every scene of the game with the engine.
 void RegisterScenes(sp::Engine& engine);

@@ -23,11 +23,11 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr float kRowHeight = 30;
 constexpr float kRowGap = 2;
-constexpr float kFirstRowY = -128;   // from the panel's top
+constexpr float kFirstRowY = -128; // from the panel's top
 // Rows and button frames carry an image (nearly clear) so the selection can light them.
 constexpr glm::vec4 kClear{0, 0, 0, 0.01f};
 constexpr float kFontSize = 22;
-constexpr float kHeadingRoom = 26;   // the column headings above the binding rows
+constexpr float kHeadingRoom = 26; // the column headings above the binding rows
 
 // A button whose click runs `op` of the screen with the row as argument.
 sp::GameObject& RowButton(sp::Scene& s, const std::string& name, sp::GameObject& parent, const std::string& caption,
@@ -48,16 +48,18 @@ sp::GameObject& Plain(sp::Scene& s, const std::string& name, sp::GameObject& par
 }
 } // namespace
 
-frontend::SettingsScreen& BuildSettingsScreen(sp::Scene& s, sp::GameObject& parent, const SettingsScreenLayout& layout) {
-  sp::GameObject& root = UiFactory::Panel(s, "SettingsScreen", parent, kCentre, layout.size, layout.offset, kPanelColor);
+frontend::SettingsScreen& BuildSettingsScreen(sp::Scene& s, sp::GameObject& parent,
+                                              const SettingsScreenLayout& layout) {
+  sp::GameObject& root =
+      UiFactory::Panel(s, "SettingsScreen", parent, kCentre, layout.size, layout.offset, kPanelColor);
   auto& screen = root.AddComponent<frontend::SettingsScreen>();
   const float width = layout.size.x;
-  UiFactory::Label(s, "Title", root, "SETTINGS", 44, kTop, {width - 40, 60}, {0, -38}, TextAnchor::MiddleCenter, kTitleColor,
-                   true);
+  UiFactory::Label(s, "Title", root, "SETTINGS", 44, kTop, {width - 40, 60}, {0, -38}, TextAnchor::MiddleCenter,
+                   kTitleColor, true);
   const char* pageNames[] = {"GENERAL", "CONTROLS"};
   for (int p = 0; p < 2; ++p) {
-    sp::GameObject& tab = UiFactory::Button(s, std::string("Tab") + pageNames[p], root, pageNames[p], root, "", kTop, {200, 36},
-                                            {-105.0f + 210.0f * static_cast<float>(p), -88});
+    sp::GameObject& tab = UiFactory::Button(s, std::string("Tab") + pageNames[p], root, pageNames[p], root, "", kTop,
+                                            {200, 36}, {-105.0f + 210.0f * static_cast<float>(p), -88});
     tab.GetComponent<sp::ui::Button>()->onClick.clear();
     tab.GetComponent<sp::ui::Button>()->AddHandler(root, "ShowPage", sp::Value(p));
     tab.GetComponentInChildren<sp::ui::Text>(true)->fontSize = kFontSize;
@@ -132,7 +134,8 @@ frontend::SettingsScreen& BuildSettingsScreen(sp::Scene& s, sp::GameObject& pare
   }
   UiFactory::Label(s, "Hint", controls,
                    "Click a binding (or pick it with the arrows and Enter), then press the new key or button.", 16,
-                   kTop, {rowWidth, 26}, {0, kFirstRowY - kHeadingRoom - static_cast<float>(perColumn) * (kRowHeight + kRowGap) - 6},
+                   kTop, {rowWidth, 26},
+                   {0, kFirstRowY - kHeadingRoom - static_cast<float>(perColumn) * (kRowHeight + kRowGap) - 6},
                    TextAnchor::MiddleCenter, kLabelColor);
 
   // On both pages: the notice, reset and back.
@@ -147,7 +150,8 @@ frontend::SettingsScreen& BuildSettingsScreen(sp::Scene& s, sp::GameObject& pare
   } buttons[] = {{"Reset", "RESET TO DEFAULTS", "Reset_Btn", -150}, {"Back", "BACK", "Back_Btn", 150}};
   for (const auto& b : buttons) {
     // The selection lights a frame around the button.
-    sp::GameObject& frame = UiFactory::Panel(s, std::string(b.name) + "Row", root, {0.5f, 0.0f}, {282, 50}, {b.x, 30}, kClear);
+    sp::GameObject& frame =
+        UiFactory::Panel(s, std::string(b.name) + "Row", root, {0.5f, 0.0f}, {282, 50}, {b.x, 30}, kClear);
     Plain(s, b.name, frame, b.caption, root, b.op, kCentre, {270, 42}, {0, 0});
     frontend::SettingsScreen::Row entry;
     entry.op = b.op;
@@ -156,9 +160,10 @@ frontend::SettingsScreen& BuildSettingsScreen(sp::Scene& s, sp::GameObject& pare
     screen.rows.push_back(entry);
   }
 
-  sp::GameObject& confirm = UiFactory::Panel(s, "ConfirmReset", root, kCentre, {620, 220}, {0, 0}, {0.02f, 0.03f, 0.02f, 0.97f});
-  UiFactory::Label(s, "Question", confirm, "Reset every setting and binding to its default?", 24, kTop, {580, 60}, {0, -50},
-                   TextAnchor::MiddleCenter, kTitleColor, true);
+  sp::GameObject& confirm =
+      UiFactory::Panel(s, "ConfirmReset", root, kCentre, {620, 220}, {0, 0}, {0.02f, 0.03f, 0.02f, 0.97f});
+  UiFactory::Label(s, "Question", confirm, "Reset every setting and binding to its default?", 24, kTop, {580, 60},
+                   {0, -50}, TextAnchor::MiddleCenter, kTitleColor, true);
   Plain(s, "Yes", confirm, "YES, RESET", root, "ResetYes_Btn", {0.5f, 0.0f}, {220, 56}, {-120, 50});
   Plain(s, "No", confirm, "NO", root, "ResetNo_Btn", {0.5f, 0.0f}, {220, 56}, {120, 50});
   confirm.SetActive(false);

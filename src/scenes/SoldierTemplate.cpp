@@ -1,15 +1,12 @@
 #include "scenes/SoldierTemplate.hpp"
 
 #include <array>
-#include <string>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 
 #include "anim/Animator.hpp"
 #include "audio/AudioSource.hpp"
 #include "audio/Synth.hpp"
-#include "enemies/SoldierPose.hpp"
-#include "scenes/TextureLibrary.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
@@ -17,6 +14,7 @@
 #include "enemies/DeadBody_Force.hpp"
 #include "enemies/EnemyBodyCollision.hpp"
 #include "enemies/Enemy_Controller.hpp"
+#include "enemies/SoldierPose.hpp"
 #include "nav/NavMeshAgent.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
@@ -25,6 +23,7 @@
 #include "render/MeshRenderer.hpp"
 #include "render/ParticleEmitter.hpp"
 #include "render/ParticlePresets.hpp"
+#include "scenes/TextureLibrary.hpp"
 
 namespace scenes {
 
@@ -93,10 +92,10 @@ sp::MeshPtr WholeBody() {
 // The five soldier weapons: two pistols, then three rifles of growing size.
 struct WeaponLook {
   const char* name;
-  glm::vec3 body;        // receiver box
-  float barrel;          // barrel length ahead of the receiver
+  glm::vec3 body; // receiver box
+  float barrel;   // barrel length ahead of the receiver
   glm::vec4 colour;
-  bool magazine;         // a magazine under the receiver
+  bool magazine; // a magazine under the receiver
 };
 constexpr std::array<WeaponLook, enemies::Enemy_Controller::kTypeCount> kWeapons = {{
     {"Pistol_Compact", {0.035f, 0.1f, 0.17f}, 0.03f, {0.12f, 0.12f, 0.13f, 1}, false},
@@ -112,10 +111,13 @@ glm::vec3 MuzzleOf(const WeaponLook& w) { return {0, 0.02f, w.body.z * 0.5f + w.
 sp::MeshPtr WeaponMesh(const WeaponLook& w) {
   std::vector<MeshPart> parts = {
       {MeshFactory::Cube(w.body), At({0, 0, 0}), 0},
-      {MeshFactory::Cylinder(0.016f, w.barrel + 0.04f, 10), At({0, 0.02f, w.body.z * 0.5f + w.barrel * 0.5f}, {90, 0, 0}), 0},
+      {MeshFactory::Cylinder(0.016f, w.barrel + 0.04f, 10),
+       At({0, 0.02f, w.body.z * 0.5f + w.barrel * 0.5f}, {90, 0, 0}), 0},
       {MeshFactory::Cube({w.body.x * 0.8f, 0.12f, 0.05f}), At({0, -0.09f, -w.body.z * 0.25f}, {15, 0, 0}), 0},
   };
-  if (w.magazine) parts.push_back({MeshFactory::Cube({w.body.x * 0.7f, 0.18f, 0.07f}), At({0, -0.12f, w.body.z * 0.1f}, {-12, 0, 0}), 0});
+  if (w.magazine)
+    parts.push_back(
+        {MeshFactory::Cube({w.body.x * 0.7f, 0.18f, 0.07f}), At({0, -0.12f, w.body.z * 0.1f}, {-12, 0, 0}), 0});
   return MeshFactory::Combine(parts);
 }
 
@@ -134,7 +136,8 @@ std::vector<sp::Material> SkinnedMaterials(sp::CamoPalette palette) {
 // A weapon in the hand: its look, its muzzle point and the flash that shows at each shot.
 sp::GameObject& LiveWeapon(sp::Scene& scene, sp::GameObject& hand, const WeaponLook& look, const sp::MeshPtr& mesh) {
   sp::GameObject& w = Child(scene, look.name, hand, {0, 0, 0});
-  w.AddComponent<sp::MeshRenderer>(mesh, std::vector<sp::Material>{sp::Material(look.colour, TextureLibrary::Metal(0))});
+  w.AddComponent<sp::MeshRenderer>(mesh,
+                                   std::vector<sp::Material>{sp::Material(look.colour, TextureLibrary::Metal(0))});
   Child(scene, "Nosel", w, MuzzleOf(look));
   sp::GameObject& flash = Child(scene, "MuzzleFlash", w, MuzzleOf(look) + glm::vec3{0, 0, 0.08f});
   flash.SetTag("Enemy_MuzzleFlash");
@@ -151,7 +154,8 @@ sp::GameObject& RagdollWeapon(sp::Scene& scene, sp::GameObject& ragdoll, sp::Gam
                               const sp::MeshPtr& mesh) {
   sp::GameObject& w = Child(scene, look.name, ragdoll, {0.06f, 0.38f, 0.45f});
   w.SetTag("EnemyWeapon");
-  w.AddComponent<sp::MeshRenderer>(mesh, std::vector<sp::Material>{sp::Material(look.colour, TextureLibrary::Metal(0))});
+  w.AddComponent<sp::MeshRenderer>(mesh,
+                                   std::vector<sp::Material>{sp::Material(look.colour, TextureLibrary::Metal(0))});
   w.AddComponent<sp::BoxCollider>().SetSize({look.body.x + 0.02f, look.body.y + 0.06f, look.body.z + look.barrel});
   auto& body = w.AddComponent<sp::Rigidbody>();
   body.mass = 2.0f;
@@ -171,7 +175,8 @@ sp::GameObject& SoldierTemplate::BuildBullet(sp::Scene& scene) {
   body.useGravity = false;
   bullet.AddComponent<sp::SphereCollider>().SetRadius(0.06f);
   // A short tracer along the flight.
-  static const sp::MeshPtr tracer = MeshFactory::Combine({{MeshFactory::Capsule(0.02f, 0.3f, 6, 2), At({0, 0, 0}, {90, 0, 0}), 0}});
+  static const sp::MeshPtr tracer =
+      MeshFactory::Combine({{MeshFactory::Capsule(0.02f, 0.3f, 6, 2), At({0, 0, 0}, {90, 0, 0}), 0}});
   bullet.AddComponent<sp::MeshRenderer>(tracer, std::vector<sp::Material>{sp::Material({1.0f, 0.9f, 0.5f, 1})});
   return bullet;
 }
@@ -191,7 +196,8 @@ sp::GameObject& SoldierTemplate::Build(sp::Scene& scene, sp::CamoPalette palette
   nav.SetEnabled(false);
   root.AddComponent<sp::BoxCollider>().SetCenterAndSize(
       {0, enemies::Enemy_Controller::kStandCentre, 0},
-      {enemies::Enemy_Controller::kColliderWidth, enemies::Enemy_Controller::kStandHeight, enemies::Enemy_Controller::kColliderWidth});
+      {enemies::Enemy_Controller::kColliderWidth, enemies::Enemy_Controller::kStandHeight,
+       enemies::Enemy_Controller::kColliderWidth});
   auto& voice = root.AddComponent<sp::AudioSource>();
   voice.playOnAwake = false;
   voice.spatialBlend = 1.0f;

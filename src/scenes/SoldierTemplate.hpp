@@ -19,8 +19,8 @@ public:
   // The soldier's animator graph, under the content folder.
   static constexpr const char* kGraph = "anim/soldier.json";
   // Names of the parts between the root and the head, root side first.
-  static constexpr const char* kHeadPath[] = {"Soldier_Body", "Bip_Pelvis", "Bip_Spine", "Bip_Spine1",
-                                              "Bip_Spine2", "Bip_Neck", "genSWAT_Head"};
+  static constexpr const char* kHeadPath[] = {"Soldier_Body", "Bip_Pelvis", "Bip_Spine",   "Bip_Spine1",
+                                              "Bip_Spine2",   "Bip_Neck",   "genSWAT_Head"};
 
   // The soldier template, its uniform in the palette until the level's skins are applied.
   static sp::GameObject& Build(sp::Scene& scene, sp::CamoPalette palette);

@@ -15,7 +15,9 @@ sp::ImagePtr TextureLibrary::Cached(const std::string& key, Make&& make) {
   std::lock_guard lock(mutex);
   auto it = cache.find(key);
   // Kept on disk too, so a later start reads the picture instead of making it again.
-  if (it == cache.end()) it = cache.emplace(key, sp::AssetCache::GetOrMakeImage("texture/" + key, sp::TextureFactory::kRecipeVersion, make)).first;
+  if (it == cache.end())
+    it = cache.emplace(key, sp::AssetCache::GetOrMakeImage("texture/" + key, sp::TextureFactory::kRecipeVersion, make))
+             .first;
   return it->second;
 }
 
@@ -30,7 +32,9 @@ sp::ImagePtr TextureLibrary::Metal(std::uint32_t seed) {
   return Cached("metal/" + std::to_string(seed), [&] { return sp::TextureFactory::Metal(seed); });
 }
 sp::ImagePtr TextureLibrary::DarkMetal(std::uint32_t seed) {
-  return Cached("darkmetal/" + std::to_string(seed), [&] { return sp::TextureFactory::Metal(seed, {0.3f, 0.3f, 0.32f}); });
+  return Cached("darkmetal/" + std::to_string(seed), [&] {
+    return sp::TextureFactory::Metal(seed, {0.3f, 0.3f, 0.32f});
+  });
 }
 sp::ImagePtr TextureLibrary::Sand(std::uint32_t seed) {
   return Cached("sand/" + std::to_string(seed), [&] { return sp::TextureFactory::Sand(seed); });

@@ -14,15 +14,15 @@ class TextureLibrary {
 public:
   // Camouflage in a palette. Each texture here is made once per seed and shared.
   [[nodiscard]] static sp::ImagePtr Camouflage(sp::CamoPalette palette, std::uint32_t seed);
-  [[nodiscard]] static sp::ImagePtr Skin(std::uint32_t seed);    // faces and hands
-  [[nodiscard]] static sp::ImagePtr Metal(std::uint32_t seed);   // bare metal
-  [[nodiscard]] static sp::ImagePtr DarkMetal(std::uint32_t seed);   // gun metal
-  [[nodiscard]] static sp::ImagePtr Sand(std::uint32_t seed);    // desert ground
-  [[nodiscard]] static sp::ImagePtr Concrete(std::uint32_t seed);   // walls and buildings
-  [[nodiscard]] static sp::ImagePtr Rock(std::uint32_t seed);    // rocks and boulders
-  [[nodiscard]] static sp::ImagePtr Snow(std::uint32_t seed);    // snowy ground
-  [[nodiscard]] static sp::ImagePtr Grass(std::uint32_t seed);   // green ground
-  [[nodiscard]] static sp::ImagePtr Dirt(std::uint32_t seed);    // bare earth
+  [[nodiscard]] static sp::ImagePtr Skin(std::uint32_t seed);      // faces and hands
+  [[nodiscard]] static sp::ImagePtr Metal(std::uint32_t seed);     // bare metal
+  [[nodiscard]] static sp::ImagePtr DarkMetal(std::uint32_t seed); // gun metal
+  [[nodiscard]] static sp::ImagePtr Sand(std::uint32_t seed);      // desert ground
+  [[nodiscard]] static sp::ImagePtr Concrete(std::uint32_t seed);  // walls and buildings
+  [[nodiscard]] static sp::ImagePtr Rock(std::uint32_t seed);      // rocks and boulders
+  [[nodiscard]] static sp::ImagePtr Snow(std::uint32_t seed);      // snowy ground
+  [[nodiscard]] static sp::ImagePtr Grass(std::uint32_t seed);     // green ground
+  [[nodiscard]] static sp::ImagePtr Dirt(std::uint32_t seed);      // bare earth
 
 private:
   template <class Make>

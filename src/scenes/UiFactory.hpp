@@ -2,10 +2,9 @@
 // Building blocks for the screens of both scenes: canvases, panels, texts and buttons laid
 // out on the 1280x720 reference canvas.
 
-#include <string>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <string>
 
 #include "ui/TextLayout.hpp"
 

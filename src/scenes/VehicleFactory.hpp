@@ -29,7 +29,8 @@ public:
   [[nodiscard]] static sp::CamoPalette PaletteOf(int zone);
   // One vehicle under `parent`, positions relative to the zone's centre `origin`; null for a
   // kind that is not a vehicle. Points it drives or flies to are siblings, so they stay put.
-  static sp::GameObject* Place(sp::Scene& scene, sp::GameObject& parent, const EnemyPlacement& placement, glm::vec3 origin);
+  static sp::GameObject* Place(sp::Scene& scene, sp::GameObject& parent, const EnemyPlacement& placement,
+                               glm::vec3 origin);
 };
 
 } // namespace scenes

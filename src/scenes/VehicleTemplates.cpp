@@ -6,27 +6,24 @@
 #include "anim/LegacyAnimation.hpp"
 #include "audio/AudioSource.hpp"
 #include "audio/Synth.hpp"
-#include "enemies/CueFlash.hpp"
-#include "scenes/Models.hpp"
-#include "enemies/PiecesBurst.hpp"
-#include "enemies/RotorSpin.hpp"
-#include "enemies/RoutineOnStart.hpp"
-#include "scenes/SoldierTemplate.hpp"
-#include "scenes/TextureLibrary.hpp"
-#include "fps/TimedRemoval.hpp"
 #include "core/GameObject.hpp"
 #include "core/Handle.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
 #include "enemies/BlastForce.hpp"
 #include "enemies/Bullet.hpp"
+#include "enemies/CueFlash.hpp"
 #include "enemies/Heli.hpp"
 #include "enemies/HeliBullet.hpp"
 #include "enemies/JetBomber.hpp"
+#include "enemies/PiecesBurst.hpp"
+#include "enemies/RotorSpin.hpp"
+#include "enemies/RoutineOnStart.hpp"
 #include "enemies/Sub_Controller.hpp"
 #include "enemies/TankController.hpp"
 #include "enemies/Tank_Bullet.hpp"
 #include "enemies/TurretGun.hpp"
+#include "fps/TimedRemoval.hpp"
 #include "nav/NavMeshAgent.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
@@ -36,6 +33,9 @@
 #include "render/MeshRenderer.hpp"
 #include "render/ParticleEmitter.hpp"
 #include "render/ParticlePresets.hpp"
+#include "scenes/Models.hpp"
+#include "scenes/SoldierTemplate.hpp"
+#include "scenes/TextureLibrary.hpp"
 
 namespace scenes {
 
@@ -82,7 +82,8 @@ sp::GameObject& Point(sp::Scene& scene, const char* name, sp::GameObject& parent
   return Piece(scene, name, parent, at, nullptr, {});
 }
 
-sp::GameObject& Emitter(sp::Scene& scene, const char* name, sp::GameObject& parent, glm::vec3 at, const sp::ParticleSettings& s) {
+sp::GameObject& Emitter(sp::Scene& scene, const char* name, sp::GameObject& parent, glm::vec3 at,
+                        const sp::ParticleSettings& s) {
   sp::GameObject& o = Point(scene, name, parent, at);
   o.AddComponent<sp::ParticleEmitter>(s);
   return o;
@@ -117,10 +118,10 @@ sp::Material Paint(glm::vec4 c) { return sp::Material(c); }
 // ---- tanks --------------------------------------------------------------------------------
 
 struct TankShape {
-  float length, width, hullHeight;   // the hull
-  float turretRadius, turretHeight;  // the turret's cast body
-  float barrel;                      // main gun length
-  bool rounded;                      // an older cast turret (a dome) or a modern flat one
+  float length, width, hullHeight;  // the hull
+  float turretRadius, turretHeight; // the turret's cast body
+  float barrel;                     // main gun length
+  bool rounded;                     // an older cast turret (a dome) or a modern flat one
   glm::vec4 tint;
 };
 
@@ -134,8 +135,10 @@ sp::MeshPtr HullMesh(const TankShape& s) {
   std::vector<MeshPart> parts = {
       {MeshFactory::Cube({s.width - 0.9f, s.hullHeight, s.length}), Models::At({0, hullY, 0}), 0},
       // sloped glacis at the front and the engine deck at the back
-      {MeshFactory::Cube({s.width - 0.9f, 0.2f, 1.6f}), Models::At({0, hullY + 0.2f, s.length * 0.5f - 0.3f}, {-18, 0, 0}), 0},
-      {MeshFactory::Cube({s.width - 1.0f, 0.25f, 1.8f}), Models::At({0, hullY + s.hullHeight * 0.5f + 0.1f, -s.length * 0.5f + 1.1f}), 2},
+      {MeshFactory::Cube({s.width - 0.9f, 0.2f, 1.6f}),
+       Models::At({0, hullY + 0.2f, s.length * 0.5f - 0.3f}, {-18, 0, 0}), 0},
+      {MeshFactory::Cube({s.width - 1.0f, 0.25f, 1.8f}),
+       Models::At({0, hullY + s.hullHeight * 0.5f + 0.1f, -s.length * 0.5f + 1.1f}), 2},
       {MeshFactory::Cube({0.8f, 0.85f, s.length + 0.3f}), Models::At({-(s.width * 0.5f - 0.4f), trackY, 0}), 1},
       {MeshFactory::Cube({0.8f, 0.85f, s.length + 0.3f}), Models::At({s.width * 0.5f - 0.4f, trackY, 0}), 1},
   };
@@ -143,7 +146,8 @@ sp::MeshPtr HullMesh(const TankShape& s) {
   for (int i = 0; i < 6; ++i) {
     const float z = -s.length * 0.5f + 0.7f + static_cast<float>(i) * (s.length - 1.4f) / 5.0f;
     for (float side : {-1.0f, 1.0f})
-      parts.push_back({MeshFactory::Cylinder(0.36f, 0.1f, 14), Models::At({side * (s.width * 0.5f + 0.02f), 0.42f, z}, {0, 0, 90}), 2});
+      parts.push_back({MeshFactory::Cylinder(0.36f, 0.1f, 14),
+                       Models::At({side * (s.width * 0.5f + 0.02f), 0.42f, z}, {0, 0, 90}), 2});
   }
   return MeshFactory::Combine(parts);
 }
@@ -151,21 +155,24 @@ sp::MeshPtr HullMesh(const TankShape& s) {
 sp::MeshPtr TurretMesh(const TankShape& s) {
   std::vector<MeshPart> parts;
   if (s.rounded) {
-    parts.push_back({MeshFactory::Sphere(s.turretRadius, 20, 10), glm::scale(Models::At({0, 0.25f, -0.2f}), {1.0f, 0.55f, 1.2f}), 0});
+    parts.push_back({MeshFactory::Sphere(s.turretRadius, 20, 10),
+                     glm::scale(Models::At({0, 0.25f, -0.2f}), {1.0f, 0.55f, 1.2f}), 0});
   } else {
-    parts.push_back({MeshFactory::Cube({s.turretRadius * 1.8f, s.turretHeight, s.turretRadius * 1.9f}), Models::At({0, 0.3f, -0.3f}), 0});
+    parts.push_back({MeshFactory::Cube({s.turretRadius * 1.8f, s.turretHeight, s.turretRadius * 1.9f}),
+                     Models::At({0, 0.3f, -0.3f}), 0});
     // armour blocks on the turret's face
     parts.push_back({MeshFactory::Cube({0.9f, 0.45f, 0.5f}), Models::At({-0.85f, 0.35f, 0.85f}, {-25, -20, 0}), 2});
     parts.push_back({MeshFactory::Cube({0.9f, 0.45f, 0.5f}), Models::At({0.85f, 0.35f, 0.85f}, {-25, 20, 0}), 2});
   }
-  parts.push_back({MeshFactory::Cube({0.7f, 0.5f, 0.6f}), Models::At({0, 0.3f, s.turretRadius * 0.9f}), 0});   // mantlet
+  parts.push_back({MeshFactory::Cube({0.7f, 0.5f, 0.6f}), Models::At({0, 0.3f, s.turretRadius * 0.9f}), 0}); // mantlet
   return MeshFactory::Combine(parts);
 }
 
 sp::MeshPtr BarrelMesh(const TankShape& s) {
   return MeshFactory::Combine({
       {MeshFactory::Cylinder(0.1f, s.barrel, 12), Models::At({0, 0, s.barrel * 0.5f}, {90, 0, 0}), 0},
-      {MeshFactory::Cylinder(0.17f, s.rounded ? 0.5f : 0.7f, 12), Models::At({0, 0, s.rounded ? s.barrel - 0.2f : s.barrel * 0.55f}, {90, 0, 0}), 0},
+      {MeshFactory::Cylinder(0.17f, s.rounded ? 0.5f : 0.7f, 12),
+       Models::At({0, 0, s.rounded ? s.barrel - 0.2f : s.barrel * 0.55f}, {90, 0, 0}), 0},
   });
 }
 
@@ -189,7 +196,8 @@ sp::GameObject& TankMgBullet(sp::Scene& scene) {
     body.isKinematic = true;
     body.useGravity = false;
     b.AddComponent<sp::SphereCollider>().SetRadius(0.06f);
-    static const sp::MeshPtr tracer = MeshFactory::Combine({{MeshFactory::Capsule(0.025f, 0.4f, 6, 2), Models::At({0, 0, 0}, {90, 0, 0}), 0}});
+    static const sp::MeshPtr tracer =
+        MeshFactory::Combine({{MeshFactory::Capsule(0.025f, 0.4f, 6, 2), Models::At({0, 0, 0}, {90, 0, 0}), 0}});
     b.AddComponent<sp::MeshRenderer>(tracer, std::vector<sp::Material>{Paint({1.0f, 0.85f, 0.4f, 1})});
     return b;
   });
@@ -213,7 +221,7 @@ sp::GameObject& BuildTank(sp::Scene& scene, const std::string& model, sp::CamoPa
   const TankShape s = ShapeOf(model);
   const std::uint32_t seed = model == "JS 122" ? 0u : 1u;
   const std::vector<sp::Material> paint = TankPaint(s, palette, seed);
-  const float deck = 0.55f + s.hullHeight;   // top of the hull
+  const float deck = 0.55f + s.hullHeight; // top of the hull
 
   sp::GameObject& root = scene.CreateTemplate(model);
   root.SetTag("EnemyBody");
@@ -267,14 +275,16 @@ sp::GameObject& BuildTank(sp::Scene& scene, const std::string& model, sp::CamoPa
   turret.SetActive(false);
 
   // The machine-gun mount on the turret roof, with its gunner.
-  sp::GameObject& mgBody = Piece(scene, "Mg_Body", root, turretAt + glm::vec3(0.55f, s.turretHeight * 0.6f + 0.25f, -0.5f),
-                                 MeshFactory::Cylinder(0.28f, 0.22f, 14), {paint[2]});
+  sp::GameObject& mgBody =
+      Piece(scene, "Mg_Body", root, turretAt + glm::vec3(0.55f, s.turretHeight * 0.6f + 0.25f, -0.5f),
+            MeshFactory::Cylinder(0.28f, 0.22f, 14), {paint[2]});
   mgBody.SetTag("Tank");
   sp::GameObject& gunner = Gunner(scene, mgBody, {0, 0.0f, -0.35f}, palette);
-  sp::GameObject& mg = Piece(scene, "MachineGun", mgBody, {0, 0.3f, 0.1f},
-                             MeshFactory::Combine({{MeshFactory::Cube({0.14f, 0.16f, 0.5f}), Models::At({0, 0, 0.1f}), 0},
-                                                   {MeshFactory::Cylinder(0.035f, 0.8f, 8), Models::At({0, 0.02f, 0.7f}, {90, 0, 0}), 0}}),
-                             {Paint({0.15f, 0.15f, 0.16f, 1})});
+  sp::GameObject& mg = Piece(
+      scene, "MachineGun", mgBody, {0, 0.3f, 0.1f},
+      MeshFactory::Combine({{MeshFactory::Cube({0.14f, 0.16f, 0.5f}), Models::At({0, 0, 0.1f}), 0},
+                            {MeshFactory::Cylinder(0.035f, 0.8f, 8), Models::At({0, 0.02f, 0.7f}, {90, 0, 0}), 0}}),
+      {Paint({0.15f, 0.15f, 0.16f, 1})});
   sp::GameObject& mgPos = Point(scene, "Mg_Pos", mg, {0, 0.02f, 1.2f});
   sp::GameObject& mgFlash = Flash(scene, "Mg_Muzzle", mg, {0, 0.02f, 1.15f}, 1.2f);
 
@@ -288,14 +298,16 @@ sp::GameObject& BuildTank(sp::Scene& scene, const std::string& model, sp::CamoPa
   hatchBox.SetEnabled(false);
   std::vector<sp::Handle<sp::GameObject>> parts = {&turret, &fake, &mgBody, &hatch};
   for (float side : {-1.0f, 1.0f}) {
-    sp::GameObject& skirt = Piece(scene, side < 0 ? "Skirt_L" : "Skirt_R", root, {side * (s.width * 0.5f + 0.12f), 0.95f, 0},
-                                  MeshFactory::Cube({0.08f, 0.5f, s.length * 0.9f}), {paint[0]});
+    sp::GameObject& skirt =
+        Piece(scene, side < 0 ? "Skirt_L" : "Skirt_R", root, {side * (s.width * 0.5f + 0.12f), 0.95f, 0},
+              MeshFactory::Cube({0.08f, 0.5f, s.length * 0.9f}), {paint[0]});
     parts.emplace_back(&skirt);
   }
-  sp::GameObject& drums = Piece(scene, "Fuel_Drums", root, {0, deck + 0.45f, -s.length * 0.5f - 0.25f},
-                                MeshFactory::Combine({{MeshFactory::Cylinder(0.3f, 1.2f, 14), Models::At({-0.5f, 0, 0}, {0, 0, 90}), 0},
-                                                      {MeshFactory::Cylinder(0.3f, 1.2f, 14), Models::At({0.8f, 0, 0}, {0, 0, 90}), 0}}),
-                                {Paint({0.3f, 0.33f, 0.25f, 1})});
+  sp::GameObject& drums =
+      Piece(scene, "Fuel_Drums", root, {0, deck + 0.45f, -s.length * 0.5f - 0.25f},
+            MeshFactory::Combine({{MeshFactory::Cylinder(0.3f, 1.2f, 14), Models::At({-0.5f, 0, 0}, {0, 0, 90}), 0},
+                                  {MeshFactory::Cylinder(0.3f, 1.2f, 14), Models::At({0.8f, 0, 0}, {0, 0, 90}), 0}}),
+            {Paint({0.3f, 0.33f, 0.25f, 1})});
   parts.emplace_back(&drums);
   for (auto& p : parts) p->SetTag("Tank");
   // The ammunition going up as the wreck appears throws the pieces off it.
@@ -337,7 +349,8 @@ sp::GameObject& HeliBulletTemplate(sp::Scene& scene) {
     body.isKinematic = true;
     body.useGravity = false;
     b.AddComponent<sp::SphereCollider>().SetRadius(0.06f);
-    static const sp::MeshPtr tracer = MeshFactory::Combine({{MeshFactory::Capsule(0.03f, 0.6f, 6, 2), Models::At({0, 0, 0}, {90, 0, 0}), 0}});
+    static const sp::MeshPtr tracer =
+        MeshFactory::Combine({{MeshFactory::Capsule(0.03f, 0.6f, 6, 2), Models::At({0, 0, 0}, {90, 0, 0}), 0}});
     b.AddComponent<sp::MeshRenderer>(tracer, std::vector<sp::Material>{Paint({1.0f, 0.8f, 0.35f, 1})});
     return b;
   });
@@ -346,9 +359,10 @@ sp::GameObject& HeliBulletTemplate(sp::Scene& scene) {
 sp::GameObject& BuildHeli(sp::Scene& scene, const std::string& name, sp::CamoPalette palette) {
   const bool gunship = name == "Heli1";
   const std::vector<sp::Material> paint = {
-      sp::Material(gunship ? glm::vec4(0.55f, 0.6f, 0.5f, 1) : glm::vec4(0.75f, 0.78f, 0.72f, 1), TextureLibrary::Camouflage(palette, gunship ? 1u : 0u)),
+      sp::Material(gunship ? glm::vec4(0.55f, 0.6f, 0.5f, 1) : glm::vec4(0.75f, 0.78f, 0.72f, 1),
+                   TextureLibrary::Camouflage(palette, gunship ? 1u : 0u)),
       sp::Material({0.2f, 0.2f, 0.22f, 1}, TextureLibrary::DarkMetal(0)),
-      sp::Material({0.25f, 0.35f, 0.4f, 1})};   // glass
+      sp::Material({0.25f, 0.35f, 0.4f, 1})}; // glass
 
   sp::GameObject& root = scene.CreateTemplate(name);
   root.SetTag("EnemyBody");
@@ -356,38 +370,46 @@ sp::GameObject& BuildHeli(sp::Scene& scene, const std::string& name, sp::CamoPal
   Voice(root, sp::Synth::kHelicopterRotor, 200.0f).volume = 0.7f;
 
   const float len = gunship ? 8.5f : 7.5f;
-  sp::GameObject& body = Piece(scene, "Fuselage", root, {0, 0, 0},
-                               MeshFactory::Combine({
-                                   {MeshFactory::Capsule(0.95f, len * 0.55f), glm::scale(Models::At({0, 0, 0.4f}, {90, 0, 0}), {1.0f, 1.0f, 1.15f}), 0},
-                                   {MeshFactory::Cube({1.4f, 0.5f, 1.6f}), Models::At({0, 0.95f, -0.2f}), 0},   // engine housing
-                                   {MeshFactory::Cube({2.6f, 0.15f, 0.6f}), Models::At({0, -0.1f, -0.2f}), 1},  // stub wings
-                               }),
-                               paint);
+  sp::GameObject& body =
+      Piece(scene, "Fuselage", root, {0, 0, 0},
+            MeshFactory::Combine({
+                {MeshFactory::Capsule(0.95f, len * 0.55f),
+                 glm::scale(Models::At({0, 0, 0.4f}, {90, 0, 0}), {1.0f, 1.0f, 1.15f}), 0},
+                {MeshFactory::Cube({1.4f, 0.5f, 1.6f}), Models::At({0, 0.95f, -0.2f}), 0},  // engine housing
+                {MeshFactory::Cube({2.6f, 0.15f, 0.6f}), Models::At({0, -0.1f, -0.2f}), 1}, // stub wings
+            }),
+            paint);
   body.AddComponent<sp::BoxCollider>().SetCenterAndSize({0, 0.1f, 0.3f}, {1.9f, 2.1f, len * 0.62f});
-  sp::GameObject& glass = Piece(scene, "Default", root, {0, 0.25f, len * 0.3f},
-                                MeshFactory::Sphere(0.7f, 16, 8), {paint[2]});
+  sp::GameObject& glass =
+      Piece(scene, "Default", root, {0, 0.25f, len * 0.3f}, MeshFactory::Sphere(0.7f, 16, 8), {paint[2]});
   glass.transform().SetLocalScale({1.0f, 0.7f, 1.1f});
-  sp::GameObject& tail = Piece(scene, "Tail", root, {0, 0.35f, -len * 0.5f},
-                               MeshFactory::Combine({{MeshFactory::Cylinder(0.3f, len * 0.55f, 12), Models::At({0, 0, -len * 0.1f}, {90, 0, 0}), 0},
-                                                     {MeshFactory::Cube({0.12f, 1.3f, 0.8f}), Models::At({0, 0.5f, -len * 0.35f}), 0},
-                                                     {MeshFactory::Cube({1.6f, 0.1f, 0.5f}), Models::At({0, 0, -len * 0.3f}), 0}}),
-                               paint);
-  sp::GameObject& skids = Piece(scene, "Skids", root, {0, -1.15f, 0.3f},
-                                MeshFactory::Combine({{MeshFactory::Cylinder(0.06f, 3.6f, 8), Models::At({-0.9f, 0, 0}, {90, 0, 0}), 0},
-                                                      {MeshFactory::Cylinder(0.06f, 3.6f, 8), Models::At({0.9f, 0, 0}, {90, 0, 0}), 0},
-                                                      {MeshFactory::Cube({1.9f, 0.08f, 0.1f}), Models::At({0, 0.3f, 0.9f}), 0},
-                                                      {MeshFactory::Cube({1.9f, 0.08f, 0.1f}), Models::At({0, 0.3f, -0.9f}), 0}}),
-                                {paint[1]});
-  sp::GameObject& rotor = Piece(scene, "rotor", root, {0, 1.45f, -0.2f},
-                                MeshFactory::Combine({{MeshFactory::Cube({gunship ? 11.0f : 10.0f, 0.05f, 0.35f}), Models::At({0, 0, 0}), 0},
-                                                      {MeshFactory::Cube({gunship ? 11.0f : 10.0f, 0.05f, 0.35f}), Models::At({0, 0, 0}, {90, 0, 0}), 0},
-                                                      {MeshFactory::Cylinder(0.25f, 0.35f, 12), Models::At({0, -0.1f, 0}), 0}}),
-                                {paint[1]});
+  sp::GameObject& tail =
+      Piece(scene, "Tail", root, {0, 0.35f, -len * 0.5f},
+            MeshFactory::Combine(
+                {{MeshFactory::Cylinder(0.3f, len * 0.55f, 12), Models::At({0, 0, -len * 0.1f}, {90, 0, 0}), 0},
+                 {MeshFactory::Cube({0.12f, 1.3f, 0.8f}), Models::At({0, 0.5f, -len * 0.35f}), 0},
+                 {MeshFactory::Cube({1.6f, 0.1f, 0.5f}), Models::At({0, 0, -len * 0.3f}), 0}}),
+            paint);
+  sp::GameObject& skids =
+      Piece(scene, "Skids", root, {0, -1.15f, 0.3f},
+            MeshFactory::Combine({{MeshFactory::Cylinder(0.06f, 3.6f, 8), Models::At({-0.9f, 0, 0}, {90, 0, 0}), 0},
+                                  {MeshFactory::Cylinder(0.06f, 3.6f, 8), Models::At({0.9f, 0, 0}, {90, 0, 0}), 0},
+                                  {MeshFactory::Cube({1.9f, 0.08f, 0.1f}), Models::At({0, 0.3f, 0.9f}), 0},
+                                  {MeshFactory::Cube({1.9f, 0.08f, 0.1f}), Models::At({0, 0.3f, -0.9f}), 0}}),
+            {paint[1]});
+  sp::GameObject& rotor =
+      Piece(scene, "rotor", root, {0, 1.45f, -0.2f},
+            MeshFactory::Combine(
+                {{MeshFactory::Cube({gunship ? 11.0f : 10.0f, 0.05f, 0.35f}), Models::At({0, 0, 0}), 0},
+                 {MeshFactory::Cube({gunship ? 11.0f : 10.0f, 0.05f, 0.35f}), Models::At({0, 0, 0}, {90, 0, 0}), 0},
+                 {MeshFactory::Cylinder(0.25f, 0.35f, 12), Models::At({0, -0.1f, 0}), 0}}),
+            {paint[1]});
   rotor.AddComponent<enemies::RotorSpin>();
-  sp::GameObject& tailRotor = Piece(scene, "tail_rotor", root, {0.2f, 0.85f, -len * 0.5f - len * 0.33f},
-                                    MeshFactory::Combine({{MeshFactory::Cube({0.05f, 1.6f, 0.18f}), Models::At({0, 0, 0}), 0},
-                                                          {MeshFactory::Cube({0.05f, 0.18f, 1.6f}), Models::At({0, 0, 0}), 0}}),
-                                    {paint[1]});
+  sp::GameObject& tailRotor =
+      Piece(scene, "tail_rotor", root, {0.2f, 0.85f, -len * 0.5f - len * 0.33f},
+            MeshFactory::Combine({{MeshFactory::Cube({0.05f, 1.6f, 0.18f}), Models::At({0, 0, 0}), 0},
+                                  {MeshFactory::Cube({0.05f, 0.18f, 1.6f}), Models::At({0, 0, 0}), 0}}),
+            {paint[1]});
   auto& spin = tailRotor.AddComponent<enemies::RotorSpin>();
   spin.Axis = {1, 0, 0};
   spin.DegreesPerSecond = kTailRotorDegreesPerSecond;
@@ -441,7 +463,7 @@ sp::GameObject& VehicleTemplates::ShellExplosion(sp::Scene& scene) {
     area.damage = kShellDamage;
     area.force = kShellExplosionForce;
     area.explosionSound = sp::Synth::kExplosion;
-    area.lifetime = 0.0f;   // the shell that made it sets its removal
+    area.lifetime = 0.0f; // the shell that made it sets its removal
     boom.AddComponent<enemies::BlastForce>().Power = kShellBlastPower;
     return boom;
   });
@@ -458,10 +480,12 @@ sp::GameObject& VehicleTemplates::Shell(sp::Scene& scene) {
     body.useGravity = false;
     auto& box = shell.AddComponent<sp::BoxCollider>();
     box.SetSize({0.25f, 0.25f, 0.7f});
-    box.SetEnabled(false);   // armed a moment after it leaves the barrel
-    static const sp::MeshPtr mesh = MeshFactory::Combine({{MeshFactory::Cylinder(0.09f, 0.55f, 10), Models::At({0, 0, 0}, {90, 0, 0}), 0},
-                                                          {MeshFactory::Cone(0.09f, 0.22f, 10), Models::At({0, 0, 0.38f}, {90, 0, 0}), 1}});
-    shell.AddComponent<sp::MeshRenderer>(mesh, std::vector<sp::Material>{Paint({0.45f, 0.42f, 0.3f, 1}), Paint({0.7f, 0.25f, 0.1f, 1})});
+    box.SetEnabled(false); // armed a moment after it leaves the barrel
+    static const sp::MeshPtr mesh =
+        MeshFactory::Combine({{MeshFactory::Cylinder(0.09f, 0.55f, 10), Models::At({0, 0, 0}, {90, 0, 0}), 0},
+                              {MeshFactory::Cone(0.09f, 0.22f, 10), Models::At({0, 0, 0.38f}, {90, 0, 0}), 1}});
+    shell.AddComponent<sp::MeshRenderer>(
+        mesh, std::vector<sp::Material>{Paint({0.45f, 0.42f, 0.3f, 1}), Paint({0.7f, 0.25f, 0.1f, 1})});
     sp::ParticleSettings trail = sp::ParticlePresets::Smoke();
     trail.rate = 40.0f;
     trail.lifetime = 0.6f;
@@ -483,7 +507,8 @@ sp::GameObject& VehicleTemplates::Helicopter(sp::Scene& scene, const std::string
 sp::GameObject& VehicleTemplates::Jet(sp::Scene& scene) {
   return Cached(scene, "Jet", [&]() -> sp::GameObject& {
     const std::vector<sp::Material> paint = {sp::Material({0.55f, 0.58f, 0.6f, 1}, TextureLibrary::Metal(0)),
-                                             sp::Material({0.2f, 0.22f, 0.25f, 1}), sp::Material({0.15f, 0.25f, 0.35f, 1})};
+                                             sp::Material({0.2f, 0.22f, 0.25f, 1}),
+                                             sp::Material({0.15f, 0.25f, 0.35f, 1})};
     sp::GameObject& root = scene.CreateTemplate("Jet");
     auto& jet = root.AddComponent<enemies::JetBomber>();
     Voice(root, nullptr, 400.0f);
@@ -496,9 +521,9 @@ sp::GameObject& VehicleTemplates::Jet(sp::Scene& scene) {
         {MeshFactory::Cube({2.4f, 0.1f, 1.4f}), Models::At({-1.3f, 0, -5.2f}, {0, -30, 0}), 0},
         {MeshFactory::Cube({2.4f, 0.1f, 1.4f}), Models::At({1.3f, 0, -5.2f}, {0, 30, 0}), 0},
         {MeshFactory::Cube({0.12f, 2.2f, 2.0f}), Models::At({0, 1.2f, -5.0f}, {-25, 0, 0}), 0},
-        {MeshFactory::Cylinder(0.55f, 0.8f, 16), Models::At({0, 0, -6.3f}, {90, 0, 0}), 1},   // nozzle
-        {MeshFactory::Sphere(0.5f, 14, 8), glm::scale(Models::At({0, 0.6f, 3.5f}), {0.8f, 0.7f, 2.2f}), 2},   // canopy
-        {MeshFactory::Cylinder(0.2f, 2.2f, 10), Models::At({-2.2f, -0.45f, 0}, {90, 0, 0}), 1},   // bombs under the wings
+        {MeshFactory::Cylinder(0.55f, 0.8f, 16), Models::At({0, 0, -6.3f}, {90, 0, 0}), 1},                 // nozzle
+        {MeshFactory::Sphere(0.5f, 14, 8), glm::scale(Models::At({0, 0.6f, 3.5f}), {0.8f, 0.7f, 2.2f}), 2}, // canopy
+        {MeshFactory::Cylinder(0.2f, 2.2f, 10), Models::At({-2.2f, -0.45f, 0}, {90, 0, 0}), 1}, // bombs under the wings
         {MeshFactory::Cylinder(0.2f, 2.2f, 10), Models::At({2.2f, -0.45f, 0}, {90, 0, 0}), 1},
     });
     root.AddComponent<sp::MeshRenderer>(mesh, paint);
@@ -520,11 +545,13 @@ sp::GameObject& VehicleTemplates::Jet(sp::Scene& scene) {
       auto& box = t.AddComponent<sp::BoxCollider>();
       box.SetSize({0.35f, 0.35f, 1.6f});
       box.SetEnabled(false);
-      static const sp::MeshPtr look = MeshFactory::Combine({{MeshFactory::Cylinder(0.17f, 1.4f, 12), Models::At({0, 0, 0}, {90, 0, 0}), 0},
-                                                            {MeshFactory::Cone(0.17f, 0.4f, 12), Models::At({0, 0, 0.9f}, {90, 0, 0}), 1},
-                                                            {MeshFactory::Cube({0.7f, 0.04f, 0.3f}), Models::At({0, 0, -0.55f}), 0},
-                                                            {MeshFactory::Cube({0.04f, 0.7f, 0.3f}), Models::At({0, 0, -0.55f}), 0}});
-      t.AddComponent<sp::MeshRenderer>(look, std::vector<sp::Material>{Paint({0.3f, 0.32f, 0.28f, 1}), Paint({0.75f, 0.2f, 0.1f, 1})});
+      static const sp::MeshPtr look =
+          MeshFactory::Combine({{MeshFactory::Cylinder(0.17f, 1.4f, 12), Models::At({0, 0, 0}, {90, 0, 0}), 0},
+                                {MeshFactory::Cone(0.17f, 0.4f, 12), Models::At({0, 0, 0.9f}, {90, 0, 0}), 1},
+                                {MeshFactory::Cube({0.7f, 0.04f, 0.3f}), Models::At({0, 0, -0.55f}), 0},
+                                {MeshFactory::Cube({0.04f, 0.7f, 0.3f}), Models::At({0, 0, -0.55f}), 0}});
+      t.AddComponent<sp::MeshRenderer>(
+          look, std::vector<sp::Material>{Paint({0.3f, 0.32f, 0.28f, 1}), Paint({0.75f, 0.2f, 0.1f, 1})});
       sp::ParticleSettings trail = sp::ParticlePresets::Smoke();
       trail.rate = 60.0f;
       trail.lifetime = 1.0f;
@@ -542,25 +569,30 @@ sp::GameObject& VehicleTemplates::Jet(sp::Scene& scene) {
 
 sp::GameObject& VehicleTemplates::Turret(sp::Scene& scene, sp::CamoPalette palette) {
   return Cached(scene, "Turret", [&]() -> sp::GameObject& {
-    const std::vector<sp::Material> paint = {sp::Material({1.0f, 1.0f, 0.95f, 1}, TextureLibrary::Camouflage(palette, 0)),
-                                             sp::Material({0.25f, 0.25f, 0.27f, 1}, TextureLibrary::DarkMetal(1))};
+    const std::vector<sp::Material> paint = {
+        sp::Material({1.0f, 1.0f, 0.95f, 1}, TextureLibrary::Camouflage(palette, 0)),
+        sp::Material({0.25f, 0.25f, 0.27f, 1}, TextureLibrary::DarkMetal(1))};
     // The turret object is the turning head; the pedestal it sits on is a sibling the
     // factory places (it must not turn).
     sp::GameObject& head = scene.CreateTemplate("TurretGun");
     auto& turret = head.AddComponent<enemies::TurretGun>();
     auto& reach = head.AddComponent<sp::BoxCollider>();
     reach.SetCenterAndSize({0, 0, 0.5f}, {2.2f, 1.4f, 3.0f});
-    reach.SetTrigger(true);   // found by blasts, and no obstacle for its own loose pieces
-    sp::GameObject& housing = Piece(scene, "Housing", head, {0, 0, 0},
-                                    MeshFactory::Combine({{MeshFactory::Cube({1.8f, 1.0f, 1.8f}), Models::At({0, 0, 0}), 0},
-                                                          {MeshFactory::Cube({1.6f, 0.3f, 0.8f}), Models::At({0, 0.2f, 1.1f}, {-20, 0, 0}), 0}}),
-                                    paint);
-    sp::GameObject& guns = Piece(scene, "Barrels", head, {0, 0.1f, 1.0f},
-                                 MeshFactory::Combine({{MeshFactory::Cylinder(0.09f, 2.4f, 10), Models::At({-0.35f, 0, 1.2f}, {90, 0, 0}), 0},
-                                                       {MeshFactory::Cylinder(0.09f, 2.4f, 10), Models::At({0.35f, 0, 1.2f}, {90, 0, 0}), 0}}),
-                                 {paint[1]});
-    sp::GameObject& shield = Piece(scene, "Shield", head, {0, 0.15f, 0.95f}, MeshFactory::Cube({2.0f, 0.9f, 0.12f}), {paint[1]});
-    sp::GameObject& sight = Piece(scene, "Sight", head, {0.7f, 0.7f, 0.2f}, MeshFactory::Cube({0.3f, 0.35f, 0.5f}), {paint[1]});
+    reach.SetTrigger(true); // found by blasts, and no obstacle for its own loose pieces
+    sp::GameObject& housing = Piece(
+        scene, "Housing", head, {0, 0, 0},
+        MeshFactory::Combine({{MeshFactory::Cube({1.8f, 1.0f, 1.8f}), Models::At({0, 0, 0}), 0},
+                              {MeshFactory::Cube({1.6f, 0.3f, 0.8f}), Models::At({0, 0.2f, 1.1f}, {-20, 0, 0}), 0}}),
+        paint);
+    sp::GameObject& guns = Piece(
+        scene, "Barrels", head, {0, 0.1f, 1.0f},
+        MeshFactory::Combine({{MeshFactory::Cylinder(0.09f, 2.4f, 10), Models::At({-0.35f, 0, 1.2f}, {90, 0, 0}), 0},
+                              {MeshFactory::Cylinder(0.09f, 2.4f, 10), Models::At({0.35f, 0, 1.2f}, {90, 0, 0}), 0}}),
+        {paint[1]});
+    sp::GameObject& shield =
+        Piece(scene, "Shield", head, {0, 0.15f, 0.95f}, MeshFactory::Cube({2.0f, 0.9f, 0.12f}), {paint[1]});
+    sp::GameObject& sight =
+        Piece(scene, "Sight", head, {0.7f, 0.7f, 0.2f}, MeshFactory::Cube({0.3f, 0.35f, 0.5f}), {paint[1]});
     turret.EnemyParts = {&housing, &guns, &shield, &sight};
     return head;
   });
@@ -572,14 +604,15 @@ sp::GameObject& VehicleTemplates::Submarine(sp::Scene& scene) {
     sub.AddComponent<enemies::Sub_Controller>();
     static const sp::MeshPtr mesh = MeshFactory::Combine({
         {MeshFactory::Capsule(1.6f, 26.0f, 20, 8), Models::At({0, 0, 0}, {90, 0, 0}), 0},
-        {MeshFactory::Cube({1.4f, 2.6f, 4.5f}), Models::At({0, 2.2f, 3.0f}), 0},   // the sail
-        {MeshFactory::Cube({4.0f, 0.12f, 0.9f}), Models::At({0, 2.6f, 3.4f}), 0},  // sail planes
-        {MeshFactory::Cylinder(0.1f, 2.0f, 8), Models::At({0.3f, 4.3f, 2.6f}), 1}, // periscope
-        {MeshFactory::Cube({0.12f, 2.6f, 2.2f}), Models::At({0, 0.6f, -12.0f}), 0},   // rudder
+        {MeshFactory::Cube({1.4f, 2.6f, 4.5f}), Models::At({0, 2.2f, 3.0f}), 0},    // the sail
+        {MeshFactory::Cube({4.0f, 0.12f, 0.9f}), Models::At({0, 2.6f, 3.4f}), 0},   // sail planes
+        {MeshFactory::Cylinder(0.1f, 2.0f, 8), Models::At({0.3f, 4.3f, 2.6f}), 1},  // periscope
+        {MeshFactory::Cube({0.12f, 2.6f, 2.2f}), Models::At({0, 0.6f, -12.0f}), 0}, // rudder
         {MeshFactory::Cube({4.2f, 0.12f, 1.8f}), Models::At({0, 0, -11.8f}), 0},
     });
-    sub.AddComponent<sp::MeshRenderer>(mesh, std::vector<sp::Material>{sp::Material({0.16f, 0.17f, 0.19f, 1}, TextureLibrary::DarkMetal(1)),
-                                                                       sp::Material({0.3f, 0.3f, 0.3f, 1})});
+    sub.AddComponent<sp::MeshRenderer>(
+        mesh, std::vector<sp::Material>{sp::Material({0.16f, 0.17f, 0.19f, 1}, TextureLibrary::DarkMetal(1)),
+                                        sp::Material({0.3f, 0.3f, 0.3f, 1})});
     sub.AddComponent<sp::BoxCollider>().SetCenterAndSize({0, 0.6f, 0}, {3.2f, 4.4f, 28.0f});
     return sub;
   });

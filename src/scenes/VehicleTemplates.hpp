@@ -20,7 +20,7 @@ class VehicleTemplates {
 public:
   // Damage at the centre of an enemy shell's or missile's explosion (the player has 10).
   static constexpr float kShellDamage = 0.6f;
-  static constexpr float kShellRadius = 6.0f;  // reach of that explosion's damage
+  static constexpr float kShellRadius = 6.0f; // reach of that explosion's damage
   // Push of a shell's blast on loose bodies.
   static constexpr float kShellBlastPower = 40.0f;
   // Damage of one machine-gun bullet of a tank.

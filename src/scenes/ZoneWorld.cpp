@@ -2,12 +2,8 @@
 
 #include <array>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "scenes/LevelLayout.hpp"
-#include "scenes/Models.hpp"
-#include "scenes/TextureLibrary.hpp"
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Random.hpp"
@@ -18,13 +14,16 @@
 #include "render/MeshFactory.hpp"
 #include "render/MeshRenderer.hpp"
 #include "render/Renderer.hpp"
+#include "scenes/LevelLayout.hpp"
+#include "scenes/Models.hpp"
+#include "scenes/TextureLibrary.hpp"
 
 namespace scenes {
 
 namespace {
 using Kind = ZoneProp::Kind;
-constexpr float kClearance = 5.0f;      // no prop stands this close to a start point or a trigger
-constexpr float kGroundMargin = 60.0f;  // ground beyond the fought-over square, so edges stay in the fog
+constexpr float kClearance = 5.0f;     // no prop stands this close to a start point or a trigger
+constexpr float kGroundMargin = 60.0f; // ground beyond the fought-over square, so edges stay in the fog
 
 // What a zone is made of: how many of each prop kind and their size range.
 struct Recipe {
@@ -38,7 +37,10 @@ const std::array<std::vector<Recipe>, ZoneWorld::kZoneCount>& Recipes() {
       // desert den: concrete walls, crates, sandbag rings, low rocks
       {{Kind::Wall, 14, 1, 1}, {Kind::Crate, 28, 0.8f, 1.3f}, {Kind::Sandbags, 12, 1, 1}, {Kind::Rock, 14, 0.6f, 2.0f}},
       // rocky trail: boulders and rocks, a few log barricades
-      {{Kind::Boulder, 22, 0.8f, 2.2f}, {Kind::Rock, 30, 0.6f, 2.2f}, {Kind::Log, 12, 1, 1.3f}, {Kind::Sandbags, 6, 1, 1}},
+      {{Kind::Boulder, 22, 0.8f, 2.2f},
+       {Kind::Rock, 30, 0.6f, 2.2f},
+       {Kind::Log, 12, 1, 1.3f},
+       {Kind::Sandbags, 6, 1, 1}},
       // snow field: tents, walls, crates, ice rocks
       {{Kind::Tent, 10, 1, 1.3f}, {Kind::Wall, 10, 1, 1}, {Kind::Crate, 18, 0.8f, 1.2f}, {Kind::Rock, 16, 0.6f, 1.8f}},
       // the dying forest: trees, fallen logs, rocks
@@ -51,13 +53,14 @@ const std::array<std::vector<Recipe>, ZoneWorld::kZoneCount>& Recipes() {
   return recipes;
 }
 
-
 // The kind's mesh with its base at y = 0 (shared by every copy).
 const sp::MeshPtr& MeshOf(Kind kind) {
   using sp::MeshFactory;
   static const std::array<sp::MeshPtr, 12> meshes = [] {
     std::array<sp::MeshPtr, 12> m;
-    auto box = [](glm::vec3 s) { return MeshFactory::Combine({{MeshFactory::Cube(s), Models::At({0, s.y * 0.5f, 0}), 0}}); };
+    auto box = [](glm::vec3 s) {
+      return MeshFactory::Combine({{MeshFactory::Cube(s), Models::At({0, s.y * 0.5f, 0}), 0}});
+    };
     m[static_cast<int>(Kind::Wall)] = box(ZoneWorld::BoxOf(Kind::Wall));
     m[static_cast<int>(Kind::Crate)] = box(ZoneWorld::BoxOf(Kind::Crate));
     m[static_cast<int>(Kind::Container)] = box(ZoneWorld::BoxOf(Kind::Container));
@@ -69,7 +72,8 @@ const sp::MeshPtr& MeshOf(Kind kind) {
         {MeshFactory::Capsule(0.3f, 3.2f), Models::At({0, 0.3f, 0}, {0, 0, 90}), 0},
         {MeshFactory::Capsule(0.3f, 3.0f), Models::At({0, 0.82f, 0}, {0, 0, 90}), 0},
     });
-    m[static_cast<int>(Kind::Rock)] = MeshFactory::Combine({{MeshFactory::Sphere(1.0f, 12, 8), Models::At({0, 0.35f, 0}), 0}});
+    m[static_cast<int>(Kind::Rock)] =
+        MeshFactory::Combine({{MeshFactory::Sphere(1.0f, 12, 8), Models::At({0, 0.35f, 0}), 0}});
     m[static_cast<int>(Kind::Boulder)] = MeshFactory::Combine({
         {MeshFactory::Sphere(1.4f, 14, 9), Models::At({0, 1.0f, 0}), 0},
         {MeshFactory::Sphere(0.9f, 12, 8), Models::At({0.9f, 0.6f, 0.4f}), 0},
@@ -108,23 +112,29 @@ std::vector<sp::Material> MaterialsOf(Kind kind, int zone) {
   const bool snow = zone == 2;
   switch (kind) {
     case Kind::Wall:
-      return {sp::Material(snow ? glm::vec4{0.95f, 0.96f, 1, 1} : glm::vec4{0.9f, 0.88f, 0.84f, 1}, TextureLibrary::Concrete(8))};
-    case Kind::Crate: return {sp::Material({0.8f, 0.68f, 0.48f, 1}, TextureLibrary::Concrete(21))};
+      return {sp::Material(snow ? glm::vec4{0.95f, 0.96f, 1, 1} : glm::vec4{0.9f, 0.88f, 0.84f, 1},
+                           TextureLibrary::Concrete(8))};
+    case Kind::Crate:
+      return {sp::Material({0.8f, 0.68f, 0.48f, 1}, TextureLibrary::Concrete(21))};
     case Kind::Container:
       return {sp::Material(zone == 4 ? glm::vec4{0.55f, 0.62f, 0.35f, 1} : glm::vec4{0.7f, 0.3f, 0.22f, 1},
                            TextureLibrary::Metal(5))};
     case Kind::Building:
       return {sp::Material({0.82f, 0.78f, 0.72f, 1}, TextureLibrary::Concrete(13)),
               sp::Material({0.4f, 0.38f, 0.36f, 1}, TextureLibrary::Concrete(14))};
-    case Kind::Sandbags: return {sp::Material({0.78f, 0.7f, 0.52f, 1}, TextureLibrary::Sand(9))};
+    case Kind::Sandbags:
+      return {sp::Material({0.78f, 0.7f, 0.52f, 1}, TextureLibrary::Sand(9))};
     case Kind::Rock:
     case Kind::Boulder:
-      return {sp::Material(snow ? glm::vec4{0.85f, 0.9f, 0.95f, 1} : glm::vec4{0.72f, 0.66f, 0.6f, 1}, TextureLibrary::Rock(4))};
-    case Kind::Tent: return {sp::Material({0.62f, 0.66f, 0.5f, 1}, TextureLibrary::Camouflage(sp::CamoPalette::Snow, 3))};
+      return {sp::Material(snow ? glm::vec4{0.85f, 0.9f, 0.95f, 1} : glm::vec4{0.72f, 0.66f, 0.6f, 1},
+                           TextureLibrary::Rock(4))};
+    case Kind::Tent:
+      return {sp::Material({0.62f, 0.66f, 0.5f, 1}, TextureLibrary::Camouflage(sp::CamoPalette::Snow, 3))};
     case Kind::Tree:
       return {sp::Material({0.45f, 0.33f, 0.22f, 1}, TextureLibrary::Dirt(6)),
               sp::Material({0.42f, 0.5f, 0.3f, 1}, TextureLibrary::Grass(7))};
-    case Kind::Log: return {sp::Material({0.5f, 0.38f, 0.26f, 1}, TextureLibrary::Dirt(6))};
+    case Kind::Log:
+      return {sp::Material({0.5f, 0.38f, 0.26f, 1}, TextureLibrary::Dirt(6))};
     case Kind::Barrel:
       return {sp::Material({0.86f, 0.72f, 0.12f, 1}, TextureLibrary::Metal(11)),
               sp::Material({0.2f, 0.2f, 0.2f, 1}, TextureLibrary::DarkMetal(12))};
@@ -137,19 +147,25 @@ std::vector<sp::Material> MaterialsOf(Kind kind, int zone) {
 }
 
 const char* NameOf(Kind kind) {
-  static constexpr std::array<const char*, 12> names{"Wall", "Crate", "Sandbags", "Rock", "Boulder", "Tent",
-                                                     "Tree", "Log", "Barrel", "Container", "Building", "Car"};
+  static constexpr std::array<const char*, 12> names{"Wall", "Crate", "Sandbags", "Rock",      "Boulder",  "Tent",
+                                                     "Tree", "Log",   "Barrel",   "Container", "Building", "Car"};
   return names[static_cast<std::size_t>(kind)];
 }
 
 sp::ImagePtr GroundOf(int zone) {
   switch (zone) {
-    case 0: return TextureLibrary::Sand(3);
-    case 1: return TextureLibrary::Dirt(31);
-    case 2: return TextureLibrary::Snow(32);
-    case 3: return TextureLibrary::Grass(33);
-    case 4: return TextureLibrary::Dirt(34);
-    default: return TextureLibrary::Concrete(35);
+    case 0:
+      return TextureLibrary::Sand(3);
+    case 1:
+      return TextureLibrary::Dirt(31);
+    case 2:
+      return TextureLibrary::Snow(32);
+    case 3:
+      return TextureLibrary::Grass(33);
+    case 4:
+      return TextureLibrary::Dirt(34);
+    default:
+      return TextureLibrary::Concrete(35);
   }
 }
 
@@ -157,9 +173,12 @@ sp::ImagePtr GroundOf(int zone) {
 // dump's is poisoned olive, so no two missions stand on the same ground.
 glm::vec4 GroundTintOf(int zone) {
   switch (zone) {
-    case 1: return {1.0f, 0.86f, 0.74f, 1};
-    case 4: return {0.78f, 0.84f, 0.5f, 1};
-    default: return {1, 1, 1, 1};
+    case 1:
+      return {1.0f, 0.86f, 0.74f, 1};
+    case 4:
+      return {0.78f, 0.84f, 0.5f, 1};
+    default:
+      return {1, 1, 1, 1};
   }
 }
 
@@ -176,25 +195,37 @@ void Bounds(const ZoneProp& p, glm::vec3& min, glm::vec3& max) {
 
 glm::vec3 ZoneWorld::BoxOf(Kind kind) {
   switch (kind) {
-    case Kind::Wall: return {6.0f, 2.2f, 0.5f};
-    case Kind::Crate: return {1.3f, 1.3f, 1.3f};
-    case Kind::Sandbags: return {3.6f, 1.1f, 0.7f};
-    case Kind::Rock: return {2.0f, 1.2f, 2.0f};
-    case Kind::Boulder: return {3.4f, 2.4f, 3.0f};
-    case Kind::Tent: return {3.6f, 3.0f, 3.6f};
-    case Kind::Tree: return {0.6f, 4.0f, 0.6f};   // the trunk: the crown is out of reach
-    case Kind::Log: return {4.0f, 1.3f, 0.8f};
-    case Kind::Barrel: return {0.9f, 1.3f, 0.9f};
-    case Kind::Container: return {2.4f, 2.6f, 6.0f};
-    case Kind::Building: return {10.4f, 9.4f, 10.4f};
-    case Kind::Car: return {1.9f, 1.8f, 4.4f};
+    case Kind::Wall:
+      return {6.0f, 2.2f, 0.5f};
+    case Kind::Crate:
+      return {1.3f, 1.3f, 1.3f};
+    case Kind::Sandbags:
+      return {3.6f, 1.1f, 0.7f};
+    case Kind::Rock:
+      return {2.0f, 1.2f, 2.0f};
+    case Kind::Boulder:
+      return {3.4f, 2.4f, 3.0f};
+    case Kind::Tent:
+      return {3.6f, 3.0f, 3.6f};
+    case Kind::Tree:
+      return {0.6f, 4.0f, 0.6f}; // the trunk: the crown is out of reach
+    case Kind::Log:
+      return {4.0f, 1.3f, 0.8f};
+    case Kind::Barrel:
+      return {0.9f, 1.3f, 0.9f};
+    case Kind::Container:
+      return {2.4f, 2.6f, 6.0f};
+    case Kind::Building:
+      return {10.4f, 9.4f, 10.4f};
+    case Kind::Car:
+      return {1.9f, 1.8f, 4.4f};
   }
   return glm::vec3(1.0f);
 }
 
 std::vector<ZoneProp> ZoneWorld::Props(int zone, const std::vector<glm::vec3>& keepClear) {
   std::vector<ZoneProp> props;
-  sp::Random layout(static_cast<std::uint64_t>(100 + zone));   // the same zone every run, whatever the seed
+  sp::Random layout(static_cast<std::uint64_t>(100 + zone)); // the same zone every run, whatever the seed
   const glm::vec3 origin = ZoneOrigin(zone);
   const float half = kZoneSize * 0.5f - 4.0f;
   for (const Recipe& r : Recipes()[static_cast<std::size_t>(zone)]) {
@@ -251,12 +282,12 @@ sp::RenderSettings ZoneWorld::Look(int zone) {
     float fogEnd;
   };
   static constexpr std::array<Tint, kZoneCount> kTints{{
-      {{0.4f, 0.58f, 0.85f}, {0.85f, 0.79f, 0.66f}, {0.42f, 0.4f, 0.36f}, 240.0f},    // warm haze over sand
-      {{0.45f, 0.55f, 0.7f}, {0.68f, 0.62f, 0.55f}, {0.38f, 0.36f, 0.34f}, 240.0f},   // dusty brown trail
-      {{0.62f, 0.72f, 0.86f}, {0.88f, 0.91f, 0.95f}, {0.5f, 0.52f, 0.56f}, 200.0f},   // white-out over the ice
-      {{0.4f, 0.5f, 0.55f}, {0.5f, 0.56f, 0.48f}, {0.3f, 0.34f, 0.3f}, 180.0f},       // dim green forest
-      {{0.55f, 0.56f, 0.4f}, {0.66f, 0.66f, 0.46f}, {0.36f, 0.36f, 0.3f}, 240.0f},    // sickly yellow dump
-      {{0.5f, 0.55f, 0.62f}, {0.6f, 0.62f, 0.66f}, {0.36f, 0.37f, 0.4f}, 240.0f},     // grey city smog
+      {{0.4f, 0.58f, 0.85f}, {0.85f, 0.79f, 0.66f}, {0.42f, 0.4f, 0.36f}, 240.0f},  // warm haze over sand
+      {{0.45f, 0.55f, 0.7f}, {0.68f, 0.62f, 0.55f}, {0.38f, 0.36f, 0.34f}, 240.0f}, // dusty brown trail
+      {{0.62f, 0.72f, 0.86f}, {0.88f, 0.91f, 0.95f}, {0.5f, 0.52f, 0.56f}, 200.0f}, // white-out over the ice
+      {{0.4f, 0.5f, 0.55f}, {0.5f, 0.56f, 0.48f}, {0.3f, 0.34f, 0.3f}, 180.0f},     // dim green forest
+      {{0.55f, 0.56f, 0.4f}, {0.66f, 0.66f, 0.46f}, {0.36f, 0.36f, 0.3f}, 240.0f},  // sickly yellow dump
+      {{0.5f, 0.55f, 0.62f}, {0.6f, 0.62f, 0.66f}, {0.36f, 0.37f, 0.4f}, 240.0f},   // grey city smog
   }};
   const Tint& t = kTints[static_cast<std::size_t>(zone < 0 || zone >= kZoneCount ? kZoneCount - 1 : zone)];
   sp::RenderSettings look;
@@ -270,12 +301,12 @@ sp::RenderSettings ZoneWorld::Look(int zone) {
 
 ZoneWorld::Sun ZoneWorld::SunOf(int zone) {
   static constexpr std::array<Sun, kZoneCount> kSuns{{
-      {{58.0f, 35.0f, 0.0f}, {1.0f, 0.93f, 0.78f}, 1.25f},    // high desert noon
-      {{32.0f, -60.0f, 0.0f}, {1.0f, 0.8f, 0.6f}, 1.05f},     // low afternoon sun over the boulders
-      {{25.0f, 120.0f, 0.0f}, {0.86f, 0.92f, 1.0f}, 0.95f},   // pale polar sun
-      {{45.0f, 10.0f, 0.0f}, {0.85f, 0.95f, 0.8f}, 0.8f},     // light through the canopy haze
-      {{50.0f, -20.0f, 0.0f}, {0.95f, 1.0f, 0.7f}, 1.0f},     // sickly glare over the dump
-      {{38.0f, 80.0f, 0.0f}, {0.95f, 0.92f, 0.9f}, 0.9f},     // hazy city light
+      {{58.0f, 35.0f, 0.0f}, {1.0f, 0.93f, 0.78f}, 1.25f},  // high desert noon
+      {{32.0f, -60.0f, 0.0f}, {1.0f, 0.8f, 0.6f}, 1.05f},   // low afternoon sun over the boulders
+      {{25.0f, 120.0f, 0.0f}, {0.86f, 0.92f, 1.0f}, 0.95f}, // pale polar sun
+      {{45.0f, 10.0f, 0.0f}, {0.85f, 0.95f, 0.8f}, 0.8f},   // light through the canopy haze
+      {{50.0f, -20.0f, 0.0f}, {0.95f, 1.0f, 0.7f}, 1.0f},   // sickly glare over the dump
+      {{38.0f, 80.0f, 0.0f}, {0.95f, 0.92f, 0.9f}, 0.9f},   // hazy city light
   }};
   return kSuns[static_cast<std::size_t>(zone < 0 || zone >= kZoneCount ? 0 : zone)];
 }
@@ -285,7 +316,7 @@ void ZoneWorld::ApplyLook(sp::Engine& engine, const sp::RenderSettings& look) {
 }
 
 const char* ZoneWorld::Name(int zone) {
-  static constexpr std::array<const char*, kZoneCount> names{"DesertDen", "RockyTrail", "SnowField",
+  static constexpr std::array<const char*, kZoneCount> names{"DesertDen",   "RockyTrail",  "SnowField",
                                                              "DyingForest", "NuclearDump", "CityDefence"};
   return names[static_cast<std::size_t>(zone < 0 || zone >= kZoneCount ? 0 : zone)];
 }

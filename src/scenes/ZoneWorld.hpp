@@ -2,9 +2,8 @@
 // The six zones of the gameplay world, one per mission: their ground, their cover props, the
 // navigation geometry the props carve out and the look of sky and fog.
 
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "render/RenderSettings.hpp"
 
@@ -22,15 +21,15 @@ namespace scenes {
 struct ZoneProp {
   // What the prop is; each kind has its own model and box.
   enum class Kind { Wall, Crate, Sandbags, Rock, Boulder, Tent, Tree, Log, Barrel, Container, Building, Car };
-  Kind kind = Kind::Crate;    // its kind
-  glm::vec3 position{0.0f};   // the centre of the base
-  float yawDegrees = 0;       // turn about +y
-  glm::vec3 scale{1.0f};      // of the kind's model and box
+  Kind kind = Kind::Crate;  // its kind
+  glm::vec3 position{0.0f}; // the centre of the base
+  float yawDegrees = 0;     // turn about +y
+  glm::vec3 scale{1.0f};    // of the kind's model and box
 };
 
 class ZoneWorld {
 public:
-  static constexpr int kZoneCount = 6;   // zones the levels are played in
+  static constexpr int kZoneCount = 6; // zones the levels are played in
 
   // The props of a zone, the same on every run; none stands within `clearance` of a keep-clear point.
   [[nodiscard]] static std::vector<ZoneProp> Props(int zone, const std::vector<glm::vec3>& keepClear);

@@ -54,10 +54,8 @@ void AdsManager::Awake() {
     const bool alone = std::all_of(object.Components().begin(), object.Components().end(), [this](const auto& c) {
       return c.get() == this || dynamic_cast<const sp::Transform*>(c.get()) != nullptr;
     });
-    if (alone && object.transform().Children().empty())
-      scene().Destroy(object);
-    else
-      scene().Destroy(*this);
+    if (alone && object.transform().Children().empty()) scene().Destroy(object);
+    else scene().Destroy(*this);
     return;
   }
   instance_.Reset(this);
@@ -199,10 +197,8 @@ void AdsManager::InterstitialAdLoadFailedEvent(int code, const std::string& desc
   loadInFlight_ = false;
   ++failuresInARow_;
   sp::Log("AdsManager: interstitial load failed ({} {}), failure {} in a row", code, description, failuresInARow_);
-  if (failuresInARow_ == 1)
-    StartRequest(RequestInterstitial());
-  else
-    StartRequest(RetryInterstitial());
+  if (failuresInARow_ == 1) StartRequest(RequestInterstitial());
+  else StartRequest(RetryInterstitial());
 }
 
 void AdsManager::InterstitialAdShowSucceededEvent() { StartRequest(RequestInterstitial()); }

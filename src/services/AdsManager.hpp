@@ -40,7 +40,7 @@ public:
   static constexpr int kMaxBackoffExponent = 6;
   // Session timing handed to analytics, seconds.
   static constexpr double kMinimumSessionSeconds = 10.0;
-  static constexpr double kSessionTimeoutSeconds = 30.0 * 60.0;   // a session ends after this long away
+  static constexpr double kSessionTimeoutSeconds = 30.0 * 60.0; // a session ends after this long away
 
   // The shared instance, or null when none lives.
   [[nodiscard]] static AdsManager* Instance();
@@ -57,13 +57,13 @@ public:
   // Destroy the current banner, then load a strip at the top / at the bottom / a rectangle
   // at the bottom.
   void LoadTopBanner();
-  void LoadBottomBanner();   // a strip at the bottom
-  void LoadMRectBanner();    // a rectangle at the bottom
+  void LoadBottomBanner(); // a strip at the bottom
+  void LoadMRectBanner();  // a rectangle at the bottom
   // Display the current banner again (the service keeps one; all four do the same).
   void ShowBanner();
-  void ShowTopBanner();      // as ShowBanner
-  void ShowBottomBanner();   // as ShowBanner
-  void ShowMRectBanner();    // as ShowBanner
+  void ShowTopBanner();    // as ShowBanner
+  void ShowBottomBanner(); // as ShowBanner
+  void ShowMRectBanner();  // as ShowBanner
   // Hide the current banner.
   void HideBanners();
 

@@ -19,13 +19,13 @@ public:
 
   // Run the purchase handler's set-up again.
   void init();
-  void Purchase_CoinPackOne();    // buy "cp_1"
-  void Purchase_CoinPackTwo();    // buy "cp_2"
-  void Purchase_CoinPackThree();  // buy "cp_3"
-  void Purchase_GoldPackOne();    // buy "gp_1"
-  void Purchase_GoldPackTwo();    // buy "gp_2"
-  void Purchase_GoldPackThree();  // buy "gp_3"
-  void Purchase_AddsFree();       // buy "remove_ads"
+  void Purchase_CoinPackOne();   // buy "cp_1"
+  void Purchase_CoinPackTwo();   // buy "cp_2"
+  void Purchase_CoinPackThree(); // buy "cp_3"
+  void Purchase_GoldPackOne();   // buy "gp_1"
+  void Purchase_GoldPackTwo();   // buy "gp_2"
+  void Purchase_GoldPackThree(); // buy "gp_3"
+  void Purchase_AddsFree();      // buy "remove_ads"
   // Buy the store's always-successful test product.
   void TestPurchase();
   // Buy the store's always-unavailable test product.

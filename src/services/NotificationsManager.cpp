@@ -77,8 +77,9 @@ void NotificationsManager::Start() { VisitCheck(); }
 void NotificationsManager::OnApplicationPause(bool paused) {
   if (paused) {
     // The reminder's settings are prepared; no reminder is scheduled.
-    sp::Log("notifications: to the background (icon notification_icon_name, sound notification_sound_name, "
-            "vibration on); nothing scheduled");
+    sp::Log(
+        "notifications: to the background (icon notification_icon_name, sound notification_sound_name, "
+        "vibration on); nothing scheduled");
     return;
   }
   ComeBack();

@@ -40,9 +40,9 @@ public:
   // Local time of the last visit check, the stored visit date and the span between them,
   // in ticks of 100 ns; temp is the stored date's packed value.
   std::int64_t currentDate = 0;
-  std::int64_t oldDate = 0;     // the stored visit date, as local time
-  std::int64_t difference = 0;  // how long the player was away
-  std::int64_t temp = 0;        // the stored date, packed as it is saved
+  std::int64_t oldDate = 0;    // the stored visit date, as local time
+  std::int64_t difference = 0; // how long the player was away
+  std::int64_t temp = 0;       // the stored date, packed as it is saved
 
   // Starts the cloud-messaging client; its registration and messages show message boxes.
   void Awake() override;

@@ -44,23 +44,23 @@ public:
   static void Reflect(sp::TypeBuilder<PurchaseHandler>& t);
 
   // Product ids.
-  static constexpr const char* CoinPackOne_PURCHASED = "cp_1";          // the smallest coin pack
-  static constexpr const char* CoinPackTwo_PURCHASED = "cp_2";          // the middle coin pack
-  static constexpr const char* CoinPackThree_PURCHASED = "cp_3";        // the largest coin pack
-  static constexpr const char* GoldPackOne_PURCHASED = "gp_1";          // the smallest gold pack
-  static constexpr const char* GoldPackTwo_PURCHASED = "gp_2";          // the middle gold pack
-  static constexpr const char* GoldPackThree_PURCHASED = "gp_3";        // the largest gold pack
-  static constexpr const char* AddsFree_PURCHASED = "remove_ads";       // no more ads
-  static constexpr const char* ANDROID_TEST_PURCHASED = "android.test.purchased";  // test product: always bought
-  static constexpr const char* ANDROID_TEST_CANCELED = "android.test.canceled";    // test product: always cancelled
-  static constexpr const char* ANDROID_TEST_REFUNDED = "android.test.refunded";    // test product: always refunded
+  static constexpr const char* CoinPackOne_PURCHASED = "cp_1";                    // the smallest coin pack
+  static constexpr const char* CoinPackTwo_PURCHASED = "cp_2";                    // the middle coin pack
+  static constexpr const char* CoinPackThree_PURCHASED = "cp_3";                  // the largest coin pack
+  static constexpr const char* GoldPackOne_PURCHASED = "gp_1";                    // the smallest gold pack
+  static constexpr const char* GoldPackTwo_PURCHASED = "gp_2";                    // the middle gold pack
+  static constexpr const char* GoldPackThree_PURCHASED = "gp_3";                  // the largest gold pack
+  static constexpr const char* AddsFree_PURCHASED = "remove_ads";                 // no more ads
+  static constexpr const char* ANDROID_TEST_PURCHASED = "android.test.purchased"; // test product: always bought
+  static constexpr const char* ANDROID_TEST_CANCELED = "android.test.canceled";   // test product: always cancelled
+  static constexpr const char* ANDROID_TEST_REFUNDED = "android.test.refunded";   // test product: always refunded
   // Test product the store never has.
   static constexpr const char* ANDROID_TEST_ITEM_UNAVAILABLE = "android.test.item_unavailable";
   // Analytics category of the grants.
   static constexpr const char* kAnalyticsCategory = "INAPP";
   // The message box of a buy before the store is ready, and of consuming what is not owned.
-  static constexpr const char* kErrorTitle = "Error";  // the title of both
-  static constexpr const char* kNotInitialisedText = "Purchase handler is not initialised yet";  // a buy too early
+  static constexpr const char* kErrorTitle = "Error";                                           // the title of both
+  static constexpr const char* kNotInitialisedText = "Purchase handler is not initialised yet"; // a buy too early
   // Consuming what is not owned.
   static constexpr const char* kNotOwnedText = "You do not own product to consume it";
   // The name of the object that carries the handler.
@@ -80,10 +80,10 @@ public:
   bool isInited = false;
   // The product ids above, in their order, for the console (which reads fields, not
   // constants); the code uses the constants.
-  std::array<std::string, 11> productIds{CoinPackOne_PURCHASED,  CoinPackTwo_PURCHASED,   CoinPackThree_PURCHASED,
-                                         GoldPackOne_PURCHASED,  GoldPackTwo_PURCHASED,   GoldPackThree_PURCHASED,
-                                         AddsFree_PURCHASED,     ANDROID_TEST_PURCHASED,  ANDROID_TEST_CANCELED,
-                                         ANDROID_TEST_REFUNDED,  ANDROID_TEST_ITEM_UNAVAILABLE};
+  std::array<std::string, 11> productIds{CoinPackOne_PURCHASED, CoinPackTwo_PURCHASED,        CoinPackThree_PURCHASED,
+                                         GoldPackOne_PURCHASED, GoldPackTwo_PURCHASED,        GoldPackThree_PURCHASED,
+                                         AddsFree_PURCHASED,    ANDROID_TEST_PURCHASED,       ANDROID_TEST_CANCELED,
+                                         ANDROID_TEST_REFUNDED, ANDROID_TEST_ITEM_UNAVAILABLE};
 
   // --- Set-up and the billing client's events ---
   // Registers the products, subscribes the handlers (each at most once) and loads the store.

@@ -25,14 +25,14 @@ public:
   static constexpr const char* kCurrentActivityField = "currentActivity";
 
   // Chooser headline and subject of the share request; set in the scene.
-  std::string title;    // the chooser's headline
-  std::string content;  // the subject line
+  std::string title;   // the chooser's headline
+  std::string content; // the subject line
 
   // The share plugin's class, the platform's player activity class and its current activity:
   // the bound names, or nothing when the bridge had none.
   static std::optional<std::string> sharePluginClass;
-  static std::optional<std::string> playerActivityClass;  // present when the device services are
-  static std::optional<std::string> currActivity;         // the player activity's current activity
+  static std::optional<std::string> playerActivityClass; // present when the device services are
+  static std::optional<std::string> currActivity;        // the player activity's current activity
 
   // Binds the three names again from what the bridge offers.
   void Start() override;

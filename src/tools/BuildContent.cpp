@@ -151,10 +151,8 @@ sp::Image Draw(const Poster& poster, const std::vector<unsigned char>& font) {
     for (int x = 0; x < w; ++x) {
       const float fx = static_cast<float>(x);
       const float hill = 0.62f + 0.05f * std::sin(fx * 0.011f) + 0.03f * std::sin(fx * 0.037f + 1.3f);
-      if (t < hill)
-        Put(img, x, y, glm::mix(poster.skyTop, poster.skyBottom, t / hill));
-      else
-        Put(img, x, y, poster.ground * (1.0f - 0.35f * (t - hill)));
+      if (t < hill) Put(img, x, y, glm::mix(poster.skyTop, poster.skyBottom, t / hill));
+      else Put(img, x, y, poster.ground * (1.0f - 0.35f * (t - hill)));
     }
   }
   const auto disc = [&](float cx, float cy, float r, glm::vec3 c, float a) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
@@ -58,13 +57,13 @@ TEST(AutoplayOptionsTest, WhatTheBotOptionsSetAndRefuse) {
   EXPECT_FLOAT_EQ(std::get<app::Options>(campaign).botSkill, app::AutoplayBot::kDefaultSkill);
 
   const std::vector<std::vector<std::string>> refused = {
-      {"--autoplay"},                                   // which level?
-      {"--autoplay", "--level", "30"},                  // no such level
+      {"--autoplay"},                  // which level?
+      {"--autoplay", "--level", "30"}, // no such level
       {"--autoplay", "--level", "-1"},
       {"--autoplay", "--level", "3", "--bot-skill", "1.5"},
       {"--autoplay", "--level", "3", "--bot-skill", "nan"},
       {"--autoplay", "campaign", "--level", "3"},
-      {"--level", "3"},                                 // a level without the bot
+      {"--level", "3"}, // a level without the bot
       {"--autoplay", "--level", "3", "--console"},
   };
   for (const auto& args : refused) {
@@ -77,9 +76,9 @@ TEST(AutoplayOptionsTest, WhatTheBotOptionsSetAndRefuse) {
 class AutoplayGameTest : public sptest::GameFixture {};
 
 TEST_F(AutoplayGameTest, TheBotActsOnlyThroughItsInput) {
-  ASSERT_EQ(Ask("pref.set int GamePlayedForFirstTime 1"), "ok");   // no explanation to tap away
+  ASSERT_EQ(Ask("pref.set int GamePlayedForFirstTime 1"), "ok"); // no explanation to tap away
   PlayLevel(3);
-  ASSERT_EQ(Ask("advance 3"), "ok");   // the player is armed and loaded a moment after the start
+  ASSERT_EQ(Ask("advance 3"), "ok"); // the player is armed and loaded a moment after the start
   player::PlayerController* pc = player::PlayerController::Instance.Get();
   ASSERT_NE(pc, nullptr);
   const glm::vec3 start = pc->gameObject().transform().position();
@@ -94,7 +93,8 @@ TEST_F(AutoplayGameTest, TheBotActsOnlyThroughItsInput) {
   EXPECT_GT(input.moves, 100);
   EXPECT_GT(input.looks, 100);
   for (const std::string& c : input.calls)
-    EXPECT_TRUE(c == "move" || c == "look" || c == "tap" || c.rfind("press ", 0) == 0 || c.rfind("release ", 0) == 0) << c;
+    EXPECT_TRUE(c == "move" || c == "look" || c == "tap" || c.rfind("press ", 0) == 0 || c.rfind("release ", 0) == 0)
+        << c;
   // ...and since its input went nowhere, nothing of the player changed.
   const glm::vec3 now = pc->gameObject().transform().position();
   EXPECT_NEAR(now.x, start.x, 0.05f);
@@ -109,7 +109,8 @@ TEST_F(AutoplayGameTest, TheBotWinsTheFirstLevelOnAFreshSaveAndReportsIt) {
     return true;
   });
   const auto line = nlohmann::json::parse(app::ResultLine(r));
-  for (const char* key : {"level", "outcome", "seconds", "kills", "health", "shots", "hits", "grenades", "rockets", "ammo"})
+  for (const char* key :
+       {"level", "outcome", "seconds", "kills", "health", "shots", "hits", "grenades", "rockets", "ammo"})
     EXPECT_TRUE(line.contains(key)) << key;
   EXPECT_EQ(line.size(), 10u);
   EXPECT_GT(line["ammo"].get<int>(), 0);

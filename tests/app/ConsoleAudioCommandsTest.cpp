@@ -18,7 +18,7 @@ TEST_F(ConsoleAudioCommandsTest, AudioLastAnswersTheLastSoundsHeardOldestFirst) 
   source->PlayOneShot("quarter", 1);
   Frames(1);
   source->PlayOneShot("second", 1);
-  EXPECT_EQ(console.Execute("audio.last 5"), "ok [\"half\",\"quarter\"]");   // not started until the frame runs
+  EXPECT_EQ(console.Execute("audio.last 5"), "ok [\"half\",\"quarter\"]"); // not started until the frame runs
   EXPECT_EQ(console.Execute("frames 1"), "ok");
   EXPECT_EQ(console.Execute("audio.last 2"), "ok [\"quarter\",\"second\"]");
   EXPECT_EQ(console.Execute("audio.last 0"), "ok []");

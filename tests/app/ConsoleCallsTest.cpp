@@ -22,7 +22,7 @@ TEST_F(ConsoleCallsTest, ArgumentsAreConvertedAndARealTruncatesTowardZero) {
       {"get Console_Probe.Life", "ok 70"},
       {"call Console_Probe.Hit 10.9", "ok"},
       {"get Console_Probe.Life", "ok 60"},
-      {"call Console_Probe.Hit -2.7", "ok"},   // -2, not -3
+      {"call Console_Probe.Hit -2.7", "ok"}, // -2, not -3
       {"get Console_Probe.Life", "ok 62"},
       {"call Console_Probe.Hit 0.999", "ok"},
       {"get Console_Probe.Life", "ok 62"},
@@ -52,7 +52,7 @@ TEST_F(ConsoleCallsTest, BadCallsAreErrorsAndChangeNothing) {
       {"call Console_Probe.Reset 1", "error"},
       {"call Console_Probe.Rename 42 \"Ann\"", "error"},
       {"call Console_Probe.Rename \"Ann\"", "error"},
-      {"call Console_Probe.Life", "error"},   // a field is not an operation
+      {"call Console_Probe.Life", "error"}, // a field is not an operation
       {"call Console_Probe.Nobody", "error"},
       {"call Nobody.Hit 1", "error"},
       {"call Console_Probe", "error"},
@@ -118,7 +118,7 @@ TEST_F(ConsoleCallsTest, ARoutineOfADestroyedComponentNeverResumes) {
       {"call /Managers/Probe:Console_Probe.Vanish", "ok"},
       {"advance 2", "ok"},
       {"objects Console_Probe", "ok [\"/Managers/Main\"]"},
-      {"get Console_Probe.Phase", "ok 0"},   // the shared instance ran nothing either
+      {"get Console_Probe.Phase", "ok 0"}, // the shared instance ran nothing either
   });
 }
 

@@ -1,11 +1,8 @@
 // The real strikepoint executable driven as scripts drive it: commands on standard input or
 // from --script, answers read line by line from standard output, exit codes checked.
 
-#include <gtest/gtest.h>
-
-#include "app/BuildPaths.hpp"
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,14 +12,15 @@
 #include <sstream>
 #include <thread>
 
+#include "app/BuildPaths.hpp"
 #include "app/ConsoleFixture.hpp"
 
 namespace apptest {
 namespace {
 
 struct GameRun {
-  int exitCode = -1;   // -1 when it did not exit on its own
-  std::vector<std::string> out;   // standard output, line by line
+  int exitCode = -1;            // -1 when it did not exit on its own
+  std::vector<std::string> out; // standard output, line by line
   std::string err;
 };
 
@@ -84,7 +82,8 @@ protected:
 
   // The console with this run's own data and cache folders.
   std::vector<std::string> ConsoleArgs() {
-    return {"--console", "--data-dir", (dir_.path() / "data").string(), "--cache-dir", (dir_.path() / "cache").string()};
+    return {"--console", "--data-dir", (dir_.path() / "data").string(), "--cache-dir",
+            (dir_.path() / "cache").string()};
   }
 
   // Each answer line against its expectation; "error" stands for any error line.
@@ -92,7 +91,8 @@ protected:
     ASSERT_EQ(run.out.size(), expected.size()) << ::testing::PrintToString(run.out) << "\nstderr:\n" << run.err;
     for (std::size_t i = 0; i < expected.size(); ++i) {
       EXPECT_TRUE(IsAnswerLine(run.out[i])) << "line " << i + 1 << ": " << run.out[i];
-      if (expected[i] == "error") EXPECT_EQ(run.out[i].rfind("error ", 0), 0u) << "line " << i + 1 << ": " << run.out[i];
+      if (expected[i] == "error")
+        EXPECT_EQ(run.out[i].rfind("error ", 0), 0u) << "line " << i + 1 << ": " << run.out[i];
       else EXPECT_EQ(run.out[i], expected[i]) << "line " << i + 1;
     }
   }
@@ -122,8 +122,8 @@ const char* const kSession =
     "frames 1\n";
 
 const std::vector<std::string> kSessionAnswers = {
-    "ok 0",   // nothing is loaded before `scene`
-    "ok",     "ok true", "ok", "ok", "ok 1", "error", "error", "error", "ok", "ok", "ok", "ok {\"int\":500}", "ok",
+    "ok 0", // nothing is loaded before `scene`
+    "ok",   "ok true", "ok", "ok", "ok 1", "error", "error", "error", "ok", "ok", "ok", "ok {\"int\":500}", "ok",
 };
 
 TEST_F(ConsoleEndToEndTest, AScriptOnStandardInputGetsOneAnswerPerCommandUntilQuit) {
@@ -137,7 +137,7 @@ TEST_F(ConsoleEndToEndTest, AScriptFileAnswersTheSameAsStandardInput) {
   std::ofstream(script) << kSession;
   auto args = ConsoleArgs();
   args.insert(args.end(), {"--script", script.string()});
-  const GameRun run = Game(args, "frames 1\n");   // standard input is not read
+  const GameRun run = Game(args, "frames 1\n"); // standard input is not read
   EXPECT_EQ(run.exitCode, 0) << run.err;
   ExpectAnswers(run, kSessionAnswers);
 }
@@ -147,14 +147,15 @@ TEST_F(ConsoleEndToEndTest, PrefsSurviveARestartAndLinesAfterQuitAreNotRun) {
   ASSERT_EQ(first.exitCode, 0) << first.err;
   // No quit this time: the end of input ends the console.
   const GameRun second = Game(ConsoleArgs(),
-                          "pref.get Score\n"
-                          "pref.get Volume\n"
-                          "pref.get Name\n"
-                          "pref.has Missing\n"
-                          "pref.set int Score 501\n");
+                              "pref.get Score\n"
+                              "pref.get Volume\n"
+                              "pref.get Name\n"
+                              "pref.has Missing\n"
+                              "pref.set int Score 501\n");
   EXPECT_EQ(second.exitCode, 0) << second.err;
-  ExpectAnswers(second, {"ok {\"int\":500}", "ok {\"float\":0.39999986}", "ok {\"string\":\"Ann Lee\"}", "ok false", "ok"});
-  const GameRun third = Game(ConsoleArgs(), "pref.get Score");   // last line without a line break
+  ExpectAnswers(second,
+                {"ok {\"int\":500}", "ok {\"float\":0.39999986}", "ok {\"string\":\"Ann Lee\"}", "ok false", "ok"});
+  const GameRun third = Game(ConsoleArgs(), "pref.get Score"); // last line without a line break
   EXPECT_EQ(third.exitCode, 0) << third.err;
   ExpectAnswers(third, {"ok {\"int\":501}"});
 }
@@ -166,8 +167,8 @@ TEST_F(ConsoleEndToEndTest, EmptyInputExitsCleanlyWithNoAnswers) {
 }
 
 TEST_F(ConsoleEndToEndTest, HeadlessFramesPrintsOneSummaryLine) {
-  const GameRun run = Game({"--headless", "--frames", "5", "--seed", "99", "--data-dir", (dir_.path() / "data").string(),
-                        "--cache-dir", (dir_.path() / "cache").string()});
+  const GameRun run = Game({"--headless", "--frames", "5", "--seed", "99", "--data-dir",
+                            (dir_.path() / "data").string(), "--cache-dir", (dir_.path() / "cache").string()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.out.size(), 1u) << ::testing::PrintToString(run.out);
   EXPECT_EQ(run.out[0].rfind("headless run: scene 0 ", 0), 0u) << run.out[0];
@@ -178,7 +179,7 @@ TEST_F(ConsoleEndToEndTest, HeadlessFramesPrintsOneSummaryLine) {
 TEST_F(ConsoleEndToEndTest, BadCommandLinesExitWithTwoAndSayWhyOnStandardError) {
   struct Case {
     std::vector<std::string> args;
-    std::string says;   // a part of the message on standard error
+    std::string says; // a part of the message on standard error
   };
   const std::vector<Case> cases = {
       {{"--bogus"}, "strikepoint: unknown option --bogus"},
@@ -226,13 +227,14 @@ TEST_F(ConsoleEndToEndTest, ADamagedContentFolderAndBindingsFileNeitherStopTheGa
   ExpectAnswers(first, {"ok", "ok", "ok", "ok", "ok 1", "ok 1", "ok 1", "ok 1", "ok"});
 
   std::ofstream(content / "levels.json", std::ios::trunc) << R"({"levels": [{"index": 0, "start": [1e999, 0, 0]}]})";
-  const GameRun second = Game(args,
-                              "scene 1\n"
-                              "frames 30\n"
-                              "log.count \"levels.json: not valid JSON: number too large (1e999) at line 1, column 36\"\n"
-                              "scene 0\n"
-                              "pref.get TotalCoins\n"
-                              "quit\n");
+  const GameRun second =
+      Game(args,
+           "scene 1\n"
+           "frames 30\n"
+           "log.count \"levels.json: not valid JSON: number too large (1e999) at line 1, column 36\"\n"
+           "scene 0\n"
+           "pref.get TotalCoins\n"
+           "quit\n");
   EXPECT_EQ(second.exitCode, 0) << second.err;
   ExpectAnswers(second, {"ok", "ok", "ok 1", "ok", "ok {\"int\":1234}", "ok"});
 }

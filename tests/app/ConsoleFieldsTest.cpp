@@ -28,7 +28,7 @@ TEST_F(ConsoleFieldsTest, ScalarsReadAndWriteAsJson) {
       {"get Console_Probe.Speed", "ok 0.39999986"},
       {"set Console_Probe.Speed 12.4", "ok"},
       {"get Console_Probe.Speed", "ok 12.4"},
-      {"set Console_Probe.Speed 1", "ok"},   // a whole number into a real field
+      {"set Console_Probe.Speed 1", "ok"}, // a whole number into a real field
       {"get Console_Probe.Speed", "ok 1"},
       {"set Console_Probe.Speed 0.1", "ok"},
       {"get Console_Probe.Speed", "ok 0.1"},
@@ -54,20 +54,20 @@ TEST_F(ConsoleFieldsTest, AWronglyTypedValueIsAnErrorAndLeavesTheFieldAsItWas) {
   Expect({
       {"set Console_Probe.Life \"ten\"", "error"},
       {"set Console_Probe.Life true", "error"},
-      {"set Console_Probe.Life 2.5", "error"},   // a real is not silently cut to a whole number
-      {"set Console_Probe.Life 3000000000", "error"},   // beyond 32 bits
+      {"set Console_Probe.Life 2.5", "error"},        // a real is not silently cut to a whole number
+      {"set Console_Probe.Life 3000000000", "error"}, // beyond 32 bits
       {"set Console_Probe.Life null", "error"},
       {"get Console_Probe.Life", "ok 100"},
       {"set Console_Probe.Speed \"fast\"", "error"},
       {"set Console_Probe.Speed [1]", "error"},
-      {"set Console_Probe.Speed 1e39", "error"},   // finite, but not as a float
+      {"set Console_Probe.Speed 1e39", "error"}, // finite, but not as a float
       {"set Console_Probe.Speed -1e300", "error"},
       {"get Console_Probe.Speed", "ok 2.5"},
       {"set Console_Probe.Alive 1", "error"},
       {"set Console_Probe.Alive \"true\"", "error"},
       {"get Console_Probe.Alive", "ok true"},
       {"set Console_Probe.Label 5", "error"},
-      {"set Console_Probe.Label Soldier2", "error"},   // a string value is a JSON string
+      {"set Console_Probe.Label Soldier2", "error"}, // a string value is a JSON string
       {"get Console_Probe.Label", "ok \"Soldier\""},
       {"set Console_Probe.Offset [1, 2]", "error"},
       {"set Console_Probe.Offset [1, 2, \"z\"]", "error"},
@@ -76,7 +76,7 @@ TEST_F(ConsoleFieldsTest, AWronglyTypedValueIsAnErrorAndLeavesTheFieldAsItWas) {
       {"get Console_Probe.Offset", "ok [1,2,3]"},
       {"set Console_Probe.Scores[1] \"x\"", "error"},
       {"get Console_Probe.Scores", "ok [10,20,30]"},
-      {"set Console_Probe.Boss.Count 1.5e", "error"},   // not JSON at all
+      {"set Console_Probe.Boss.Count 1.5e", "error"}, // not JSON at all
       {"set Console_Probe.Life", "error"},
       {"get Console_Probe.Boss.Count", "ok 3"},
   });
@@ -120,8 +120,8 @@ TEST_F(ConsoleFieldsTest, BadIndexesAndBadStepsAreErrors) {
       {"get Console_Probe.Waves[2].Count", "error"},
       {"get Console_Probe.Waves[1].Ids[3]", "error"},
       {"get Console_Probe.Boss.Ids[2]", "error"},
-      {"get Console_Probe.Life[0]", "error"},     // not a list
-      {"get Console_Probe.Life.Count", "error"},  // not a record
+      {"get Console_Probe.Life[0]", "error"},    // not a list
+      {"get Console_Probe.Life.Count", "error"}, // not a record
       {"get Console_Probe.Boss.Nope", "error"},
       {"get Console_Probe.Boss.", "error"},
       {"get Console_Probe.Boss[0]", "error"},
@@ -142,7 +142,7 @@ TEST_F(ConsoleFieldsTest, EnabledPseudoFieldSwitchesTheComponent) {
       {"set Console_Probe.enabled false", "ok"},
       {"get Console_Probe.enabled", "ok false"},
       {"frames 5", "ok"},
-      {"get Console_Probe.Ticks", "ok " + std::to_string(ticks)},   // no Update while off
+      {"get Console_Probe.Ticks", "ok " + std::to_string(ticks)}, // no Update while off
       {"set Console_Probe.enabled 0", "error"},
       {"set Console_Probe.enabled \"true\"", "error"},
       {"get Console_Probe.enabled", "ok false"},
@@ -150,7 +150,7 @@ TEST_F(ConsoleFieldsTest, EnabledPseudoFieldSwitchesTheComponent) {
       {"set Console_Probe.enabled true", "ok"},
       {"frames 2", "ok"},
       {"get Console_Probe.Ticks", "ok " + std::to_string(ticks + 2)},
-      {"get /Squad/Soldier:Console_Helper.enabled", "ok true"},   // every component has it
+      {"get /Squad/Soldier:Console_Helper.enabled", "ok true"}, // every component has it
       {"get Console_Probe.enabled.x", "error"},
   });
 }
@@ -164,14 +164,14 @@ TEST_F(ConsoleFieldsTest, ObjectValuedFieldsAnswerPathsAndTakePaths) {
       {"get Console_Probe.Target", "ok \"/Squad#1/Soldier\""},
       {"set Console_Probe.Helper \"/Squad#1/Soldier\"", "ok"},
       {"get Console_Probe.Helper", "ok \"/Squad#1/Soldier\""},
-      {"get Console_Probe.Helper.Level", "error"},   // a reference is not a record
+      {"get Console_Probe.Helper.Level", "error"}, // a reference is not a record
       // The object must carry a component of the field's type.
       {"set Console_Probe.Helper \"/Player\"", "error"},
       {"get Console_Probe.Helper", "ok \"/Squad#1/Soldier\""},
       {"set Console_Probe.Target \"/Nobody\"", "error"},
       {"set Console_Probe.Target 5", "error"},
       {"get Console_Probe.Target", "ok \"/Squad#1/Soldier\""},
-      {"set Console_Probe.Target \"/Hidden/Child\"", "ok"},   // inactive objects are reachable
+      {"set Console_Probe.Target \"/Hidden/Child\"", "ok"}, // inactive objects are reachable
       {"get Console_Probe.Target", "ok \"/Hidden/Child\""},
       {"set Console_Probe.Target null", "ok"},
       {"get Console_Probe.Target", "ok null"},
@@ -190,10 +190,10 @@ TEST_F(ConsoleFieldsTest, AFieldReadsNullOnceItsObjectIsDestroyed) {
 
 TEST_F(ConsoleFieldsTest, TypeMeansTheSharedInstanceElseTheFirstLiveOne) {
   Expect({
-      {"get Console_Probe.Life", "ok 100"},   // the shared instance, not the first created
+      {"get Console_Probe.Life", "ok 100"}, // the shared instance, not the first created
       {"get /Managers/Probe:Console_Probe.Life", "ok 1"},
       {"get /Managers/Main:Console_Probe.Life", "ok 100"},
-      {"get /Hidden/Child:Console_Probe.Life", "ok 5"},   // a path reaches inactive objects
+      {"get /Hidden/Child:Console_Probe.Life", "ok 5"}, // a path reaches inactive objects
       {"set /Managers/Probe:Console_Probe.Life 9", "ok"},
       {"get /Managers/Probe:Console_Probe.Life", "ok 9"},
       {"get Console_Probe.Life", "ok 100"},
@@ -208,7 +208,7 @@ TEST_F(ConsoleFieldsTest, TypeMeansTheSharedInstanceElseTheFirstLiveOne) {
       {"get /Nobody:Console_Probe.Life", "error"},
       {"get /Managers/Probe:Nobody.Life", "error"},
       {"get /Managers/Probe:Console_Probe.Nobody", "error"},
-      {"get /Managers/Probe.Life", "error"},   // a path needs a colon before the type
+      {"get /Managers/Probe.Life", "error"}, // a path needs a colon before the type
       // Once the shared instance is gone, the first live one answers.
       {"call Console_Probe.Vanish", "ok"},
       {"frames 1", "ok"},

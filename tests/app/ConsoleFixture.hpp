@@ -18,21 +18,19 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ConsoleScript.hpp"
-#include "support/EngineFixture.hpp"
-
 #include <filesystem>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "app/Console.hpp"
 #include "core/DebugLog.hpp"
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
+#include "support/ConsoleScript.hpp"
+#include "support/EngineFixture.hpp"
 
 namespace apptest {
 

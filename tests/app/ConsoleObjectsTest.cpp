@@ -25,9 +25,9 @@ TEST_F(ConsoleObjectsTest, ActiveReadsTheHierarchyAndActiveSelfTheOwnFlag) {
       {"active.self /Hidden/Child", "ok true"},
       {"active /Squad/Soldier#2", "ok false"},
       {"active.self /Squad/Soldier#2", "ok false"},
-      {"active \"/Squad#1/Soldier\"", "ok true"},   // an OBJ may be a JSON string
-      {"active Console_Probe.Target", "ok true"},   // or a field holding an object
-      {"active Console_Probe.Helper", "ok true"},   // or a component
+      {"active \"/Squad#1/Soldier\"", "ok true"}, // an OBJ may be a JSON string
+      {"active Console_Probe.Target", "ok true"}, // or a field holding an object
+      {"active Console_Probe.Helper", "ok true"}, // or a component
       {"setactive /Hidden true", "ok"},
       {"active /Hidden/Child", "ok true"},
       {"setactive /Squad false", "ok"},
@@ -36,7 +36,7 @@ TEST_F(ConsoleObjectsTest, ActiveReadsTheHierarchyAndActiveSelfTheOwnFlag) {
       {"active Console_Probe.Helper", "ok false"},
       {"setactive /Squad true", "ok"},
       {"active /Squad/Soldier#1", "ok true"},
-      {"active /Squad/Soldier#2", "ok false"},   // its own flag is still off
+      {"active /Squad/Soldier#2", "ok false"}, // its own flag is still off
   });
 }
 
@@ -50,9 +50,9 @@ TEST_F(ConsoleObjectsTest, BadObjectReferencesAreErrors) {
       {"active /", "error"},
       {"active //Squad", "error"},
       {"active /Squad/", "error"},
-      {"active Console_Probe.Life", "error"},     // not an object
+      {"active Console_Probe.Life", "error"}, // not an object
       {"active Console_Probe.enabled", "error"},
-      {"active /Managers/Probe:Console_Probe.Target", "error"},   // null
+      {"active /Managers/Probe:Console_Probe.Target", "error"}, // null
       {"active", "error"},
       {"setactive /Hidden yes", "error"},
       {"setactive /Hidden 1", "error"},
@@ -66,14 +66,14 @@ TEST_F(ConsoleObjectsTest, PosIsWorldMoveSetsWorldScaleIsLocal) {
   Expect({
       {"pos /Player", "ok [1,2,3]"},
       {"scale /Player", "ok [2,2,2]"},
-      {"pos /Squad/Soldier", "ok [12,0,0]"},   // (10,0,0) + 2 x (1,0,0)
+      {"pos /Squad/Soldier", "ok [12,0,0]"}, // (10,0,0) + 2 x (1,0,0)
       {"scale /Squad/Soldier", "ok [1,1,1]"},
       {"move /Squad/Soldier 0 1 0", "ok"},
       {"pos /Squad/Soldier", "ok [0,1,0]"},
       {"move /Player 0.1 -2.5 1e3", "ok"},
       {"pos /Player", "ok [0.1,-2.5,1000]"},
       {"pos Console_Probe.Target", "ok [0.1,-2.5,1000]"},
-      {"move /Hidden/Child 4 5 6", "ok"},   // inactive objects move too
+      {"move /Hidden/Child 4 5 6", "ok"}, // inactive objects move too
       {"pos /Hidden/Child", "ok [4,5,6]"},
       {"move /Player 1 2", "error"},
       {"move /Player 1 2 3 4", "error"},
@@ -89,13 +89,13 @@ TEST_F(ConsoleObjectsTest, PosIsWorldMoveSetsWorldScaleIsLocal) {
 
 TEST_F(ConsoleObjectsTest, CountsSeeActiveObjectsOnly) {
   Expect({
-      {"count.tag Enemy", "ok 3"},   // the fourth soldier is switched off
+      {"count.tag Enemy", "ok 3"}, // the fourth soldier is switched off
       {"count.tag \"Enemy\"", "ok 3"},
       {"count.tag Player", "ok 1"},
       {"count.tag Nobody", "ok 0"},
       {"count.name Soldier", "ok 3"},
       {"count.name Squad", "ok 2"},
-      {"count.name Child", "ok 0"},   // under an inactive parent
+      {"count.name Child", "ok 0"}, // under an inactive parent
       {"count.name Probe", "ok 1"},
       {"setactive /Squad/Soldier#2 true", "ok"},
       {"count.tag Enemy", "ok 4"},
@@ -117,7 +117,8 @@ TEST_F(ConsoleObjectsTest, ObjectsListsActiveCarriersInCreationOrderWithUniquePa
       {"setactive /Hidden true", "ok"},
       {"setactive /Squad/Soldier#2 true", "ok"},
       {"objects Console_Helper",
-       "ok [\"/Squad#0/Soldier#0\",\"/Squad#1/Soldier\",\"/Squad#0/Soldier#1\",\"/Squad#0/Soldier#2\",\"/Hidden/Child\"]"},
+       "ok "
+       "[\"/Squad#0/Soldier#0\",\"/Squad#1/Soldier\",\"/Squad#0/Soldier#1\",\"/Squad#0/Soldier#2\",\"/Hidden/Child\"]"},
       {"setactive /Squad false", "ok"},
       {"objects Console_Helper", "ok [\"/Squad#1/Soldier\",\"/Hidden/Child\"]"},
       {"objects Nobody", "error"},
@@ -132,7 +133,8 @@ TEST_F(ConsoleObjectsTest, EveryListedPathLeadsBackToItsObject) {
   const std::string listed = Ask("objects Console_Helper");
   ASSERT_EQ(listed.rfind("ok [", 0), 0u) << listed;
   int checked = 0;
-  for (std::size_t at = listed.find('"'); at != std::string::npos; at = listed.find('"', listed.find('"', at + 1) + 1)) {
+  for (std::size_t at = listed.find('"'); at != std::string::npos;
+       at = listed.find('"', listed.find('"', at + 1) + 1)) {
     const std::string path = listed.substr(at + 1, listed.find('"', at + 1) - at - 1);
     EXPECT_EQ(Ask("get " + path + ":Console_Helper.Level"), "ok " + std::to_string(++checked)) << path;
   }

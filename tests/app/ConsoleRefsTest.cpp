@@ -18,7 +18,7 @@ TEST(ConsoleRefsSplitTest, TheOwnerEndsAtTheFirstDotAfterThePath) {
       {"Type.field.sub", "Type", "field.sub"},
       {"Type.list[2].sub", "Type", "list[2].sub"},
       {"/A/B:Type.field", "/A/B:Type", "field"},
-      {"/A.b/C#1:Type.f[0]", "/A.b/C#1:Type", "f[0]"},   // dots inside the path are names
+      {"/A.b/C#1:Type.f[0]", "/A.b/C#1:Type", "f[0]"}, // dots inside the path are names
       {"Game_Manager.EnemiesWaves[10].EnemiesForWave[1]", "Game_Manager", "EnemiesWaves[10].EnemiesForWave[1]"},
   };
   for (const auto& c : cases) {
@@ -31,8 +31,8 @@ TEST(ConsoleRefsSplitTest, TheOwnerEndsAtTheFirstDotAfterThePath) {
 }
 
 TEST(ConsoleRefsSplitTest, ReferencesWithoutTypeOrMemberAreErrors) {
-  for (const std::string reference : {"", "Type", "Type.", ".field", "/A/B", "/A/B.field", "/A:.field", "/A:Type",
-                                      "/A:Type."}) {
+  for (const std::string reference :
+       {"", "Type", "Type.", ".field", "/A/B", "/A/B.field", "/A:.field", "/A:Type", "/A:Type."}) {
     std::string_view owner, member;
     std::string error;
     EXPECT_FALSE(app::ConsoleRefs::SplitMember(reference, owner, member, error)) << reference;
@@ -61,7 +61,7 @@ TEST_F(ConsoleRefsTest, AnObjectIsAPathOrAFieldHoldingAnObjectOrComponent) {
       {"/Player", &At("/Player")},
       {"/Squad/Soldier#1", &secondSoldier},
       {"Console_Probe.Target", &At("/Player")},
-      {"Console_Probe.Helper", &secondSoldier},   // a component field names its object
+      {"Console_Probe.Helper", &secondSoldier}, // a component field names its object
       {"/Managers/Main:Console_Probe.Helper", &secondSoldier},
   };
   for (const auto& c : cases) {

@@ -9,9 +9,9 @@
 #include "ads/AdMediation.hpp"
 #include "ads/MobileAnalytics.hpp"
 #include "app/Console.hpp"
-#include "scenes/ServiceObjects.hpp"
 #include "core/DebugLog.hpp"
 #include "native/AnalyticsChannel.hpp"
+#include "scenes/ServiceObjects.hpp"
 #include "support/EngineFixture.hpp"
 #include "ui/UiSystem.hpp"
 

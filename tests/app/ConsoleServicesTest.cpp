@@ -89,7 +89,7 @@ TEST_F(ConsoleServicesTest, LogLastAndCountReadTheDebugLog) {
       {"call Console_Probe.Say \"beta gamma\"", "ok"},
       {"call Console_Probe.Say \"say \\\"hi\\\"\"", "ok"},
       {"log.last 1", "ok [\"say \\\"hi\\\"\"]"},
-      {"log.last 3", "ok [\"alpha\",\"beta gamma\",\"say \\\"hi\\\"\"]"},   // oldest first
+      {"log.last 3", "ok [\"alpha\",\"beta gamma\",\"say \\\"hi\\\"\"]"}, // oldest first
       {"log.last 0", "ok []"},
       {"log.count \"alpha\"", "ok 1"},
       {"log.count \"beta gamma\"", "ok 1"},
@@ -97,7 +97,7 @@ TEST_F(ConsoleServicesTest, LogLastAndCountReadTheDebugLog) {
       {"log.count \"never written\"", "ok 0"},
       {"call Console_Probe.Say \"alpha again\"", "ok"},
       {"log.count \"alpha\"", "ok 2"},
-      {"log.count alpha", "error"},   // TEXT is a JSON string
+      {"log.count alpha", "error"}, // TEXT is a JSON string
       {"log.count", "error"},
       {"log.last -1", "error"},
       {"log.last x", "error"},

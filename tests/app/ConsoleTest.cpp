@@ -23,9 +23,9 @@ TEST_F(ConsoleTest, BlankLinesAndCommentsAnswerNothingAndEveryOtherLineAnswersOn
       {"#scene 7", ""},
       {"fly", "error"},
       {"fly to the moon", "error"},
-      {"Scene 7", "error"},   // command names are case-sensitive
+      {"Scene 7", "error"}, // command names are case-sensitive
       {"scene 7", "ok"},
-      {"frames 1\r", "ok"},   // a script saved with CRLF line ends
+      {"frames 1\r", "ok"}, // a script saved with CRLF line ends
       {"  frames   1  ", "ok"},
   });
 }
@@ -35,11 +35,11 @@ TEST_F(ConsoleTest, ErrorsOfEveryKindDoNotStopTheNextCommand) {
   Expect({
       {"nonsense", "error"},
       {"frames 1", "ok"},
-      {"get Nobody.Life", "error"},            // unknown type
-      {"get Console_Probe.Nobody", "error"},   // unknown field
-      {"get Console_Probe", "error"},          // no field at all
-      {"active /Nobody", "error"},             // unknown object
-      {"call Console_Probe.Nobody", "error"},  // unknown operation
+      {"get Nobody.Life", "error"},           // unknown type
+      {"get Console_Probe.Nobody", "error"},  // unknown field
+      {"get Console_Probe", "error"},         // no field at all
+      {"active /Nobody", "error"},            // unknown object
+      {"call Console_Probe.Nobody", "error"}, // unknown operation
       {"set Console_Probe.Label \"unclosed", "error"},
       {"set Console_Probe.Scores [1, 2", "error"},
       {"get Console_Probe.Life", "ok 100"},
@@ -83,14 +83,14 @@ TEST_F(ConsoleTest, FramesAndAdvanceMoveTheVirtualClockOnly) {
   LoadScene();
   Expect({
       {"get Console_Probe.Ticks", "ok 1"},
-      {"get Console_Probe.Ticks", "ok 1"},   // nothing moves between commands
+      {"get Console_Probe.Ticks", "ok 1"}, // nothing moves between commands
       {"frames 0", "ok"},
       {"get Console_Probe.Ticks", "ok 1"},
       {"frames 3", "ok"},
       {"get Console_Probe.Ticks", "ok 4"},
-      {"advance 1", "ok"},   // 60 frames of 1/60 s
+      {"advance 1", "ok"}, // 60 frames of 1/60 s
       {"get Console_Probe.Ticks", "ok 64"},
-      {"advance 0.01", "ok"},   // a part of a frame still runs one
+      {"advance 0.01", "ok"}, // a part of a frame still runs one
       {"get Console_Probe.Ticks", "ok 65"},
       {"advance 0.5", "ok"},
       {"get Console_Probe.Ticks", "ok 95"},
@@ -119,7 +119,7 @@ TEST_F(ConsoleTest, AdvanceCountsUnscaledTimeWhateverTheTimeScale) {
       {"timescale -1", "error"},
       {"timescale fast", "error"},
       {"timescale 1 2", "error"},
-      {"timescale 1e39", "error"},   // beyond a float: would make game time infinite
+      {"timescale 1e39", "error"}, // beyond a float: would make game time infinite
       {"timescale", "ok 2"},
   });
 }
@@ -168,7 +168,7 @@ TEST_F(ConsoleTest, RunAnswersEachCommandOnItsOwnLineUntilQuit) {
 
 TEST_F(ConsoleTest, RunStopsAtEndOfInputWithoutQuit) {
   LoadScene();
-  std::istringstream in("frames 2\nget Console_Probe.Ticks");   // no line break at the end
+  std::istringstream in("frames 2\nget Console_Probe.Ticks"); // no line break at the end
   std::ostringstream out;
   console_->Run(in, out);
   EXPECT_FALSE(console_->QuitRequested());

@@ -2,9 +2,8 @@
 // the version and the last log lines; the path goes to standard error and the child dies of
 // the same signal.
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -3,7 +3,6 @@
 // desktop's own validators when they are installed).
 
 #include <gtest/gtest.h>
-
 #include <stb_image.h>
 #include <sys/wait.h>
 
@@ -40,13 +39,14 @@ TEST(InstallTest, TheInstalledTreeRunsAndPassesTheValidators) {
   const auto buildDir = std::filesystem::path(app::GameBinary()).parent_path();
   const auto log = dir.path() / "out.txt";
   std::string out;
-  ASSERT_EQ(Shell("cmake --install '" + buildDir.string() + "' --prefix '" + prefix.string() + "'", log, out), 0) << out;
+  ASSERT_EQ(Shell("cmake --install '" + buildDir.string() + "' --prefix '" + prefix.string() + "'", log, out), 0)
+      << out;
 
   const auto binary = prefix / "bin" / "strikepoint";
   ASSERT_TRUE(std::filesystem::exists(binary));
   ASSERT_EQ(Shell("ASAN_OPTIONS=detect_leaks=0 '" + binary.string() + "' --headless --frames 3 --scene 1 --data-dir '" +
-                    (dir.path() / "data").string() + "' --cache-dir '" + (dir.path() / "cache").string() + "'",
-                log, out),
+                      (dir.path() / "data").string() + "' --cache-dir '" + (dir.path() / "cache").string() + "'",
+                  log, out),
             0)
       << out;
   const auto content = prefix / "share" / "strikepoint" / "content";

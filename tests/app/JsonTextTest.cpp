@@ -10,7 +10,7 @@
 #include <random>
 
 #include "app/JsonText.hpp"
-#include "core/GameObject.hpp"   // Value equality compares handles
+#include "core/GameObject.hpp" // Value equality compares handles
 
 namespace apptest {
 namespace {
@@ -64,12 +64,12 @@ TEST(JsonTextTest, ValuesOfEveryKindAreJson) {
       {sp::Value(true), "true"},
       {sp::Value(false), "false"},
       {sp::Value(std::int64_t{-9007199254740993}), "-9007199254740993"},
-      {sp::Value(0.1), "0.1"},   // a double keeps double precision
+      {sp::Value(0.1), "0.1"}, // a double keeps double precision
       {sp::Value(0.1f), "0.1"},
       {sp::Value("tab\there \"q\" \\ \n"), "\"tab\\there \\\"q\\\" \\\\ \\n\""},
       {sp::Value(glm::vec3(0.5f, -1.0f, 12.4f)), "[0.5,-1,12.4]"},
       {sp::Value(sp::ValueList{1, "a", sp::ValueList{}}), "[1,\"a\",[]]"},
-      {sp::Value(sp::ObjectRef{}), "null"},   // a reference to nothing
+      {sp::Value(sp::ObjectRef{}), "null"}, // a reference to nothing
   };
   for (const auto& c : cases) EXPECT_EQ(app::FormatValue(c.value), c.text);
 }
@@ -98,7 +98,7 @@ TEST(JsonTextTest, ParseKeepsWholeAndRealNumbersApart) {
       {"null", sp::Value()},
       {"\"a b\"", sp::Value("a b")},
       {" [1, 2.5, \"x\"] ", sp::Value(sp::ValueList{1, 2.5, "x"})},
-      {"18446744073709551615", sp::Value(18446744073709551615.0)},   // beyond int64: a real
+      {"18446744073709551615", sp::Value(18446744073709551615.0)}, // beyond int64: a real
   };
   for (const auto& c : cases) {
     std::string error;

@@ -37,13 +37,13 @@ TEST_F(ObjectPathsTest, EveryObjectRoundTripsThroughItsUniquePath) {
 
 TEST_F(ObjectPathsTest, PathsNumberOnlyTheStepsWhoseNameIsShared) {
   struct Case {
-    std::string lookup;   // found by the fixture's own walk (first of a name)
+    std::string lookup; // found by the fixture's own walk (first of a name)
     std::string path;
   };
   const std::vector<Case> cases = {
       {"/Player", "/Player"},
       {"/Managers/Main", "/Managers/Main"},
-      {"/Hidden/Child", "/Hidden/Child"},   // inactive objects have paths too
+      {"/Hidden/Child", "/Hidden/Child"}, // inactive objects have paths too
       {"/Squad", "/Squad#0"},
       {"/Squad/Soldier", "/Squad#0/Soldier#0"},
   };
@@ -53,12 +53,12 @@ TEST_F(ObjectPathsTest, PathsNumberOnlyTheStepsWhoseNameIsShared) {
 TEST_F(ObjectPathsTest, ANameAloneIsTheFirstOfThatName) {
   struct Case {
     std::string path;
-    int level;   // the Console_Helper on the object reached
+    int level; // the Console_Helper on the object reached
   };
   const std::vector<Case> cases = {
-      {"/Squad/Soldier", 1},     {"/Squad#0/Soldier#0", 1}, {"/Squad/Soldier#0", 1},
-      {"/Squad#0/Soldier", 1},   {"/Squad#1/Soldier", 2},   {"/Squad#1/Soldier#0", 2},
-      {"/Squad/Soldier#1", 3},   {"/Squad/Soldier#2", 4},   {"/Hidden/Child", 5},
+      {"/Squad/Soldier", 1},   {"/Squad#0/Soldier#0", 1}, {"/Squad/Soldier#0", 1},
+      {"/Squad#0/Soldier", 1}, {"/Squad#1/Soldier", 2},   {"/Squad#1/Soldier#0", 2},
+      {"/Squad/Soldier#1", 3}, {"/Squad/Soldier#2", 4},   {"/Hidden/Child", 5},
   };
   for (const auto& c : cases) {
     sp::GameObject* o = Resolve(c.path);
@@ -69,9 +69,9 @@ TEST_F(ObjectPathsTest, ANameAloneIsTheFirstOfThatName) {
 }
 
 TEST_F(ObjectPathsTest, MalformedAndMissingPathsAreErrors) {
-  for (const std::string path : {"", "Squad", "/", "//Squad", "/Squad/", "/Squad//Soldier", "/Squad#2",
-                                 "/Squad/Soldier#3", "/Squad#1/Soldier#1", "/Nobody", "/Squad/Nobody",
-                                 "/Squad#x", "/Squad#-1", "/Soldier", "/Player/Soldier", "#0"})
+  for (const std::string path :
+       {"", "Squad", "/", "//Squad", "/Squad/", "/Squad//Soldier", "/Squad#2", "/Squad/Soldier#3", "/Squad#1/Soldier#1",
+        "/Nobody", "/Squad/Nobody", "/Squad#x", "/Squad#-1", "/Soldier", "/Player/Soldier", "#0"})
     EXPECT_EQ(Resolve(path), nullptr) << path;
 }
 

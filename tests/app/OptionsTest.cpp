@@ -80,7 +80,7 @@ TEST(OptionsTest, BadValuesAndUnknownOptionsAreRefusedWithAMessage) {
       {"--cache-dir"},
       {"--script"},
       {"--console", "--nonsense"},
-      {"--windowed"},   // only the console draws its frames on request
+      {"--windowed"}, // only the console draws its frames on request
   };
   for (const auto& args : cases) {
     const auto result = app::ParseOptions(args);
@@ -119,7 +119,7 @@ TEST(OptionsTest, DefaultFoldersFollowTheXdgVariablesThenHome) {
     EXPECT_EQ(o.cacheDir, "/xdg/cache/strikepoint");
   }
   {
-    ScopedEnv data("XDG_DATA_HOME", "");   // set but empty counts as unset
+    ScopedEnv data("XDG_DATA_HOME", ""); // set but empty counts as unset
     ScopedEnv cache("XDG_CACHE_HOME", nullptr);
     ScopedEnv home("HOME", "/home/tester");
     EXPECT_EQ(app::DefaultDataDir(), "/home/tester/.local/share/strikepoint");

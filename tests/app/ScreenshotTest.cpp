@@ -3,10 +3,7 @@
 // drew), the picture must not be one flat colour.
 
 #include <gtest/gtest.h>
-
-#include "app/BuildPaths.hpp"
 #include <stb_image.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -15,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/BuildPaths.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -32,8 +30,8 @@ std::string ReadAll(const std::filesystem::path& p) {
 
 struct GameRun {
   int code = -1;
-  std::string out;  // standard output
-  std::string err;  // standard error
+  std::string out; // standard output
+  std::string err; // standard error
 };
 
 // Run the game binary with `args` through the shell, `prefix` before it (xvfb-run, env).
@@ -68,10 +66,11 @@ TEST(ScreenshotTest, EachSceneRendersToAPngOfTheAskedSize) {
     sptest::TempDir dir;
     const auto png = dir.path() / "shot.png";
     const GameRun r = RunGame(dir, kXvfb,
-                          "--screenshot '" + png.string() + "' --frames 10 --scene " + std::to_string(scene) +
-                              " --width 320 --height 200");
+                              "--screenshot '" + png.string() + "' --frames 10 --scene " + std::to_string(scene) +
+                                  " --width 320 --height 200");
     ASSERT_EQ(r.code, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("screenshot: " + png.string() + " (320x200), scene " + std::to_string(scene)), std::string::npos)
+    EXPECT_NE(r.out.find("screenshot: " + png.string() + " (320x200), scene " + std::to_string(scene)),
+              std::string::npos)
         << r.out;
 
     int w = 0, h = 0, channels = 0;
@@ -109,7 +108,7 @@ TEST(ScreenshotTest, WithoutADisplayItSaysSoAndExitsWithOne) {
   sptest::TempDir dir;
   const auto png = dir.path() / "shot.png";
   const GameRun r = RunGame(dir, "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ",
-                        "--screenshot '" + png.string() + "' --frames 2");
+                            "--screenshot '" + png.string() + "' --frames 2");
   EXPECT_EQ(r.code, 1) << r.out << r.err;
   EXPECT_NE(r.err.find("cannot take a screenshot: no display"), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(png));

@@ -3,7 +3,6 @@
 // where F12 pictures go.
 
 #include <gtest/gtest.h>
-
 #include <stb_image.h>
 #include <sys/wait.h>
 
@@ -85,7 +84,7 @@ TEST_F(HeadlessShotTest, WithoutAWindowShotIsAnErrorAndNothingIsWritten) {
       {"scene 0", "ok"},
       {"shot \"" + file.string() + "\"", "error"},
       {"shot", "error"},
-      {"frames 1", "ok"},   // the console goes on
+      {"frames 1", "ok"}, // the console goes on
   });
   EXPECT_FALSE(std::filesystem::exists(file));
 }
@@ -97,7 +96,7 @@ TEST(ScreenshotFilesTest, ThePicturesFolderFollowsTheXdgSettings) {
   std::ofstream(config / "user-dirs.dirs") << "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
                                               "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
   struct Case {
-    const char* picturesVar;  // XDG_PICTURES_DIR, or null for unset
+    const char* picturesVar; // XDG_PICTURES_DIR, or null for unset
     bool withUserDirs;
     std::filesystem::path expected;
   };

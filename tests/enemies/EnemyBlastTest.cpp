@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "scenes/EnemyFactory.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
@@ -16,6 +15,7 @@
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
 #include "render/MeshRenderer.hpp"
+#include "scenes/EnemyFactory.hpp"
 
 namespace {
 
@@ -41,16 +41,16 @@ TEST_F(EnemyBlastTest, ADrumShotTwiceExplodesTwiceAndKillsOnlyWithinEightUnits) 
   EXPECT_EQ(drum.tag(), "OilDrums");
   Enemy_Controller& near = Soldier(0, 0, drumAt + glm::vec3(7.9f, 0, 0));
   Enemy_Controller& edge = Soldier(0, 0, drumAt + glm::vec3(0, 0, 8.0f));
-  sp::GameObject& crate = scene().CreateObject("Crate");   // an enemy that is no soldier
+  sp::GameObject& crate = scene().CreateObject("Crate"); // an enemy that is no soldier
   crate.SetTag("EnemyBody");
   crate.transform().SetPosition(drumAt + glm::vec3(1, 0, 0));
   Frames(1);
-  drum.SendMessageUpwards("Explode");   // as the player's shot delivers it
+  drum.SendMessageUpwards("Explode"); // as the player's shot delivers it
   const double first = Now();
   EXPECT_FALSE(drum.GetComponent<sp::MeshRenderer>()->enabled());
   EXPECT_EQ(Count("Drum_Explosion"), 1);
   RunUntil([] { return false; }, 0.1);
-  drum.SendMessageUpwards("Explode");   // its collider is still there
+  drum.SendMessageUpwards("Explode"); // its collider is still there
   EXPECT_EQ(Count("Drum_Explosion"), 2) << "a second explosion";
   RunUntil([] { return false; }, 0.28 - (Now() - first));
   EXPECT_FALSE(near.Dead) << "the damage comes 0.3 s after the blast";
@@ -95,7 +95,7 @@ TEST_F(EnemyBlastTest, ABlastSendsDgOncePerColliderAndThrowsTheBodiesButNotTheSo
   sp::GameObject& blast = scene().CreateObject("Blast");
   blast.transform().SetPosition(centre);
   blast.AddComponent<enemies::BlastForce>().Power = 200;
-  Frames(1);   // it starts, then waits a frame
+  Frames(1); // it starts, then waits a frame
   EXPECT_TRUE(twinProbe.dg.empty());
   Frames(2);
   EXPECT_EQ(twinProbe.dg, (std::vector<int>{50, 50})) << "one per collider";

@@ -5,11 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
-#include "scenes/LevelLayout.hpp"
-#include "scenes/SoldierTemplate.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
@@ -18,6 +15,8 @@
 #include "enemies/Enemy_Controller.hpp"
 #include "enemies/SoldierFixture.hpp"
 #include "physics/BoxCollider.hpp"
+#include "scenes/LevelLayout.hpp"
+#include "scenes/SoldierTemplate.hpp"
 
 namespace {
 

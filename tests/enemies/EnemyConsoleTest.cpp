@@ -16,12 +16,15 @@ const std::string kSoldier = "/Enemies/Level_00/Start/Enemy#0";
 TEST_F(EnemyConsoleTest, EverySoldierFieldAndOperationAnswersUnderItsName) {
   PlayLevel(0);
   ASSERT_EQ(Ask("frames 2"), "ok");
-  for (const char* field :
-       {"Enemy_Anim", "Player", "PlayerBody", "PistolMuzzleFlash", "RifleMuzzleFlash", "Bullet", "DestroyedBody", "DeadBody",
-        "DeadModel", "Model", "EnemyNosel", "PlayerBodyRuntime", "Des_Pos", "EnemyLife", "EnemyWeapon", "DeadBody_Weapon",
-        "AnimSpeed", "BulletDamage", "FirstTime", "Dead", "Exploded", "DieCheck", "Right", "Left", "Movement_Check", "Reached",
-        "Alert", "OnAlert", "PatrolingEnemy", "MoveFro", "EnemyType", "Life", "EnemyDestination", "EnemyFire", "EnemyDie",
-        "EnemySoldier_Nav"}) {
+  for (const char* field : {"Enemy_Anim",       "Player",       "PlayerBody",    "PistolMuzzleFlash",
+                            "RifleMuzzleFlash", "Bullet",       "DestroyedBody", "DeadBody",
+                            "DeadModel",        "Model",        "EnemyNosel",    "PlayerBodyRuntime",
+                            "Des_Pos",          "EnemyLife",    "EnemyWeapon",   "DeadBody_Weapon",
+                            "AnimSpeed",        "BulletDamage", "FirstTime",     "Dead",
+                            "Exploded",         "DieCheck",     "Right",         "Left",
+                            "Movement_Check",   "Reached",      "Alert",         "OnAlert",
+                            "PatrolingEnemy",   "MoveFro",      "EnemyType",     "Life",
+                            "EnemyDestination", "EnemyFire",    "EnemyDie",      "EnemySoldier_Nav"}) {
     const std::string got = Ask("get " + kSoldier + ":Enemy_Controller." + field);
     EXPECT_EQ(got.rfind("ok", 0), 0u) << field << " -> " << got;
   }
@@ -38,7 +41,7 @@ TEST_F(EnemyConsoleTest, EverySoldierFieldAndOperationAnswersUnderItsName) {
       {"call " + kSoldier + ":Enemy_Controller.Damage", "error"},
       {"get /Enemies/Level_00/Start/OilDrum:OilDrum_Explosion.E_Check", "ok false"},
       {"get /Enemies/Level_00/Start/OilDrum:OilDrum_Explosion.Explosion", "ok \"/Drum_Explosion\""},
-      {"get Bullet.BulletDamage", "error"},   // no bullet is flying yet
+      {"get Bullet.BulletDamage", "error"}, // no bullet is flying yet
   });
   for (const char* op : {"TimetoAlert", "AlertNow", "Call_Fire", "Call_StopFire", "Call_Player_Pistol_Muzzle",
                          "Call_Player_Rifle_Muzzle", "Die", "Enemy_Texture", "Enemy_Life", "MovementWalk_Controller",
@@ -61,7 +64,8 @@ TEST_F(EnemyConsoleTest, TheDifficultyBonusRaisesPointsAndDamageOnlyInModesTwoAn
     const float damage = std::stof(Ask("get " + kSoldier + ":Enemy_Controller.BulletDamage").substr(3));
     ASSERT_EQ(Ask("call " + kSoldier + ":Enemy_Controller.Enemy_Life"), "ok");
     EXPECT_EQ(GetInt(kSoldier + ":Enemy_Controller.Life"), life + c.lifeBonus);
-    EXPECT_NEAR(std::stof(Ask("get " + kSoldier + ":Enemy_Controller.BulletDamage").substr(3)), damage + c.damageBonus, 1e-5f);
+    EXPECT_NEAR(std::stof(Ask("get " + kSoldier + ":Enemy_Controller.BulletDamage").substr(3)), damage + c.damageBonus,
+                1e-5f);
   }
 }
 
@@ -80,7 +84,7 @@ TEST_F(EnemyConsoleTest, AHeadShotsWorthOfDamageFromTheConsoleKillsOnTheSecondCa
       {"active " + kSoldier + "/Soldier_Ragdoll", "ok true"},
       {"active " + kSoldier + "/Soldier_Body", "ok false"},
       {"advance 3.2", "ok"},
-      {"count.tag \"EnemyWeapon\"", "ok 1"},   // the dropped weapon stays when the soldier goes
+      {"count.tag \"EnemyWeapon\"", "ok 1"}, // the dropped weapon stays when the soldier goes
   });
 }
 
@@ -94,7 +98,8 @@ TEST_F(EnemyConsoleTest, ThePlayersFirstShotWakesEverySoldierAndTheirBulletsHurt
   ASSERT_EQ(Ask("get " + kSoldier + ":Enemy_Controller.Alert"), "ok false");
   Expect({{"call PlayerController.Fire", "ok"}, {"call PlayerController.StopFire", "ok"}, {"advance 1.25", "ok"}});
   for (int k = 0; Ask("active /Enemies/Level_00/Start/Enemy#" + std::to_string(k)) == "ok true"; ++k)
-    EXPECT_EQ(Ask("get /Enemies/Level_00/Start/Enemy#" + std::to_string(k) + ":Enemy_Controller.Alert"), "ok true") << k;
+    EXPECT_EQ(Ask("get /Enemies/Level_00/Start/Enemy#" + std::to_string(k) + ":Enemy_Controller.Alert"), "ok true")
+        << k;
   ASSERT_EQ(Ask("advance 20"), "ok");
   const std::string after = Ask("player.health");
   ASSERT_EQ(after.rfind("ok [", 0), 0u);

@@ -5,17 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "anim/Animator.hpp"
+#include "audio/AudioSystem.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
 #include "enemies/Bullet.hpp"
 #include "enemies/Enemy_Controller.hpp"
 #include "enemies/SoldierFixture.hpp"
-#include "audio/AudioSystem.hpp"
 #include "physics/BoxCollider.hpp"
 #include "progress/ProgressKeys.hpp"
 
@@ -48,9 +47,10 @@ TEST_F(EnemyFiringCycleTest, FightingInPlaceFiresThreeSecondsInEveryEight) {
   LoadArena();
   Enemy_Controller& s = Soldier(0, 4, {0, 0, 0});
   s.Alert = true;
-  Frames(1);   // start and the first alerted step: firing begins
+  Frames(1); // start and the first alerted step: firing begins
   ASSERT_TRUE(s.Enemy_Anim->GetBool("Attack"));
-  const Edges e = Watch(*this, [&] { return s.Enemy_Anim->GetBool("Attack"); }, 17.5, [&] { return Now(); }, [&] { Frames(1); });
+  const Edges e = Watch(
+      *this, [&] { return s.Enemy_Anim->GetBool("Attack"); }, 17.5, [&] { return Now(); }, [&] { Frames(1); });
   ASSERT_GE(e.off.size(), 2u);
   ASSERT_GE(e.on.size(), 2u);
   EXPECT_NEAR(e.off[0], 3.0, 0.05);
@@ -88,7 +88,8 @@ TEST_F(EnemyFiringCycleTest, CoverCrouchesTheColliderHalfASecondInAndStandsItHal
   EXPECT_NEAR(coverEdges[2].first - coverEdges[0].first, 8.0, 0.05) << "a cycle of eight";
   EXPECT_NEAR(boxEdges[0].first - coverEdges[0].first, 0.5, 0.05) << "crouches half a second into cover";
   EXPECT_NEAR(boxEdges[1].first - coverEdges[0].first, 5.5, 0.05) << "stands half a second after firing resumes";
-  EXPECT_NEAR(tbox->center.y, boxEdges.back().second ? Enemy_Controller::kCrouchCentre : Enemy_Controller::kStandCentre, 1e-4f);
+  EXPECT_NEAR(tbox->center.y, boxEdges.back().second ? Enemy_Controller::kCrouchCentre : Enemy_Controller::kStandCentre,
+              1e-4f);
   EXPECT_FLOAT_EQ(tbox->size.x, 0.6f);
   EXPECT_FLOAT_EQ(tbox->size.z, 0.6f);
 }
@@ -135,7 +136,7 @@ TEST_F(EnemyFiringCycleTest, TheCoverPhaseReadsTheDestinationAgainAfterItsLongWa
   const glm::vec3 home = s.transform().position();
   const glm::vec3 right = s.transform().right();
   RunUntil([] { return false; }, 1.0);
-  s.EnemyDestination = 2;   // changed while crouching: the way out follows the new value
+  s.EnemyDestination = 2; // changed while crouching: the way out follows the new value
   RunUntil([] { return false; }, 4.1 - (Now() - t0));
   EXPECT_TRUE(s.Left) << "comes out with the step back of destination 2";
   EXPECT_TRUE(s.Enemy_Anim->GetBool("TakeCover")) << "the crouch it went in with is never lifted";
@@ -147,9 +148,9 @@ TEST_F(EnemyFiringCycleTest, TheCoverPhaseReadsTheDestinationAgainAfterItsLongWa
 TEST_F(EnemyFiringCycleTest, AShotFliesFromTheMuzzleAtTheAimPointWithTheSoldiersDamage) {
   LoadArena();
   Enemy_Controller& s = Soldier(1, 4, {3, 0, 10});
-  s.transform().SetEulerAngles({0, 180, 0});   // facing the player, as a fighting soldier does
+  s.transform().SetEulerAngles({0, 180, 0}); // facing the player, as a fighting soldier does
   Frames(1);
-  s.Bullet->GetComponent<enemies::Bullet>()->BulletDamage = 0.42f;   // the template's own value
+  s.Bullet->GetComponent<enemies::Bullet>()->BulletDamage = 0.42f; // the template's own value
   struct Case {
     bool pistol;
     float damage;
@@ -162,7 +163,8 @@ TEST_F(EnemyFiringCycleTest, AShotFliesFromTheMuzzleAtTheAimPointWithTheSoldiers
     sp::GameObject* shot = scene().FindWithTag("EnemyBullet");
     ASSERT_NE(shot, nullptr);
     EXPECT_LT(glm::distance(shot->transform().position(), s.EnemyNosel->transform().position()), 1e-4f);
-    const glm::vec3 aim = glm::normalize(glm::vec3(enemiestest::kPlayerAt) + glm::vec3(0, 1.3f, 0) - shot->transform().position());
+    const glm::vec3 aim =
+        glm::normalize(glm::vec3(enemiestest::kPlayerAt) + glm::vec3(0, 1.3f, 0) - shot->transform().position());
     EXPECT_GT(glm::dot(shot->transform().forward(), aim), 0.9999f) << "faces PlayerPlayerBody";
     EXPECT_FLOAT_EQ(shot->GetComponent<enemies::Bullet>()->BulletDamage, c.damage);
     ASSERT_TRUE(RunUntil([&] { return !playerProbe_->damage.empty(); }, 3.0));
@@ -247,19 +249,19 @@ TEST_F(EnemyShotSoundTest, AShotSoundsOnlyWithSoundsOnThePistolsFirstTheRiflesBy
     int sound;
     int type;
     bool pistol;
-    const char* heard;   // nullptr: nothing
+    const char* heard; // nullptr: nothing
   };
   const Case cases[] = {
-      {1, 3, false, "metal_hit"},   // entry 3 of the list
-      {1, 4, false, "explosion"},   // entry 4
-      {1, 3, true, "pistol_shot"},  // the pistol shot always takes entry 0
-      {0, 3, false, nullptr},
-      {0, 0, true, nullptr},
+      {1, 3, false, "metal_hit"},  // entry 3 of the list
+      {1, 4, false, "explosion"},  // entry 4
+      {1, 3, true, "pistol_shot"}, // the pistol shot always takes entry 0
+      {0, 3, false, nullptr},      {0, 0, true, nullptr},
   };
   LoadArena();
   auto* audio = engine().System<sp::AudioSystem>();
   for (const Case& c : cases) {
-    SCOPED_TRACE("type " + std::to_string(c.type) + (c.pistol ? " pistol" : " rifle") + " Sound " + std::to_string(c.sound));
+    SCOPED_TRACE("type " + std::to_string(c.type) + (c.pistol ? " pistol" : " rifle") + " Sound " +
+                 std::to_string(c.sound));
     progress::Write(progress::Sound, c.sound);
     enemies::Enemy_Controller& s = Soldier(c.type, 0, {0, 0, 10});
     s.EnemyFire = {"pistol_shot", "shotgun_shot", "rifle_shot", "metal_hit", "explosion"};

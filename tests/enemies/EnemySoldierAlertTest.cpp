@@ -5,9 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
-
 #include <glm/geometric.hpp>
+#include <set>
 
 #include "anim/Animator.hpp"
 #include "core/GameObject.hpp"
@@ -27,7 +26,7 @@ float Flat(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a
 TEST_F(EnemySoldierAlertTest, APatrolWalksFiveAndAHalfSecondsStandsFiveThenTurnsAbout) {
   LoadArena();
   Enemy_Controller& s = Soldier(0, 0, {0, 0, 0}, {}, true);
-  Frames(1);   // the soldier starts: the patrol's first lap begins now
+  Frames(1); // the soldier starts: the patrol's first lap begins now
   const double t0 = Now();
   sp::Transform& t = s.transform();
   EXPECT_TRUE(s.MoveFro);
@@ -71,8 +70,8 @@ TEST_F(EnemySoldierAlertTest, TheFirstAlertedStepSetsUpEachDestination) {
   for (int destination = 0; destination <= 5; ++destination) {
     SCOPED_TRACE("destination " + std::to_string(destination));
     Enemy_Controller& s = Soldier(2, destination, at, combat);
-    s.Alert = true;   // as a scene may set it
-    Frames(1);        // starts, then its first physics steps run alerted
+    s.Alert = true; // as a scene may set it
+    Frames(1);      // starts, then its first physics steps run alerted
     sp::NavMeshAgent& nav = *s.EnemySoldier_Nav;
     const bool fromPosition = destination >= 1 && destination <= 3;
     EXPECT_EQ(s.OnAlert, destination <= 4);
@@ -109,7 +108,9 @@ TEST_F(EnemySoldierAlertTest, ASoldierWalksToItsCombatPositionAndOpensFireThere)
   EXPECT_FLOAT_EQ(s.Enemy_Anim->speed, s.AnimSpeed);
   Frames(2);
   const glm::vec3 toPlayer = glm::normalize(enemiestest::kPlayerAt - s.transform().position());
-  EXPECT_GT(glm::dot(glm::vec2(toPlayer.x, toPlayer.z), glm::vec2(s.transform().forward().x, s.transform().forward().z)), 0.99f);
+  EXPECT_GT(
+      glm::dot(glm::vec2(toPlayer.x, toPlayer.z), glm::vec2(s.transform().forward().x, s.transform().forward().z)),
+      0.99f);
 }
 
 TEST_F(EnemySoldierAlertTest, ASoldierPlacedWithinOneUnitOfItsPositionNeverFires) {
@@ -147,11 +148,13 @@ TEST_F(EnemySoldierAlertTest, SoldiersAlertedByOneShotReactAtStaggeredTimesWithi
   const double t0 = Now();
   for (Enemy_Controller* s : soldiers) s->TimetoAlert();
   std::vector<double> when(soldiers.size(), -1);
-  RunUntil([&] {
-    for (std::size_t i = 0; i < soldiers.size(); ++i)
-      if (when[i] < 0 && soldiers[i]->Alert) when[i] = Now() - t0;
-    return std::none_of(when.begin(), when.end(), [](double w) { return w < 0; });
-  }, 2.0);
+  RunUntil(
+      [&] {
+        for (std::size_t i = 0; i < soldiers.size(); ++i)
+          if (when[i] < 0 && soldiers[i]->Alert) when[i] = Now() - t0;
+        return std::none_of(when.begin(), when.end(), [](double w) { return w < 0; });
+      },
+      2.0);
   std::set<long> frames;
   for (double w : when) {
     EXPECT_GE(w, 0.0);

@@ -28,13 +28,13 @@ class EnemySoldierDeathTest : public enemiestest::SoldierFixture {};
 TEST_F(EnemySoldierDeathTest, TheHitThatUsesUpThePointsLeavesTheSoldierStandingTheNextKills) {
   struct Case {
     int type;
-    std::vector<int> hits;   // the last one kills, none before it
+    std::vector<int> hits; // the last one kills, none before it
   };
   const Case cases[] = {
-      {0, {40, 1}},       // 40 points: exactly used up, alive at 0
-      {0, {39, 1, 1}},    // 39 leaves 1, the next takes it to 0, the third kills
+      {0, {40, 1}},    // 40 points: exactly used up, alive at 0
+      {0, {39, 1, 1}}, // 39 leaves 1, the next takes it to 0, the third kills
       {1, {10, 10, 10, 10, 10}},
-      {2, {100, 1}},      // far below 0 is still alive
+      {2, {100, 1}}, // far below 0 is still alive
       {4, {59, 1, 100}},
   };
   LoadArena();
@@ -76,7 +76,7 @@ TEST_F(EnemySoldierDeathTest, TheHealthBarShrinksOneStepPerHitWhateverTheDamage)
     ASSERT_FLOAT_EQ(full.x, 1.0f);
     s.Damage(1);
     EXPECT_NEAR(bar.localScale().x, 1.0f - c.step, 1e-5f);
-    s.Damage(500);   // a huge hit is one step too
+    s.Damage(500); // a huge hit is one step too
     EXPECT_NEAR(bar.localScale().x, 1.0f - 2 * c.step, 1e-5f);
     for (int i = 2; i < c.hitsToEmpty; ++i) s.Damage(1);
     EXPECT_NEAR(bar.localScale().x, 0.0f, 1e-5f);
@@ -134,14 +134,14 @@ TEST_F(EnemySoldierDeathTest, TheDeathSoundPlaysOnlyWithSoundsOn) {
 struct PushCase {
   const char* weapon;
   bool exploded;
-  float strength;   // 0: no push
+  float strength; // 0: no push
   float radius;
 };
 
 TEST_F(EnemySoldierDeathTest, TheRagdollIsThrownByTheWeaponOrTheBlastAndTheSoldierGoesThreeSecondsLater) {
   const PushCase cases[] = {
-      {"1Pistol", false, 3000, 25},  {"2AssaultRifle", false, 4500, 22}, {"3Shotgun", false, 6000, 25},
-      {"5RocketLauncher", false, 0, 0}, {"1Pistol", true, 2000, 25},     {"5RocketLauncher", true, 2000, 25},
+      {"1Pistol", false, 3000, 25},     {"2AssaultRifle", false, 4500, 22}, {"3Shotgun", false, 6000, 25},
+      {"5RocketLauncher", false, 0, 0}, {"1Pistol", true, 2000, 25},        {"5RocketLauncher", true, 2000, 25},
   };
   LoadArena();
   auto& holder = player_->AddComponent<sp::fps::WeaponHolder>();
@@ -152,11 +152,11 @@ TEST_F(EnemySoldierDeathTest, TheRagdollIsThrownByTheWeaponOrTheBlastAndTheSoldi
     Enemy_Controller& s = Soldier(0, 0, enemiestest::kPlayerAt + glm::vec3(0, 0, 5));
     Frames(1);
     s.Die();
-    if (c.exploded) s.Exploded = true;   // the area attacks set it right after the death
+    if (c.exploded) s.Exploded = true; // the area attacks set it right after the death
     const double died = Now();
     sp::Handle<sp::GameObject> root(&s.gameObject());
     auto* body = s.DeadBody->GetComponent<sp::Rigidbody>();
-    Frames(2);   // the parts start and push, then one physics step moves them
+    Frames(2); // the parts start and push, then one physics step moves them
     const glm::vec3 v = body->velocity();
     if (c.strength == 0) {
       EXPECT_NEAR(v.z, 0.0f, 0.05f) << "no push for other weapons";

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "anim/Animator.hpp"
-#include "enemies/SoldierPose.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
 #include "enemies/Enemy_Controller.hpp"
 #include "enemies/SoldierFixture.hpp"
+#include "enemies/SoldierPose.hpp"
 #include "level/GameManager.hpp"
 #include "render/MeshRenderer.hpp"
 #include "render/TextureFactory.hpp"
@@ -21,7 +21,9 @@ using enemies::Enemy_Controller;
 
 class EnemySoldierLookTest : public enemiestest::SoldierFixture {
 protected:
-  float HipHeight(Enemy_Controller& s) { return s.gameObject().GetComponent<enemies::SoldierPose>()->Pelvis->transform().localPosition().y; }
+  float HipHeight(Enemy_Controller& s) {
+    return s.gameObject().GetComponent<enemies::SoldierPose>()->Pelvis->transform().localPosition().y;
+  }
 };
 
 TEST_F(EnemySoldierLookTest, TheStartClipDressesTheSoldierInTheLevelsSkins) {
@@ -29,7 +31,8 @@ TEST_F(EnemySoldierLookTest, TheStartClipDressesTheSoldierInTheLevelsSkins) {
   LoadArena([&](sp::Scene& scene) {
     auto& catalogue = scene.CreateObject("GameManager").AddComponent<level::GameManager>();
     for (std::uint32_t i = 0; i < 3; ++i) catalogue.Head.push_back(sp::TextureFactory::Skin(i + 10));
-    for (std::uint32_t i = 0; i < 5; ++i) catalogue.Body.push_back(sp::TextureFactory::Camouflage(sp::CamoPalette::Snow, i));
+    for (std::uint32_t i = 0; i < 5; ++i)
+      catalogue.Body.push_back(sp::TextureFactory::Camouflage(sp::CamoPalette::Snow, i));
     heads = catalogue.Head;
     bodies = catalogue.Body;
   });
@@ -43,7 +46,8 @@ TEST_F(EnemySoldierLookTest, TheStartClipDressesTheSoldierInTheLevelsSkins) {
       EXPECT_TRUE(head == heads[0] || head == heads[1]) << "one of the first two heads";
       EXPECT_EQ(r->materials[2].mainTexture, bodies[static_cast<std::size_t>(type)]) << "the uniform of its type";
     }
-    EXPECT_EQ(s.Model->materials[0].mainTexture, s.DeadModel->materials[0].mainTexture) << "the same face dead or alive";
+    EXPECT_EQ(s.Model->materials[0].mainTexture, s.DeadModel->materials[0].mainTexture)
+        << "the same face dead or alive";
     // The legs wear the new uniform too.
     for (const auto& limb : s.gameObject().GetComponent<enemies::SoldierPose>()->Limbs)
       EXPECT_EQ(limb->materials[0].mainTexture, bodies[static_cast<std::size_t>(type)]);
@@ -58,7 +62,9 @@ TEST_F(EnemySoldierLookTest, PistolAndRifleSoldiersPlayTheirOwnClipsForEachState
   Enemy_Controller& rifle = Soldier(3, 2, {4, 0, 12}, {4, 0, 4});
   Frames(1);
   // The start clip is short: idle follows it.
-  ASSERT_TRUE(RunUntil([&] { return rifle.Enemy_Anim->currentState() != "Start" && pistol.Enemy_Anim->currentState() != "Start"; }, 0.5));
+  ASSERT_TRUE(RunUntil(
+      [&] { return rifle.Enemy_Anim->currentState() != "Start" && pistol.Enemy_Anim->currentState() != "Start"; },
+      0.5));
   for (Enemy_Controller* s : {&pistol, &rifle}) {
     const std::string kind = s == &pistol ? "_Pistol" : "_Rifle";
     EXPECT_EQ(s->Enemy_Anim->currentState().rfind("Idle", 0), 0u) << s->Enemy_Anim->currentState();

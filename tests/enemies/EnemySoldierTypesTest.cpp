@@ -28,7 +28,7 @@ struct TypeCase {
 
 TEST_F(EnemySoldierTypesTest, EachTypeArmsItsOwnSlotAndTakesItsStrength) {
   const TypeCase cases[] = {
-      {0, 1, false, 40, 0.05f, 1.0f}, {1, 1, false, 40, 0.1f, 1.0f},   {2, 2, true, 60, 0.1f, 0.8f},
+      {0, 1, false, 40, 0.05f, 1.0f}, {1, 1, false, 40, 0.1f, 1.0f}, {2, 2, true, 60, 0.1f, 0.8f},
       {3, 2, true, 60, 0.125f, 0.9f}, {4, 2, true, 60, 0.15f, 1.2f},
   };
   LoadArena();
@@ -56,7 +56,8 @@ TEST_F(EnemySoldierTypesTest, EachTypeArmsItsOwnSlotAndTakesItsStrength) {
     ASSERT_NE(flash, nullptr);
     EXPECT_FALSE(flash->activeSelf());
     EXPECT_EQ(flash->tag(), "Enemy_MuzzleFlash");
-    EXPECT_EQ(flash->transform().Parent(), &s.EnemyWeapon[c.type]->transform()) << "soldiers started one by one take their own";
+    EXPECT_EQ(flash->transform().Parent(), &s.EnemyWeapon[c.type]->transform())
+        << "soldiers started one by one take their own";
     if (!c.rifleFlash) {
       EXPECT_EQ(s.RifleMuzzleFlash.Get(), nullptr) << "pistol soldiers have no rifle flash";
     }
@@ -125,7 +126,8 @@ TEST_F(EnemySoldierTypesTest, TheTemplateIsASoldierWithItsHeadSevenLevelsDown) {
   EXPECT_TRUE(s.DestroyedBody->activeSelf());
   EXPECT_NE(s.Model.Get(), nullptr);
   EXPECT_NE(s.DeadModel.Get(), nullptr);
-  EXPECT_EQ(s.Des_Pos->transform().Parent(), root.transform().Parent()) << "the combat position does not walk with the soldier";
+  EXPECT_EQ(s.Des_Pos->transform().Parent(), root.transform().Parent())
+      << "the combat position does not walk with the soldier";
 }
 
 } // namespace

@@ -6,8 +6,6 @@
 #include "app/BuildPaths.hpp"
 #include "audio/AudioListener.hpp"
 #include "audio/AudioSystem.hpp"
-#include "scenes/EnemyFactory.hpp"
-#include "scenes/LevelLayout.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
@@ -18,6 +16,8 @@
 #include "physics/BoxCollider.hpp"
 #include "physics/CapsuleCollider.hpp"
 #include "physics/PhysicsWorld.hpp"
+#include "scenes/EnemyFactory.hpp"
+#include "scenes/LevelLayout.hpp"
 
 namespace enemiestest {
 
@@ -50,7 +50,7 @@ void SoldierFixture::LoadArena(const std::function<void(sp::Scene&)>& extra) {
     capsule.SetHeight(1.8f);
     capsule.SetCenter({0, 0.9f, 0});
     playerProbe_ = &player.AddComponent<HitProbe>();
-    player.AddComponent<sp::AudioListener>();   // the audio log records only what is heard
+    player.AddComponent<sp::AudioListener>(); // the audio log records only what is heard
     scene.CreateObject("PlayerPlayerBody", &player.transform()).transform().SetLocalPosition({0, 1.3f, 0});
     player_ = &player;
     scene.CreateObject("Game_Manager").AddComponent<level::Game_Manager>();
@@ -58,7 +58,8 @@ void SoldierFixture::LoadArena(const std::function<void(sp::Scene&)>& extra) {
   });
 }
 
-enemies::Enemy_Controller& SoldierFixture::Soldier(int type, int destination, glm::vec3 at, glm::vec3 combat, bool patrol) {
+enemies::Enemy_Controller& SoldierFixture::Soldier(int type, int destination, glm::vec3 at, glm::vec3 combat,
+                                                   bool patrol) {
   scenes::EnemyPlacement p;
   p.type = type;
   p.destination = destination;

@@ -3,10 +3,9 @@
 // physics, animation and audio, the named player points soldiers look for (with probes that
 // record what reaches the player), and the wave manager that counts kills.
 
+#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "core/Component.hpp"
 #include "support/EngineFixture.hpp"

@@ -33,7 +33,7 @@ TEST_F(VehicleAirTest, AHelicopterFliesAlongItsFacingThenStraightAtItsHoverPoint
   const glm::vec3 start{-20, 15, 20}, hover{0, 12, 10};
   // Facing +x at first, while the hover point lies elsewhere.
   Heli& h = *Vehicle("heli", "Heli", start, hover, 90.0f).GetComponent<Heli>();
-  Frames(1);   // the start and the first approaching frame
+  Frames(1); // the start and the first approaching frame
   const glm::vec3 first = h.transform().position();
   EXPECT_GT(first.x, start.x + 0.1f) << "moved along its initial facing";
   EXPECT_NEAR(first.z, start.z, 1e-3f);

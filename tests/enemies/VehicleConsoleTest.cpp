@@ -4,11 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "support/GameFixture.hpp"
 
@@ -34,13 +33,14 @@ TEST_F(VehicleConsoleTest, EveryVehicleFieldAndOperationAnswersUnderItsName) {
   Expect({{"call Game_Manager.Call_Next_Wave", "ok"}, {"call Game_Manager.Call_Next_Wave", "ok"}, {"frames 2", "ok"}});
   const std::vector<std::pair<std::string, std::vector<std::string>>> table = {
       {"TankController",
-       {"Standby_Check", "Destroyed_Check", "Lets_Fire", "IamIn", "DieCheck", "FirstTime", "FakeTurret", "Turret", "TankBullet",
-        "BulletPos", "Player", "StandBy_Position", "MachineGun", "Mg_Body", "Mg_Bullet", "Mg_Pos", "Mg_Muzzle", "Gunner",
-        "EnemyParts", "Bodies", "Mg_Sound", "T_Sound", "Tank_Nav", "Tank_Life", "MG_Direction", "Body_Direction",
-        "Turret_Direction"}},
+       {"Standby_Check", "Destroyed_Check", "Lets_Fire",       "IamIn",     "DieCheck",  "FirstTime",
+        "FakeTurret",    "Turret",          "TankBullet",      "BulletPos", "Player",    "StandBy_Position",
+        "MachineGun",    "Mg_Body",         "Mg_Bullet",       "Mg_Pos",    "Mg_Muzzle", "Gunner",
+        "EnemyParts",    "Bodies",          "Mg_Sound",        "T_Sound",   "Tank_Nav",  "Tank_Life",
+        "MG_Direction",  "Body_Direction",  "Turret_Direction"}},
       {"Heli",
-       {"Player", "Player_Body", "HeliBullet", "HeliBulletPos", "HeliMuzzle", "HeliMissile", "Destination", "EnemyParts", "Fire",
-        "Fire_Check", "MG_Sound", "C_Sound", "Direction"}},
+       {"Player", "Player_Body", "HeliBullet", "HeliBulletPos", "HeliMuzzle", "HeliMissile", "Destination",
+        "EnemyParts", "Fire", "Fire_Check", "MG_Sound", "C_Sound", "Direction"}},
       {"TurretGun", {"Player_Body", "EnemyParts", "Direction"}},
   };
   for (const auto& [type, fields] : table) {
@@ -62,7 +62,7 @@ TEST_F(VehicleConsoleTest, EveryVehicleFieldAndOperationAnswersUnderItsName) {
 
       {"get Heli.Fire_Check", "ok false"},
       {"get Heli.C_Sound", "ok \"rocket_launch\""},
-      {"get Tank_Bullet.check", "error"},   // no shell in flight yet
+      {"get Tank_Bullet.check", "error"}, // no shell in flight yet
       {"call " + Quoted(tank + ":TankController.Nope"), "error"},
       {"get \"unclosed", "error"},
   });

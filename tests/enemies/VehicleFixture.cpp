@@ -1,12 +1,12 @@
 #include "enemies/VehicleFixture.hpp"
 
-#include "scenes/EnemyFactory.hpp"
-#include "scenes/LevelLayout.hpp"
-#include "scenes/VehicleFactory.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
 #include "physics/CapsuleCollider.hpp"
+#include "scenes/EnemyFactory.hpp"
+#include "scenes/LevelLayout.hpp"
+#include "scenes/VehicleFactory.hpp"
 
 namespace enemiestest {
 
@@ -18,7 +18,8 @@ void VehicleFixture::LoadVehicleArena() {
   });
 }
 
-sp::GameObject& VehicleFixture::Vehicle(const std::string& kind, const std::string& model, glm::vec3 at, glm::vec3 combat, float yaw) {
+sp::GameObject& VehicleFixture::Vehicle(const std::string& kind, const std::string& model, glm::vec3 at,
+                                        glm::vec3 combat, float yaw) {
   scenes::EnemyPlacement p;
   p.kind = kind;
   p.model = model;

@@ -2,9 +2,8 @@
 // The soldiers' arena with what vehicles look for on the player ("PlayerBody" and
 // "PlayerBody_High"), real vehicles placed as a level places them, and real blasts.
 
-#include <string>
-
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "enemies/SoldierFixture.hpp"
 

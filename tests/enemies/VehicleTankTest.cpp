@@ -8,7 +8,6 @@
 #include <glm/geometric.hpp>
 
 #include "anim/LegacyAnimation.hpp"
-#include "scenes/VehicleTemplates.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
@@ -18,11 +17,12 @@
 #include "enemies/OilDrum_Explosion.hpp"
 #include "enemies/TankController.hpp"
 #include "enemies/Tank_Bullet.hpp"
-#include "enemies/VehicleParts.hpp"
 #include "enemies/VehicleFixture.hpp"
+#include "enemies/VehicleParts.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
 #include "scenes/EnemyFactory.hpp"
+#include "scenes/VehicleTemplates.hpp"
 
 namespace {
 
@@ -158,7 +158,8 @@ TEST_F(VehicleTankTest, ADrivingTankIsUntouchedByImpactsAndDrumsButHitOnceAtStan
   // A projectile that is not the enemies' own, its explosion without a push, beside the tank.
   Shell(t.transform().position() + glm::vec3(4, 0, 0), false, false);
   sp::GameObject& holder = scene().CreateObject("Drums");
-  sp::GameObject& drum = scenes::EnemyFactory::PlaceDrum(scene(), holder, t.transform().position() + glm::vec3(-5, 0, 0));
+  sp::GameObject& drum =
+      scenes::EnemyFactory::PlaceDrum(scene(), holder, t.transform().position() + glm::vec3(-5, 0, 0));
   drum.GetComponent<enemies::OilDrum_Explosion>()->Explosion = nullptr;
   Frames(1);
   drum.SendMessageUpwards("Explode");
@@ -180,8 +181,10 @@ TEST_F(VehicleTankTest, ABombHurtsOnlyThroughItsExplosionWhileOtherShellsHitTank
   TankController& t = Tank("JS 122", {10, 0, 8}, {10, 0, 8});
   ASSERT_TRUE(ReachStandby(t));
   const glm::vec3 impact = t.transform().position() + glm::vec3(0, 0, -5);
-  auto& heli1 = *Vehicle("heli", "Heli1", impact + glm::vec3(-4, 4, 0), impact + glm::vec3(-4, 4, 0)).GetComponent<enemies::Heli>();
-  auto& heli = *Vehicle("heli", "Heli", impact + glm::vec3(4, 4, 0), impact + glm::vec3(4, 4, 0)).GetComponent<enemies::Heli>();
+  auto& heli1 = *Vehicle("heli", "Heli1", impact + glm::vec3(-4, 4, 0), impact + glm::vec3(-4, 4, 0))
+                     .GetComponent<enemies::Heli>();
+  auto& heli =
+      *Vehicle("heli", "Heli", impact + glm::vec3(4, 4, 0), impact + glm::vec3(4, 4, 0)).GetComponent<enemies::Heli>();
   enemies::Enemy_Controller& nearSoldier = Soldier(0, 0, impact + glm::vec3(0, 0, -7.5f));
   enemies::Enemy_Controller& farSoldier = Soldier(0, 0, impact + glm::vec3(-8.5f, 0, 0));
   Frames(2);

@@ -43,7 +43,9 @@ protected:
     game_ = std::make_unique<app::Game>(options);
     console_ = std::make_unique<app::Console>(game_->engine());
   }
-  static GameSettings::Slot ActionSlot(std::string_view name) { return {sp::InputBindings::ActionIndex(name), -1, true}; }
+  static GameSettings::Slot ActionSlot(std::string_view name) {
+    return {sp::InputBindings::ActionIndex(name), -1, true};
+  }
   std::vector<std::string> Bound(std::string_view action) {
     std::vector<std::string> out;
     for (const auto& s : Settings().Sources(ActionSlot(action))) out.push_back(sp::InputSourceName(s));
@@ -61,9 +63,18 @@ protected:
 
 TEST_F(GameSettingsTest, AFreshInstallHasEveryDefault) {
   const std::vector<std::pair<std::string_view, float>> expected = {
-      {"MouseSensitivity", 0.15f}, {"InvertY", 0},    {"FieldOfView", 60},     {"MasterVolume", 1},
-      {"Music", 1},                {"MusicVolume", 1}, {"Sound", 1},           {"EffectsVolume", 1},
-      {"Fullscreen", 0},           {"WindowSize", 0},  {"Vsync", 1},           {"ShowTouchControls", 1},
+      {"MouseSensitivity", 0.15f},
+      {"InvertY", 0},
+      {"FieldOfView", 60},
+      {"MasterVolume", 1},
+      {"Music", 1},
+      {"MusicVolume", 1},
+      {"Sound", 1},
+      {"EffectsVolume", 1},
+      {"Fullscreen", 0},
+      {"WindowSize", 0},
+      {"Vsync", 1},
+      {"ShowTouchControls", 1},
       {"PauseOnFocusLoss", 1},
   };
   ASSERT_EQ(expected.size(), progress::kSettings.size());
@@ -87,15 +98,15 @@ TEST_F(GameSettingsTest, ValuesAreClampedToTheirRangesAndWholeWhereTheyMustBe) {
     float stored;
   };
   const Case cases[] = {
-      {"FieldOfView", 30, 60},   {"FieldOfView", 200, 110}, {"FieldOfView", 95, 95}, {"MasterVolume", -1, 0},
-      {"WindowSize", 9, 3},      {"WindowSize", 1.4f, 1},   {"InvertY", 0.7f, 1},    {"MouseSensitivity", NAN, 0.15f},
+      {"FieldOfView", 30, 60}, {"FieldOfView", 200, 110}, {"FieldOfView", 95, 95}, {"MasterVolume", -1, 0},
+      {"WindowSize", 9, 3},    {"WindowSize", 1.4f, 1},   {"InvertY", 0.7f, 1},    {"MouseSensitivity", NAN, 0.15f},
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(*Settings().Set(c.key, c.set), c.stored) << c.key << " " << c.set;
     EXPECT_FLOAT_EQ(Settings().Get(c.key), c.stored) << c.key;
   }
   EXPECT_FALSE(Settings().Set("NoSuchSetting", 1));
-  ASSERT_EQ(Ask("pref.set float FieldOfView 500"), "ok");   // a store edited by hand
+  ASSERT_EQ(Ask("pref.set float FieldOfView 500"), "ok"); // a store edited by hand
   EXPECT_FLOAT_EQ(Settings().Get("FieldOfView"), 110);
 }
 
@@ -143,12 +154,12 @@ TEST_F(GameSettingsTest, FieldOfViewReachesThePlayersCameraAndSurvivesTheNextLev
   const std::string fov = Ask("get Camera.fieldOfView");
   ASSERT_EQ(fov.rfind("ok ", 0), 0u) << fov;
   EXPECT_NEAR(std::stof(fov.substr(3)), 95.0f, 0.5f) << fov;
-  ASSERT_EQ(Ask("scene 1"), "ok");   // a new scene gets the setting as it loads
+  ASSERT_EQ(Ask("scene 1"), "ok"); // a new scene gets the setting as it loads
   EXPECT_EQ(Ask("get FpsLook.normalFieldOfView"), "ok 95");
 }
 
 TEST_F(GameSettingsTest, VolumesScaleTheMixerAndMusicFollowsItsOwn) {
-  ASSERT_EQ(Ask("scene 0"), "ok");   // the menu music plays
+  ASSERT_EQ(Ask("scene 0"), "ok"); // the menu music plays
   const float full = LoudestOver(30);
   ASSERT_GT(full, 0.01f);
   Settings().Set("MusicVolume", 0);
@@ -208,7 +219,8 @@ TEST_F(GameSettingsTest, ABindingTakenFromAnotherActionIsNamedMovedAndSaved) {
   EXPECT_FALSE(Settings().Clash(jump, *sp::ParseInputSource("key:F")).has_value());
 
   Settings().Bind(jump, r);
-  EXPECT_EQ(Bound("Jump"), (std::vector<std::string>{"pad:a", "key:R"})) << "the key replaces Space; the pad button stays";
+  EXPECT_EQ(Bound("Jump"), (std::vector<std::string>{"pad:a", "key:R"}))
+      << "the key replaces Space; the pad button stays";
   EXPECT_EQ(Bound("Reload"), (std::vector<std::string>{"pad:x"}));
   Input().HandleEvent(sptest::Key(SDL_SCANCODE_R, true));
   Ask("frames 1");
@@ -233,7 +245,7 @@ TEST_F(GameSettingsTest, ABindingTakenFromAnotherActionIsNamedMovedAndSaved) {
 
 TEST_F(GameSettingsTest, ResetBringsBackEveryDefaultButLeavesMusicAndSound) {
   ASSERT_EQ(Ask("scene 0"), "ok");
-  ASSERT_EQ(Ask("call MainMenu.Music_OnBtn"), "ok");   // music off, the menu's own way
+  ASSERT_EQ(Ask("call MainMenu.Music_OnBtn"), "ok"); // music off, the menu's own way
   Settings().Set("FieldOfView", 100);
   Settings().Set("EffectsVolume", 0.2f);
   Settings().Bind(ActionSlot("Fire"), *sp::ParseInputSource("key:F"));

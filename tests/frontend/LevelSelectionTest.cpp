@@ -34,7 +34,9 @@ protected:
     EXPECT_EQ(Ask("active /Canvas/LevelSelection/PlayOff"), covered ? "ok true" : "ok false") << where;
     EXPECT_EQ(Ask("get MainMenu.Level"), "ok " + std::to_string(level)) << where;
   }
-  void Step(const char* side) { ASSERT_EQ(Ask(std::string("press /Canvas/LevelSelection/LevelNo_Selection/") + side), "ok"); }
+  void Step(const char* side) {
+    ASSERT_EQ(Ask(std::string("press /Canvas/LevelSelection/LevelNo_Selection/") + side), "ok");
+  }
   // Choose a mission on the mission list and go on to the level selection.
   void ChooseMission(int mission) {
     Run({{"press /Canvas/Menu/Missions", "ok"},
@@ -45,7 +47,8 @@ protected:
 
 TEST_F(LevelSelectionTest, EveryLevelHasItsDescriptionWithTheGoldInItsColumn) {
   StartMenu();
-  for (int k = 0; k < 30; ++k) EXPECT_EQ(Ask("get MainMenu.Descriptions[" + std::to_string(k) + "]"), Quoted(kDescriptions[k])) << k;
+  for (int k = 0; k < 30; ++k)
+    EXPECT_EQ(Ask("get MainMenu.Descriptions[" + std::to_string(k) + "]"), Quoted(kDescriptions[k])) << k;
   EXPECT_EQ(Ask("get MainMenu.Descriptions[30]").rfind("error", 0), 0u) << "there is no 31st level";
 }
 
@@ -57,8 +60,12 @@ TEST_F(LevelSelectionTest, MainMenuPlayOpensTheSelectionAtTheHighestUnlockedLeve
     int num, level;
   };
   const Case cases[] = {
-      {0, "Enemy's Den", "5", 5, 0},       {5, "Boulder Trail", "5", 5, 5},    {7, "Boulder Trail", "03", 3, 7},
-      {12, "Antarctic Wars", "03", 3, 12}, {17, "The Dying Forest", "03", 3, 17}, {24, "Nuclear Dump", "05", 5, 24},
+      {0, "Enemy's Den", "5", 5, 0},
+      {5, "Boulder Trail", "5", 5, 5},
+      {7, "Boulder Trail", "03", 3, 7},
+      {12, "Antarctic Wars", "03", 3, 12},
+      {17, "The Dying Forest", "03", 3, 17},
+      {24, "Nuclear Dump", "05", 5, 24},
       // Every level done: the last level stays selected with its own description.
       {30, "Civil Defence", "5", 5, 29},
   };
@@ -74,8 +81,10 @@ TEST_F(LevelSelectionTest, MainMenuPlayOpensTheSelectionAtTheHighestUnlockedLeve
     // Missions open by fives; the locked look gives way to the live button.
     for (int mission = 2; mission <= 6; ++mission) {
       const bool open = c.unlocked >= 5 * (mission - 1);
-      EXPECT_EQ(Ask("active.self /Canvas/GameMode/Mission" + std::to_string(mission)), open ? "ok true" : "ok false") << where;
-      EXPECT_EQ(Ask("active.self /Canvas/GameMode/Mission" + std::to_string(mission) + "Locked"), open ? "ok false" : "ok true")
+      EXPECT_EQ(Ask("active.self /Canvas/GameMode/Mission" + std::to_string(mission)), open ? "ok true" : "ok false")
+          << where;
+      EXPECT_EQ(Ask("active.self /Canvas/GameMode/Mission" + std::to_string(mission) + "Locked"),
+                open ? "ok false" : "ok true")
           << where;
     }
   }
@@ -104,8 +113,8 @@ TEST_F(LevelSelectionTest, TheStepperStopsAtItsEndsButStillClicksAndStoresTheLev
   SetPref("UnlockedLevels", 30);
   StartMenu();
   ChooseMission(2);
-  Step("R_Btn");   // level 6, Play uncovered
-  Step("L_Btn");   // back to level 5 at "01"
+  Step("R_Btn"); // level 6, Play uncovered
+  Step("L_Btn"); // back to level 5 at "01"
   ExpectStepper("01", kDescriptions[5], false, 5, "at 01");
   SetPref("LevelNo", 17);
   ASSERT_EQ(Ask("frames 1"), "ok");
@@ -178,15 +187,37 @@ TEST_F(LevelSelectionTest, EveryWayInShowsAPlayableLevelAndTheWayBack) {
       {"menu Play, fresh install", 0, 0, {"/Canvas/Menu/Play"}, "5", 0},
       {"menu Play, level 8 open", 8, 0, {"/Canvas/Menu/Play"}, "04", 8},
       {"first-play button", 0, 0, {"/Canvas/Menu/FirstTimePlay"}, "5", 0},
-      {"mission 1 from the list", 0, 0, {"/Canvas/Menu/Missions", "/Canvas/GameMode/Mission1", "/Canvas/GameMode/Play"}, "01", 0},
-      {"mission 2 from the list", 7, 0, {"/Canvas/Menu/Missions", "/Canvas/GameMode/Mission2", "/Canvas/GameMode/Play"}, "01", 5},
-      {"mission list after a change of mind", 7, 0,
-       {"/Canvas/Menu/Missions", "/Canvas/GameMode/Mission2", "/Canvas/GameMode/Mission1", "/Canvas/GameMode/Play"}, "01", 0},
-      {"back out and in through the list", 3, 0,
+      {"mission 1 from the list",
+       0,
+       0,
+       {"/Canvas/Menu/Missions", "/Canvas/GameMode/Mission1", "/Canvas/GameMode/Play"},
+       "01",
+       0},
+      {"mission 2 from the list",
+       7,
+       0,
+       {"/Canvas/Menu/Missions", "/Canvas/GameMode/Mission2", "/Canvas/GameMode/Play"},
+       "01",
+       5},
+      {"mission list after a change of mind",
+       7,
+       0,
+       {"/Canvas/Menu/Missions", "/Canvas/GameMode/Mission2", "/Canvas/GameMode/Mission1", "/Canvas/GameMode/Play"},
+       "01",
+       0},
+      {"back out and in through the list",
+       3,
+       0,
        {"/Canvas/Menu/Play", "/Canvas/LevelSelection/Back", "/Canvas/Menu/Missions", "/Canvas/GameMode/Mission1",
-        "/Canvas/GameMode/Play"}, "01", 0},
-      {"list, back, then menu Play", 3, 0,
-       {"/Canvas/Menu/Missions", "/Canvas/GameMode/Back", "/Canvas/Menu/Play"}, "04", 3},
+        "/Canvas/GameMode/Play"},
+       "01",
+       0},
+      {"list, back, then menu Play",
+       3,
+       0,
+       {"/Canvas/Menu/Missions", "/Canvas/GameMode/Back", "/Canvas/Menu/Play"},
+       "04",
+       3},
       {"the shop's Back", 3, 0, {"/Canvas/Menu/Play", "/Canvas/LevelSelection/Play", "/Canvas/Shop/Back"}, "04", 3},
       {"Store, then the shop's Back", 3, 0, {"/Canvas/Menu/Store", "/Canvas/Shop/Back"}, "04", 3},
       {"return through Next", 3, 1, {}, "04", 3},
@@ -214,7 +245,7 @@ TEST_F(LevelSelectionTest, TheMissionScreensPlayNeedsAChoiceAndItsBackForgetsIt)
       {"press /Canvas/Menu/Missions", "ok"},
       {"active /Canvas/GameMode", "ok true"},
       {"active /Canvas/Menu", "ok false"},
-      {"press /Canvas/GameMode/Play", "error"},   // covered until a mission is chosen
+      {"press /Canvas/GameMode/Play", "error"}, // covered until a mission is chosen
       {"call MainMenu.GameMode_Play", "ok"},
       {"active /Canvas/LevelSelection", "ok false"},
       {"press /Canvas/GameMode/Mission1", "ok"},

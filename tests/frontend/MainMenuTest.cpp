@@ -1,22 +1,20 @@
 // The main menu's start-up and its settings, prompts and links, through the real menu scene.
 
-#include <fstream>
-
 #include <SDL.h>
 
-#include "ads/AdMediation.hpp"
-#include "input/InputSystem.hpp"
+#include <fstream>
 
-#include "frontend/StoreLinks.hpp"
-#include "native/DeviceServices.hpp"
+#include "ads/AdMediation.hpp"
 #include "frontend/MenuFixture.hpp"
+#include "frontend/StoreLinks.hpp"
+#include "input/InputSystem.hpp"
+#include "native/DeviceServices.hpp"
 
 namespace {
 
 using fetest::MenuTest;
 using fetest::Script;
 using sptest::QuotedCount;
-
 
 TEST_F(MenuTest, AFreshInstallShowsTheOpeningBalancesWithoutWritingThemAndGrantsTheFirstKit) {
   StartMenu();
@@ -67,19 +65,24 @@ TEST_F(MenuTest, TheRateUsPromptOpensOnlyAtExactlyTwoLevelsAndAcceptingEndsTheCy
     SetPref("RateisOver", c.rateIsOver);
     SetPref("GamePlayed", c.gamePlayed);
     StartMenu();
-    EXPECT_EQ(Ask("active /Canvas/RateUs_PopUp"), c.opens ? "ok true" : "ok false") << c.rateIsOver << "/" << c.gamePlayed;
+    EXPECT_EQ(Ask("active /Canvas/RateUs_PopUp"), c.opens ? "ok true" : "ok false")
+        << c.rateIsOver << "/" << c.gamePlayed;
     EXPECT_EQ(PrefInt("GamePlayed"), Int(c.gamePlayedAfter));
   }
   // Declining closes the prompt and leaves the cycle running; accepting ends it for good.
   SetPref("RateisOver", 0);
   SetPref("GamePlayed", 2);
   StartMenu();
-  Run({{"press /Canvas/RateUs_PopUp/Panel/No", "ok"}, {"active /Canvas/RateUs_PopUp", "ok false"}, {"pref.get RateisOver", Int(0)}});
+  Run({{"press /Canvas/RateUs_PopUp/Panel/No", "ok"},
+       {"active /Canvas/RateUs_PopUp", "ok false"},
+       {"pref.get RateisOver", Int(0)}});
   SetPref("GamePlayed", 2);
   StartMenu();
   auto* device = engine().System<sp::native::DeviceServices>();
   const std::size_t opened = device->Opened().size();
-  Run({{"press /Canvas/RateUs_PopUp/Panel/Yes", "ok"}, {"active /Canvas/RateUs_PopUp", "ok false"}, {"pref.get RateisOver", Int(1)}});
+  Run({{"press /Canvas/RateUs_PopUp/Panel/Yes", "ok"},
+       {"active /Canvas/RateUs_PopUp", "ok false"},
+       {"pref.get RateisOver", Int(1)}});
   ASSERT_EQ(device->Opened().size(), opened + 1);
   EXPECT_EQ(device->Opened().back(), frontend::StoreLinks{}.game);
   SetPref("GamePlayed", 2);
@@ -93,7 +96,7 @@ TEST_F(MenuTest, MusicAndSoundFollowTheirSettingsAtStartAndWhenSwitched) {
   StartMenu();
   Run({
       {"frames 2", "ok"},
-      {"audio.last 8", "ok []"},   // no music, and the start's click is silent too
+      {"audio.last 8", "ok []"}, // no music, and the start's click is silent too
       {"active.self /Canvas/Setting/Panel/MusicOn", "ok false"},
       {"active.self /Canvas/Setting/Panel/MusicOff", "ok true"},
       {"active.self /Canvas/Setting/Panel/SoundOn", "ok false"},
@@ -118,7 +121,7 @@ TEST_F(MenuTest, MusicAndSoundFollowTheirSettingsAtStartAndWhenSwitched) {
       {"pref.get Sound", Int(1)},
       {"press /Canvas/Setting/Panel/SoundOn", "ok"},
       {"frames 1", "ok"},
-      {"audio.last 1", "ok [\"ui_click\"]"},   // still only the one from before: switching off is silent
+      {"audio.last 1", "ok [\"ui_click\"]"}, // still only the one from before: switching off is silent
       {"pref.get Sound", Int(0)},
       {"press /Canvas/Setting/Panel/MusicOn", "ok"},
       {"pref.get Music", Int(0)},
@@ -128,8 +131,11 @@ TEST_F(MenuTest, MusicAndSoundFollowTheirSettingsAtStartAndWhenSwitched) {
 
 TEST_F(MenuTest, WithMusicOnTheMenuThemeLoopsFromTheStartAndClicksSound) {
   StartMenu();
-  Run({{"frames 1", "ok"}, {"audio.last 2", "ok [\"menu_theme\",\"ui_click\"]"}, {"press /Canvas/Menu/FB", "ok"},
-       {"frames 1", "ok"}, {"audio.last 1", "ok [\"ui_click\"]"}});
+  Run({{"frames 1", "ok"},
+       {"audio.last 2", "ok [\"menu_theme\",\"ui_click\"]"},
+       {"press /Canvas/Menu/FB", "ok"},
+       {"frames 1", "ok"},
+       {"audio.last 1", "ok [\"ui_click\"]"}});
 }
 
 TEST_F(MenuTest, RemovedAdsHideTheRemoveAdsButtonAndSilenceTheExitVideoButNotTheSettingsAd) {
@@ -145,9 +151,12 @@ TEST_F(MenuTest, RemovedAdsHideTheRemoveAdsButtonAndSilenceTheExitVideoButNotThe
     const std::string before = Ask("ads.last 1024");
     ASSERT_EQ(Ask("press /Canvas/Menu/Settings"), "ok");
     const std::string afterSettings = Ask("ads.last 1024");
-    EXPECT_EQ(QuotedCount(afterSettings, "ShowInterstitals"), QuotedCount(before, "ShowInterstitals") + 1) << c.addsFree;
+    EXPECT_EQ(QuotedCount(afterSettings, "ShowInterstitals"), QuotedCount(before, "ShowInterstitals") + 1)
+        << c.addsFree;
     DismissAd();
-    Run({{"press /Canvas/Setting/Panel/Back", "ok"}, {"press /Canvas/Menu/Exit", "ok"}, {"active /Canvas/Exit", "ok true"}});
+    Run({{"press /Canvas/Setting/Panel/Back", "ok"},
+         {"press /Canvas/Menu/Exit", "ok"},
+         {"active /Canvas/Exit", "ok true"}});
     EXPECT_EQ(QuotedCount(Ask("ads.last 1024"), "showRewardedVideo"),
               QuotedCount(afterSettings, "showRewardedVideo") + c.exitVideos)
         << c.addsFree;
@@ -159,7 +168,8 @@ TEST_F(MenuTest, EachScreenShowsOnlyItsOwnBackButton) {
   StartMenu();
   const auto shown = [this] {
     std::string out;
-    for (int k = 0; k < 7; ++k) out += Ask("active.self MainMenu.Back_Btns[" + std::to_string(k) + "]") == "ok true" ? '1' : '0';
+    for (int k = 0; k < 7; ++k)
+      out += Ask("active.self MainMenu.Back_Btns[" + std::to_string(k) + "]") == "ok true" ? '1' : '0';
     return out;
   };
   EXPECT_EQ(shown(), "1000000");
@@ -184,11 +194,11 @@ TEST_F(MenuTest, EachScreenShowsOnlyItsOwnBackButton) {
 TEST_F(MenuTest, TheMoreGamesPanelOpensAndClosesThroughItsCanvasGroup) {
   StartMenu();
   Run({
-      {"press /Canvas/MoreGamesPanel/Back", "error"},   // closed: its buttons do not react
+      {"press /Canvas/MoreGamesPanel/Back", "error"}, // closed: its buttons do not react
       {"press /Canvas/Menu/MoreGames", "ok"},
       {"get /Canvas/MoreGamesPanel:CanvasGroup.alpha", "ok 1"},
       {"get /Canvas/MoreGamesPanel:CanvasGroup.interactable", "ok true"},
-      {"press /Canvas/Menu/Play", "error"},   // the open panel lies over the menu
+      {"press /Canvas/Menu/Play", "error"}, // the open panel lies over the menu
       {"press /Canvas/MoreGamesPanel/Back", "ok"},
       {"get /Canvas/MoreGamesPanel:CanvasGroup.alpha", "ok 0"},
       {"press /Canvas/Menu/Play", "ok"},
@@ -200,8 +210,10 @@ TEST_F(MenuTest, StoreButtonsOpenTheConfiguredAddressesAndYesLeavesTheGame) {
   auto* device = engine().System<sp::native::DeviceServices>();
   ASSERT_NE(device, nullptr);
   const frontend::StoreLinks links;
-  for (const auto& [button, address] : std::vector<std::pair<std::string, std::string>>{
-           {"RateUs", links.game}, {"Link1", links.others[0]}, {"Link2", links.others[1]}, {"Link3", links.others[2]}}) {
+  for (const auto& [button, address] : std::vector<std::pair<std::string, std::string>>{{"RateUs", links.game},
+                                                                                        {"Link1", links.others[0]},
+                                                                                        {"Link2", links.others[1]},
+                                                                                        {"Link3", links.others[2]}}) {
     ASSERT_EQ(Ask("press /Canvas/Menu/" + button), "ok");
     ASSERT_FALSE(device->Opened().empty());
     EXPECT_EQ(device->Opened().back(), address) << button;

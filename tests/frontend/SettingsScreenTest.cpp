@@ -45,7 +45,7 @@ TEST_F(SettingsScreenTest, ThePointerChangesARowAndTheValueShowsAtOnce) {
       {"text " + row + "/Value/Text", "ok \"65\u00b0\""},
       {"pref.get FieldOfView", "ok {\"float\":65}"},
       {"press " + row + "/Less", "ok"},
-      {"press " + row + "/Less", "ok"},   // 60 is the floor
+      {"press " + row + "/Less", "ok"}, // 60 is the floor
       {"text " + row + "/Value/Text", "ok \"60\u00b0\""},
       {"press " + std::string(kMenuScreen) + "/General/Vsync/Value", "ok"},
       {"text " + std::string(kMenuScreen) + "/General/Vsync/Value/Text", "ok \"OFF\""},
@@ -55,22 +55,22 @@ TEST_F(SettingsScreenTest, ThePointerChangesARowAndTheValueShowsAtOnce) {
 TEST_F(SettingsScreenTest, KeyboardAndControllerReachEveryRow) {
   OpenInMenu();
   EXPECT_EQ(Ask("get SettingsScreen.Selected"), "ok 0");
-  Tap(SDL_SCANCODE_RIGHT);   // mouse sensitivity up one step
+  Tap(SDL_SCANCODE_RIGHT); // mouse sensitivity up one step
   EXPECT_NEAR(Settings().Get("MouseSensitivity"), 0.16f, 1e-5f);
   Tap(SDL_SCANCODE_DOWN);
-  Tap(SDL_SCANCODE_RETURN);   // invert Y flips
+  Tap(SDL_SCANCODE_RETURN); // invert Y flips
   EXPECT_FLOAT_EQ(Settings().Get("InvertY"), 1);
   Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-  Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);   // field of view
+  Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT); // field of view
   EXPECT_FLOAT_EQ(Settings().Get("FieldOfView"), 65);
   Tap(SDL_SCANCODE_UP);
   Tap(SDL_SCANCODE_UP);
-  Tap(SDL_SCANCODE_UP);   // wraps round to Back at the bottom
+  Tap(SDL_SCANCODE_UP); // wraps round to Back at the bottom
   EXPECT_EQ(Ask("active " + std::string(kMenuScreen) + "/General"), "ok true");
-  Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);   // the controls page
+  Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER); // the controls page
   EXPECT_EQ(Ask("get SettingsScreen.Page"), "ok 1");
   EXPECT_EQ(Ask("active " + std::string(kMenuScreen) + "/Controls"), "ok true");
-  Button(SDL_CONTROLLER_BUTTON_B);   // back to the main menu
+  Button(SDL_CONTROLLER_BUTTON_B); // back to the main menu
   Expect({
       {"active /Canvas/Setting", "ok false"},
       {"active /Canvas/Menu", "ok true"},
@@ -86,7 +86,7 @@ TEST_F(SettingsScreenTest, PickingABindingTakesTheNextPressAndNamesTheClash) {
       {"press " + jump + "/Keys", "ok"},
       {"text " + jump + "/Keys/Text", "ok \"press...\""},
   });
-  Tap(SDL_SCANCODE_G);   // Grenade's key
+  Tap(SDL_SCANCODE_G); // Grenade's key
   Expect({
       {"text " + jump + "/Keys/Text", "ok \"G\""},
       {"text " + std::string(kMenuScreen) + "/Controls/Grenade/Keys/Text", "ok \"-\""},
@@ -127,14 +127,14 @@ TEST_F(SettingsScreenTest, ThePauseScreenOpensItAndGetsItBack) {
       {"press /GameUI/Pause_GUI/Settings", "ok"},
       {"active /GameUI/SettingsScreen", "ok true"},
       {"active /GameUI/Pause_GUI", "ok false"},
-      {"active /GameUI/SettingsScreen/General/Music", "ok true"},   // the level has no other switches
+      {"active /GameUI/SettingsScreen/General/Music", "ok true"}, // the level has no other switches
   });
   Tap(SDL_SCANCODE_ESCAPE);
   Ask("frames 2");
   Expect({
       {"active /GameUI/SettingsScreen", "ok false"},
       {"active /GameUI/Pause_GUI", "ok true"},
-      {"timescale", "ok 0"},   // still paused: Escape closed the settings, not the pause
+      {"timescale", "ok 0"}, // still paused: Escape closed the settings, not the pause
   });
 }
 

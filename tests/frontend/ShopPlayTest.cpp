@@ -1,16 +1,16 @@
 // The shop's Play button, the background level load with its bar, and the level-pack waits.
 
 #include <atomic>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 
 #include "audio/AudioSystem.hpp"
-#include "scenes/MenuSceneBuilder.hpp"
 #include "frontend/MainMenu.hpp"
 #include "frontend/MenuFixture.hpp"
 #include "frontend/shop.hpp"
 #include "native/AnalyticsChannel.hpp"
 #include "remote/CachingLoadExample.hpp"
+#include "scenes/MenuSceneBuilder.hpp"
 #include "store/PrefsStore.hpp"
 #include "ui/Image.hpp"
 #include "ui/UiSystem.hpp"
@@ -20,7 +20,6 @@ namespace {
 using fetest::MenuTest;
 using fetest::Script;
 using sptest::QuotedCount;
-
 
 class ShopPlayTest : public MenuTest {};
 
@@ -48,7 +47,8 @@ TEST_F(ShopPlayTest, PlayStoresTheLevelReportsItAndLoadsTheGameplaySceneWithAnAd
     ASSERT_EQ(std::sscanf(bar.c_str(), "ok %f", &fill), 1) << bar;
     EXPECT_GE(fill, 0.0f);
     EXPECT_LT(fill, 1.0f);
-    EXPECT_EQ(QuotedCount(Ask("ads.last 1024"), "ShowInterstitals"), QuotedCount(adsBefore, "ShowInterstitals") + (addsFree ? 0 : 1))
+    EXPECT_EQ(QuotedCount(Ask("ads.last 1024"), "ShowInterstitals"),
+              QuotedCount(adsBefore, "ShowInterstitals") + (addsFree ? 0 : 1))
         << "AddsFree " << addsFree;
     EXPECT_EQ(engine().scene().index(), 0) << "the menu stays until the load is done";
     ASSERT_EQ(Ask("frames 1"), "ok");

@@ -15,7 +15,7 @@ struct Purchase {
   const char* op;
   int n;
   const char* key;
-  int units;   // 0: the key is set to 1 rather than raised
+  int units; // 0: the key is set to 1 rather than raised
   int coins, gold;
   const char* action;
 };
@@ -72,8 +72,8 @@ TEST_F(ShopTest, EveryPurchaseChargesBothCurrenciesRaisesItsKeyAndReportsItsActi
 TEST_F(ShopTest, APurchaseShortOfEitherCurrencyIsRefusedAndStoresNothing) {
   for (const Purchase& p : kPurchases) {
     for (const auto& [coins, gold] : {std::pair{p.coins - 1, p.gold}, std::pair{p.coins, p.gold - 1}}) {
-      const std::string where = std::string(p.op) + " " + std::to_string(p.n) + " with " + std::to_string(coins) + "/" +
-                                std::to_string(gold);
+      const std::string where =
+          std::string(p.op) + " " + std::to_string(p.n) + " with " + std::to_string(coins) + "/" + std::to_string(gold);
       Prepare(p, coins, gold);
       const std::string hitsBefore = Ask("analytics.last 1");
       ASSERT_EQ(Call(p), "ok") << where;
@@ -98,7 +98,8 @@ TEST_F(ShopTest, AFreshInstallCanAffordNothingAndPackagesOutsideOneToThreeOnlyCl
   ASSERT_EQ(Ask("press /Canvas/Menu/Store"), "ok");
   SetPref("TotalCoins", 100000);
   SetPref("TotalGold", 1000);
-  for (const char* call : {"call shop.Buy_Armour 0", "call shop.Buy_Grenade 4", "call shop.Buy_Weapons 3", "call shop.Buy_Missile -1"}) {
+  for (const char* call :
+       {"call shop.Buy_Armour 0", "call shop.Buy_Grenade 4", "call shop.Buy_Weapons 3", "call shop.Buy_Missile -1"}) {
     ASSERT_EQ(Ask("frames 1"), "ok");
     ASSERT_EQ(Ask(call), "ok");
     ASSERT_EQ(Ask("frames 1"), "ok");
@@ -124,7 +125,7 @@ TEST_F(ShopTest, TheWeaponButtonsBuyAndEquipAndTheLauncherReplacesTheMissiles) {
       {"active.self MainMenu.Back_Btns[3]", "ok true"},
       {"press /Canvas/Shop/WeaponsTab/Shotgun/Buy", "ok"},
       {"pref.get Bought_Weapon", Int(1)},
-      {"pref.get Secondary_Weapon", Int(1)},   // bought, not yet carried
+      {"pref.get Secondary_Weapon", Int(1)}, // bought, not yet carried
       {"press /Canvas/Shop/PopUpBack", "ok"},
       {"active /Canvas/Shop/WeaponsTab/AssaultRifle/Equipped", "ok true"},
       {"press /Canvas/Shop/WeaponsTab/Shotgun/Equip", "ok"},
@@ -145,7 +146,7 @@ TEST_F(ShopTest, TheWeaponButtonsBuyAndEquipAndTheLauncherReplacesTheMissiles) {
 
 TEST_F(ShopTest, TheShopStartCarriesOnlyTheRifleOrTheShotgun) {
   struct Case {
-    int stored;   // -1: never written
+    int stored; // -1: never written
     int after;
     bool rifleMarked;
   };
@@ -213,7 +214,7 @@ TEST_F(ShopTest, TheWarningLeadsToTheInAppPopUpAndCurrencyBoughtThereCountsAtOnc
       {"active /Canvas/Shop/Warning_PopUp", "ok false"},
       {"active /Canvas/InAPP_PopUP", "ok true"},
       {"active.self MainMenu.Back_Btns[6]", "ok true"},
-      {"active.self MainMenu.Back_Btns[5]", "ok true"},   // left as it was
+      {"active.self MainMenu.Back_Btns[5]", "ok true"}, // left as it was
       {"active /Canvas/Shop/WeaponsTab", "ok true"},
       {"pref.set int TotalCoins 1500", "ok"},
       {"pref.set int TotalGold 3", "ok"},
@@ -252,7 +253,7 @@ TEST_F(ShopTest, TheLockerSellsForCoinsOnlyAndItsFirstEquipRevealsTheWayOn) {
       // A fresh install reads the coins for this purchase as 0, not 500.
       {"press " + locker + "/Weapon0/Buy", "ok"},
       {"active /Canvas/Shop/Warning_PopUp", "ok true"},
-      {"active.self MainMenu.Back_Btns[5]", "ok false"},   // this warning leaves the back buttons alone
+      {"active.self MainMenu.Back_Btns[5]", "ok false"}, // this warning leaves the back buttons alone
       {"pref.has TotalCoins", "ok false"},
       {"pref.get Pistol", "ok null"},
       {"press /Canvas/Shop/Warning_PopUp/Panel/BuyCoins", "ok"},
@@ -290,13 +291,14 @@ TEST_F(ShopTest, TheLockerSellsForCoinsOnlyAndItsFirstEquipRevealsTheWayOn) {
       {"active " + locker + "/PlayBtn", "ok true"},
       {"press " + locker + "/Left", "ok"},
       {"press " + locker + "/Left", "ok"},
-      {"active " + locker + "/Weapon7", "ok true"},   // browsing wraps round
+      {"active " + locker + "/Weapon7", "ok true"}, // browsing wraps round
       {"press " + locker + "/StoreBtn", "ok"},
       {"active " + locker, "ok false"},
       {"active /Canvas/Shop/WeaponsTab", "ok true"},
   });
   // Slot 3 stores a secondary weapon the level does not know; the next start makes it 2.
-  Run({{"call /Canvas/Shop/WeaponSlots/Weapon3:shop.Equip_Secondary_Weapon", "ok"}, {"pref.get Secondary_Weapon", Int(3)},
+  Run({{"call /Canvas/Shop/WeaponSlots/Weapon3:shop.Equip_Secondary_Weapon", "ok"},
+       {"pref.get Secondary_Weapon", Int(3)},
        {"pref.get FirstTime", Int(2)}});
   StartMenu();
   EXPECT_EQ(PrefInt("Secondary_Weapon"), Int(2));
@@ -317,7 +319,7 @@ TEST_F(ShopTest, TheEquipMarkerRefreshFollowsTheStoredWeaponAndHandlersOutsideTh
       {"call shop.Close_OtherEquipped", "ok"},
       {"call shop.Weapons_ButtonCheck 12", "ok"},
       {"pref.get Secondary_Weapon", Int(2)},
-      {"active.self /Canvas/Shop/WeaponSlots/Weapon0", "ok false"},   // every panel hidden, none shown
+      {"active.self /Canvas/Shop/WeaponSlots/Weapon0", "ok false"}, // every panel hidden, none shown
   });
 }
 

@@ -21,10 +21,10 @@
 
 namespace {
 // Commands that only read or set fields, positions and flags of the loaded scene.
-constexpr std::string_view kCommands[] = {"get",       "set",       "pos",      "move",      "scale",
-                                          "active",    "active.self", "text",   "fill",      "count.tag",
-                                          "count.name", "objects",  "pref.get", "pref.has",  "log.count",
-                                          "timescale", "log.last",  "player.weapon", "player.bank"};
+constexpr std::string_view kCommands[] = {"get",        "set",         "pos",           "move",       "scale",
+                                          "active",     "active.self", "text",          "fill",       "count.tag",
+                                          "count.name", "objects",     "pref.get",      "pref.has",   "log.count",
+                                          "timescale",  "log.last",    "player.weapon", "player.bank"};
 
 struct World {
   std::unique_ptr<app::Game> game;
@@ -52,7 +52,7 @@ World& TheWorld() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   World& w = TheWorld();
   const std::string line(reinterpret_cast<const char*>(data), size);
-  if (line.find('\n') != std::string::npos) return 0;   // the console reads one line at a time
+  if (line.find('\n') != std::string::npos) return 0; // the console reads one line at a time
   std::vector<app::Token> tokens;
   std::string error;
   if (!app::Tokenize(line, tokens, error) || tokens.empty()) return 0;

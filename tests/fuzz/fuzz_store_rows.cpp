@@ -42,8 +42,8 @@ sqlite3* Db() {
     sqlite3* d = nullptr;
     sqlite3_open(":memory:", &d);
     sqlite3_exec(d, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
-    sqlite3_exec(d, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(d, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
     return d;
   }();
   return db;
@@ -70,8 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double real = 0;
     std::memcpy(&real, &raw, sizeof real);
     switch ((shape >> 3) % 5) {
-      case 0: sqlite3_bind_int64(insert, 3, raw); break;
-      case 1: sqlite3_bind_double(insert, 3, real); break;
+      case 0:
+        sqlite3_bind_int64(insert, 3, raw);
+        break;
+      case 1:
+        sqlite3_bind_double(insert, 3, real);
+        break;
       case 2: {
         const std::string v = in.Text(200);
         sqlite3_bind_text(insert, 3, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
@@ -82,7 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sqlite3_bind_blob(insert, 3, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
         break;
       }
-      default: sqlite3_bind_null(insert, 3); break;
+      default:
+        sqlite3_bind_null(insert, 3);
+        break;
     }
     sqlite3_step(insert);
     sqlite3_reset(insert);

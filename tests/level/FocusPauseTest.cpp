@@ -32,7 +32,7 @@ TEST_F(FocusPauseTest, LosingFocusInALevelShowsThePauseScreenAndStopsTime) {
   engine().SetApplicationPaused(false);
   Expect({
       {"frames 30", "ok"},
-      {"active /GameUI/Pause_GUI", "ok true"},   // still paused until the player resumes
+      {"active /GameUI/Pause_GUI", "ok true"}, // still paused until the player resumes
       {"timescale", "ok 0"},
       {"press /GameUI/Pause_GUI/Resume", "ok"},
       {"timescale", "ok 1"},

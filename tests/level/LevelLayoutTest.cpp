@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/BuildPaths.hpp"
-
 #include <string>
 
-#include "scenes/LevelLayout.hpp"
+#include "app/BuildPaths.hpp"
 #include "level/LevelTables.hpp"
+#include "scenes/LevelLayout.hpp"
 
 namespace {
 
@@ -82,7 +81,8 @@ TEST(LevelLayoutTest, ABrokenLevelIsNamedWithItsFieldAndLeftEmpty) {
       {R"({"index": 4, "start": [0, 0, 0], "firstGroup": {"enemies": [{"kind": "dragon", "at": [0, 0, 0]}]}})",
        "levels.json: level 4: firstGroup.enemies[0].kind: expected \"soldier\""},
       // Finite as a double, infinite as a float.
-      {R"({"index": 4, "start": [0, 0, 0], "startYaw": 1e39})", "levels.json: level 4: startYaw: 1e+39 is beyond the range"},
+      {R"({"index": 4, "start": [0, 0, 0], "startYaw": 1e39})",
+       "levels.json: level 4: startYaw: 1e+39 is beyond the range"},
       {R"({"index": 4, "start": [0, 0, 0], "firstGroup": {"enemies": [{"at": [0, 0, 0], "yaw": -1e300}]}})",
        "levels.json: level 4: firstGroup.enemies[0].yaw: -1e+300 is beyond the range"},
       {R"({"index": 4, "start": [0, 1e39, 0]})", "levels.json: level 4: start: 1e+39 is beyond the range"},
@@ -92,7 +92,8 @@ TEST(LevelLayoutTest, ABrokenLevelIsNamedWithItsFieldAndLeftEmpty) {
        "levels.json: level 4: crates[0].rounds: expected a whole number of rounds from 1 to 1000"},
       {R"({"index": 4, "start": [0, 0, 0], "crates": [{"at": [0, 0, 0], "rounds": -5}]})",
        "levels.json: level 4: crates[0].rounds: expected a whole number of rounds"},
-      {R"({"index": 4, "start": [0, 0, 0], "crates": [{"rounds": 50}]})", "levels.json: level 4: crates[0].at: missing"},
+      {R"({"index": 4, "start": [0, 0, 0], "crates": [{"rounds": 50}]})",
+       "levels.json: level 4: crates[0].at: missing"},
   };
   for (const Case& c : cases) {
     const scenes::LevelLayouts bad = scenes::ParseLevelLayouts(FileWith(4, c.levelText), "levels.json");
@@ -112,15 +113,17 @@ TEST(LevelLayoutTest, ALevelWithMoreEnemiesThanItMayHoldIsRefusedWithoutReadingT
     return g + "]}";
   };
   const auto level = [&](int first, int wave) {
-    return R"({"index": 4, "start": [0, 0, 0], "firstGroup": )" + groupOf(first) + R"(, "waves": [)" + groupOf(wave) + "]}";
+    return R"({"index": 4, "start": [0, 0, 0], "firstGroup": )" + groupOf(first) + R"(, "waves": [)" + groupOf(wave) +
+           "]}";
   };
   const auto full = scenes::ParseLevelLayouts(FileWith(4, level(200, 56)), "levels.json");
   EXPECT_TRUE(full.errors.empty()) << full.errors.front();
   EXPECT_EQ(full.levels[4].waves[0].enemies.size(), 56u);
   const auto over = scenes::ParseLevelLayouts(FileWith(4, level(200, 57)), "levels.json");
   ASSERT_EQ(over.errors.size(), 1u);
-  EXPECT_EQ(over.errors[0], "levels.json: level 4: waves[0].enemies: more enemies than a level may hold (at most 256 over "
-                            "all its groups); the level is left empty");
+  EXPECT_EQ(over.errors[0],
+            "levels.json: level 4: waves[0].enemies: more enemies than a level may hold (at most 256 over "
+            "all its groups); the level is left empty");
   EXPECT_TRUE(over.levels[4].firstGroup.enemies.empty());
   const auto huge = scenes::ParseLevelLayouts(FileWith(4, level(100000, 0)), "levels.json");
   ASSERT_EQ(huge.errors.size(), 1u);
@@ -128,7 +131,8 @@ TEST(LevelLayoutTest, ALevelWithMoreEnemiesThanItMayHoldIsRefusedWithoutReadingT
 }
 
 TEST(LevelLayoutTest, ANumberNoTypeHoldsIsNamedWithItsPlaceAndEveryLevelIsLeftEmpty) {
-  const auto layouts = scenes::ParseLevelLayouts("{\"levels\": [\n  {\"index\": 0, \"start\": [1e999, 0, 0]}]}", "levels.json");
+  const auto layouts =
+      scenes::ParseLevelLayouts("{\"levels\": [\n  {\"index\": 0, \"start\": [1e999, 0, 0]}]}", "levels.json");
   ASSERT_FALSE(layouts.errors.empty());
   EXPECT_EQ(layouts.errors[0], "levels.json: not valid JSON: number too large (1e999) at line 2, column 26");
 }
@@ -142,7 +146,8 @@ TEST(LevelLayoutTest, AFileThatIsAFolderOrADeviceIsReportedNotRead) {
 }
 
 TEST(LevelLayoutTest, FileLevelErrorsLeaveEveryLevelEmpty) {
-  EXPECT_EQ(scenes::ParseLevelLayouts("{\"levels\": [", "levels.json").errors[0].rfind("levels.json: not valid JSON", 0), 0u);
+  EXPECT_EQ(
+      scenes::ParseLevelLayouts("{\"levels\": [", "levels.json").errors[0].rfind("levels.json: not valid JSON", 0), 0u);
   EXPECT_EQ(scenes::ParseLevelLayouts("{}", "levels.json").errors[0], "levels.json: levels: expected a list of levels");
   const auto missing = scenes::LoadLevelLayouts("/nonexistent/levels.json");
   ASSERT_EQ(missing.errors.size(), 1u);
@@ -157,8 +162,8 @@ TEST(LevelLayoutTest, FileLevelErrorsLeaveEveryLevelEmpty) {
 
 TEST(LevelLayoutTest, MoreWavesThanTheLevelReleasesIsAWarning) {
   // Level 0 releases one wave after its first group.
-  const auto extra = scenes::ParseLevelLayouts(
-      FileWith(0, R"({"index": 0, "start": [0, 0, 0], "waves": [{}, {}]})"), "levels.json");
+  const auto extra =
+      scenes::ParseLevelLayouts(FileWith(0, R"({"index": 0, "start": [0, 0, 0], "waves": [{}, {}]})"), "levels.json");
   EXPECT_TRUE(extra.errors.empty());
   ASSERT_EQ(extra.warnings.size(), 1u);
   EXPECT_EQ(extra.warnings[0], "levels.json: level 0: waves: 2 given but the level releases only 1");

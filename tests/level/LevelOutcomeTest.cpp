@@ -24,22 +24,22 @@ TEST_F(LevelOutcomeTest, WinningTheFirstLevelOnAFreshInstallPaysUnlocksAndShowsT
   Expect({
       {"active /GameUI/Tutorial_Image", "ok true"},
       {"active /GameUI/InGame_Gui", "ok false"},
-      {"count.name \"Timers\"", "ok 0"},   // hidden with the tutorial's panel
+      {"count.name \"Timers\"", "ok 0"}, // hidden with the tutorial's panel
       {"call UI_Manager.Hide_Tutorial", "ok"},
       {"count.name \"Timers\"", "ok 1"},
   });
   Kill(5);
   Expect({
       {"frames 1", "ok"},
-      {"count.name \"Timers\"", "ok 0"},   // gone at the first kill
+      {"count.name \"Timers\"", "ok 0"}, // gone at the first kill
       {"advance 3", "ok"},
-      {"pref.get TotalCoins", "ok null"},   // five of six: nothing decided
+      {"pref.get TotalCoins", "ok null"}, // five of six: nothing decided
   });
   Kill(1);
   Expect({
       {"advance 1.9", "ok"},
       {"pref.get TotalCoins", "ok null"},
-      {"advance 0.2", "ok"},   // two seconds after the sixth kill
+      {"advance 0.2", "ok"}, // two seconds after the sixth kill
       {"pref.get TotalCoins", "ok {\"int\":1100}"},
       {"pref.get TotalGold", "ok {\"int\":4}"},
       {"pref.get UnlockedLevels", "ok {\"int\":1}"},
@@ -71,8 +71,8 @@ TEST_F(LevelOutcomeTest, RewardsAndUnlockingByLevelAndProgress) {
   const Case cases[] = {
       {2, 5, 500 + 800, 2 + 2, 5},     // a replay unlocks nothing
       {4, 4, 500 + 1300, 2 + 4, 5},    // the last level of a mission opens the next mission
-      {29, 29, 500 + 5000, 2 + 8, 30},  // the last level: every level done
-      {29, 30, 500 + 5000, 2 + 8, 30},  // and no further
+      {29, 29, 500 + 5000, 2 + 8, 30}, // the last level: every level done
+      {29, 30, 500 + 5000, 2 + 8, 30}, // and no further
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " with " + std::to_string(c.unlocked) + " unlocked");
@@ -91,13 +91,13 @@ TEST_F(LevelOutcomeTest, RewardsAndUnlockingByLevelAndProgress) {
 
 TEST_F(LevelOutcomeTest, KillsPastTheTargetInOneFramePayOnceAndCountOnce) {
   PlayLevel(0);
-  Kill(8);   // one grenade, three soldiers, the target was 6
+  Kill(8); // one grenade, three soldiers, the target was 6
   Expect({
-      {"get Game_Manager.EnemyKilled", "ok 8"},   // every kill still counts
+      {"get Game_Manager.EnemyKilled", "ok 8"}, // every kill still counts
       {"advance 5", "ok"},
       {"pref.get TotalCoins", "ok {\"int\":1100}"},
       {"pref.get GamePlayed", "ok {\"int\":1}"},
-      {"call UI_Manager.LevelFinsihed 1 1", "ok"},   // a stray second report changes nothing
+      {"call UI_Manager.LevelFinsihed 1 1", "ok"}, // a stray second report changes nothing
       {"pref.get TotalCoins", "ok {\"int\":1100}"},
       {"pref.get GamePlayed", "ok {\"int\":1}"},
   });
@@ -109,8 +109,8 @@ TEST_F(LevelOutcomeTest, TheFirstOutcomeHoldsDeathAfterTheWinAndAKillAfterTheDea
   Kill(6);
   Expect({
       {"advance 1", "ok"},
-      {"call Game_Manager.GameOver", "ok"},   // killed while the win is pending
-      {"active /GameUI/InGameGUI", "ok false"},   // the controls go dead all the same
+      {"call Game_Manager.GameOver", "ok"},     // killed while the win is pending
+      {"active /GameUI/InGameGUI", "ok false"}, // the controls go dead all the same
       {"advance 5", "ok"},
       {"pref.get TotalCoins", "ok {\"int\":1100}"},
       {"active /GameUI/GameCompete_GUI", "ok true"},
@@ -118,7 +118,7 @@ TEST_F(LevelOutcomeTest, TheFirstOutcomeHoldsDeathAfterTheWinAndAKillAfterTheDea
       {"pref.has Armour", "ok false"},
   });
 
-  ASSERT_EQ(Ask("timescale 1"), "ok 1");   // as the buttons that leave a level do
+  ASSERT_EQ(Ask("timescale 1"), "ok 1"); // as the buttons that leave a level do
   PlayLevel(1);
   Expect({
       {"pref.set int Armour 3", "ok"},
@@ -126,11 +126,11 @@ TEST_F(LevelOutcomeTest, TheFirstOutcomeHoldsDeathAfterTheWinAndAKillAfterTheDea
       {"advance 1", "ok"},
       {"call Game_Manager.Level_Complete", "ok"},
   });
-  Kill(5);   // the target of level 1 is reached after the death
+  Kill(5); // the target of level 1 is reached after the death
   Expect({
       {"get Game_Manager.EnemyKilled", "ok 6"},
       {"advance 8", "ok"},
-      {"pref.get TotalCoins", "ok {\"int\":1100}"},   // unchanged by the late kills
+      {"pref.get TotalCoins", "ok {\"int\":1100}"}, // unchanged by the late kills
       {"active /GameUI/GameOver_GUI", "ok true"},
       {"active /GameUI/GameCompete_GUI", "ok false"},
       {"pref.get Armour", "ok {\"int\":0}"},
@@ -144,18 +144,18 @@ TEST_F(LevelOutcomeTest, TheLossFreezesTheGameAndItsScreenComesInRealTime) {
   Expect({
       {"active /GameUI/Tutorial_Image", "ok false"},
       {"call Game_Manager.GameOver", "ok"},
-      {"active /GameUI/InGameGUI", "ok false"},   // the controls go dead at once
+      {"active /GameUI/InGameGUI", "ok false"}, // the controls go dead at once
       {"active /Player", "ok true"},
       {"advance 1.95", "ok"},
       {"timescale", "ok 1"},
       {"pref.get Armour", "ok {\"int\":4}"},
-      {"advance 0.1", "ok"},   // the loss is reported two seconds after the death
+      {"advance 0.1", "ok"}, // the loss is reported two seconds after the death
       {"timescale", "ok 0"},
       {"pref.get Armour", "ok {\"int\":0}"},
       {"analytics.last 1", "ok [{\"category\":\"Gameplay\",\"action\":\"GameOver at Level =7\",\"label\":\"\"}]"},
       {"audio.last 1", "ok [\"game_over\"]"},
       {"active /GameUI/GameOver_GUI", "ok false"},
-      {"advance 2.3", "ok"},   // frozen, yet the screen's delay runs in real time
+      {"advance 2.3", "ok"}, // frozen, yet the screen's delay runs in real time
       {"active /GameUI/GameOver_GUI", "ok false"},
       {"advance 0.3", "ok"},
       {"active /GameUI/GameOver_GUI", "ok true"},
@@ -173,20 +173,20 @@ TEST_F(LevelOutcomeTest, PauseFreezesAndResumeCancelsTheStop) {
       {"active /GameUI/Pause_GUI", "ok true"},
       {"active /GameUI/InGameGUI", "ok false"},
       {"analytics.last 1", "ok [{\"category\":\"Gameplay\",\"action\":\"Paused at Level =7\",\"label\":\"\"}]"},
-      {"advance 30", "ok"},   // however long the pause, the stop waits in scaled time
+      {"advance 30", "ok"}, // however long the pause, the stop waits in scaled time
       {"press /GameUI/Pause_GUI/Resume", "ok"},
       {"timescale", "ok 1"},
       {"active /GameUI/Pause_GUI", "ok false"},
       {"active /GameUI/DarkScreen", "ok false"},
       {"active /GameUI/InGameGUI", "ok true"},
       {"advance 3", "ok"},
-      {"timescale", "ok 1"},   // the cancelled stop never came
+      {"timescale", "ok 1"}, // the cancelled stop never came
   });
   EXPECT_EQ(Requests("showRewardedVideo"), 1);
   Expect({
       {"pref.set int AddsFree 1", "ok"},
       {"press /GameUI/InGameGUI/Pause", "ok"},
-      {"timescale 1", "ok 1"},   // time runs again by hand: the pending stop freezes it
+      {"timescale 1", "ok 1"}, // time runs again by hand: the pending stop freezes it
       {"advance 2.6", "ok"},
       {"timescale", "ok 0"},
   });
@@ -199,9 +199,8 @@ TEST_F(LevelOutcomeTest, TheButtonsThatLeaveTheLevelResetTimeAndGoWhereTheySay) 
     int scene;
     int levelSelect;
   };
-  const Case cases[] = {{"/GameUI/Pause_GUI/Home", 0, 0},
-                        {"/GameUI/Pause_GUI/Restart", 1, 0},
-                        {"/GameUI/GameCompete_GUI/Next", 0, 1}};
+  const Case cases[] = {
+      {"/GameUI/Pause_GUI/Home", 0, 0}, {"/GameUI/Pause_GUI/Restart", 1, 0}, {"/GameUI/GameCompete_GUI/Next", 0, 1}};
   for (bool adsRemoved : {false, true}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.button) + (adsRemoved ? " without ads" : " with ads"));
@@ -212,7 +211,7 @@ TEST_F(LevelOutcomeTest, TheButtonsThatLeaveTheLevelResetTimeAndGoWhereTheySay) 
       const std::string button = c.button;
       ASSERT_EQ(Ask("setactive " + button.substr(0, button.rfind('/')) + " true"), "ok");
       ASSERT_EQ(Ask("call UI_Manager.Hide_Tutorial"), "ok");
-      DismissAd();   // the last level's interstitial would catch the click
+      DismissAd(); // the last level's interstitial would catch the click
       const int before = Requests("ShowInterstitals");
       ASSERT_EQ(Ask("press " + button), "ok");
       EXPECT_EQ(Ask("timescale"), "ok 1");
@@ -235,7 +234,7 @@ TEST_F(LevelOutcomeTest, TheSlowMotionFinishStepsDownToFourTenthsAndThenReports)
   PlayLevel(2);
   ASSERT_EQ(Ask("timescale 0.4"), "ok 0.4");
   ASSERT_EQ(Ask("call GameManager.LevelFinished"), "ok");
-  ASSERT_EQ(Ask("advance 0.3"), "ok");   // one 0.1 s wait at 0.4 takes 0.25 s
+  ASSERT_EQ(Ask("advance 0.3"), "ok"); // one 0.1 s wait at 0.4 takes 0.25 s
   EXPECT_EQ(Ask("timescale"), "ok 0.35");
   EXPECT_EQ(Ask("pref.get TotalCoins"), "ok {\"int\":1900}");
 }

@@ -50,12 +50,12 @@ TEST_F(LevelSpineTest, ThePlayerStartsAtItsLevelsPointAndOnlyTheFirstGroupIsOn) 
     const int other = (level + 1) % 30;
     std::snprintf(name, sizeof name, "Level_%02d", other);
     EXPECT_EQ(Ask(std::string("active /Enemies/") + name + "/Start"), "ok false");
-    EXPECT_EQ(Ask("get Game_Manager.Spawn_Points[3]"), "ok null");   // entries 0..9 belong to no level
+    EXPECT_EQ(Ask("get Game_Manager.Spawn_Points[3]"), "ok null"); // entries 0..9 belong to no level
   }
 }
 
 TEST_F(LevelSpineTest, WavesAreReleasedOneAtATimeAndNoFurther) {
-  PlayLevel(3);   // four waves: the first group and three more
+  PlayLevel(3); // four waves: the first group and three more
   // The player asks for waves by itself whenever the field is clear (and the groups are
   // empty until soldiers are placed); here the test asks, from the start.
   Rewind(3);
@@ -72,7 +72,7 @@ TEST_F(LevelSpineTest, WavesAreReleasedOneAtATimeAndNoFurther) {
   ASSERT_EQ(Ask("call Game_Manager.Call_Next_Wave"), "ok");
   EXPECT_EQ(GetInt("Game_Manager.i"), 3) << "no fourth wave";
 
-  PlayLevel(0);   // two waves: one release
+  PlayLevel(0); // two waves: one release
   Rewind(0);
   ASSERT_EQ(Ask("call Game_Manager.Call_Next_Wave"), "ok");
   ASSERT_EQ(Ask("call Game_Manager.Call_Next_Wave"), "ok");
@@ -84,17 +84,17 @@ TEST_F(LevelSpineTest, ThePlayerAsksForTheNextWaveWhileTheFieldIsClearAndKillsAr
   PlayLevel(3);
   Rewind(3);
   Expect({
-      {"setactive /Enemies/Level_03/Start false", "ok"},   // the first group is gone: the field is clear
-      {"set Game_Manager.EnemyKilled 13", "ok"},   // the target is reached: nothing more is asked
+      {"setactive /Enemies/Level_03/Start false", "ok"}, // the first group is gone: the field is clear
+      {"set Game_Manager.EnemyKilled 13", "ok"},         // the target is reached: nothing more is asked
       {"set PlayerController.enabled true", "ok"},
       {"frames 3", "ok"},
       {"get Game_Manager.i", "ok 0"},
       {"set Game_Manager.EnemyKilled 12", "ok"},
       {"frames 5", "ok"},
-      {"get Game_Manager.i", "ok 1"},   // the first wave comes, and its soldiers now stand
+      {"get Game_Manager.i", "ok 1"}, // the first wave comes, and its soldiers now stand
       {"active /Enemies2/Level_03/Wave_1", "ok true"},
       {"active /Enemies2/Level_03/Wave_2", "ok false"},
-      {"setactive /Enemies2/Level_03/Wave_1 false", "ok"},   // that wave gone too
+      {"setactive /Enemies2/Level_03/Wave_1 false", "ok"}, // that wave gone too
       {"frames 2", "ok"},
       {"get Game_Manager.i", "ok 2"},
   });
@@ -157,7 +157,7 @@ TEST_F(LevelSpineTest, TriggersAndCheckpointsReactOnlyToTheirNamedObjects) {
 
   // The area goes off by other means; walking in again wakes it again.
   ASSERT_EQ(Ask("setactive /Enemies/Level_00/Area_1 false"), "ok");
-  ASSERT_EQ(Ask("move /Player -60 0 -48"), "ok");   // through the spent checkpoint again
+  ASSERT_EQ(Ask("move /Player -60 0 -48"), "ok"); // through the spent checkpoint again
   ASSERT_EQ(Ask("frames 3"), "ok");
   ASSERT_EQ(Ask("move /Player -60 0 -30"), "ok");
   ASSERT_EQ(Ask("frames 3"), "ok");

@@ -15,9 +15,9 @@ namespace {
 struct Published {
   const char* mode;
   int kill, waves, coins, gold;
-  std::array<int, 8> general;     // LevelTime, TotalEnemies, TargetDistance, ET1..ET5
+  std::array<int, 8> general; // LevelTime, TotalEnemies, TargetDistance, ET1..ET5
   int reward;
-  std::array<int, 8> objective;   // LevelTime, TotalEnemies, TargetDistance, ET1..ET5
+  std::array<int, 8> objective; // LevelTime, TotalEnemies, TargetDistance, ET1..ET5
 };
 
 // clang-format off
@@ -83,8 +83,8 @@ TEST(LevelTablesTest, AStoredLevelOutsideTheTablesIsBroughtIntoRangeWithALogLine
     int stored, played;
     bool logged;
   };
-  for (const Case& c : {Case{0, 0, false}, Case{29, 29, false}, Case{30, 29, true}, Case{-4, 0, true},
-                        Case{2147483647, 29, true}}) {
+  for (const Case& c :
+       {Case{0, 0, false}, Case{29, 29, false}, Case{30, 29, true}, Case{-4, 0, true}, Case{2147483647, 29, true}}) {
     const std::size_t before = sp::DebugLog::Get().CountContaining("outside 0..29");
     EXPECT_EQ(level::ClampLevelIndex(c.stored, "test"), c.played) << c.stored;
     EXPECT_EQ(sp::DebugLog::Get().CountContaining("outside 0..29") - before, c.logged ? 1u : 0u) << c.stored;

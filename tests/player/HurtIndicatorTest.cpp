@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <glm/trigonometric.hpp>
 
 #include "core/GameObject.hpp"
@@ -46,7 +45,7 @@ TEST_F(HurtIndicatorTest, TheEdgeTowardsTheShooterGlowsAsHardAsTheHit) {
   struct Case {
     const char* name;
     glm::vec3 travel;
-    int edge;   // 0 front, 1 right, 2 back, 3 left
+    int edge; // 0 front, 1 right, 2 back, 3 left
   };
   const Case cases[] = {
       {"shot from ahead", -forward, 0},
@@ -56,7 +55,7 @@ TEST_F(HurtIndicatorTest, TheEdgeTowardsTheShooterGlowsAsHardAsTheHit) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(Ask("player.sethealth 100"), "ok");
-    ASSERT_EQ(Ask("advance 1"), "ok");   // every glow has faded
+    ASSERT_EQ(Ask("advance 1"), "ok"); // every glow has faded
     for (int e = 0; e < 4; ++e) ASSERT_EQ(hurt_->Glow(e), 0.0f) << c.name;
     Shoot(1.0f, &c.travel);
     for (int e = 0; e < 4; ++e) {
@@ -70,7 +69,7 @@ TEST_F(HurtIndicatorTest, TheEdgeTowardsTheShooterGlowsAsHardAsTheHit) {
   // A scratch glows faintly, a hard hit fully; both fade out on their own.
   ASSERT_EQ(Ask("player.sethealth 100"), "ok");
   ASSERT_EQ(Ask("advance 1"), "ok");
-  Shoot(0.05f, &forward);   // under half a percent of the health, after the damage intake
+  Shoot(0.05f, &forward); // under half a percent of the health, after the damage intake
   const float scratch = hurt_->Glow(2);
   ASSERT_EQ(Ask("advance 1"), "ok");
   Shoot(40.0f, &forward);

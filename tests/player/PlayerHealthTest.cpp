@@ -32,8 +32,8 @@ TEST_F(PlayerHealthTest, ArmourIsCutToFiveAndScalesTheDisplay) {
     const char* multiplier;
     const char* shown;
   };
-  for (const Case& c : {Case{0, 0, "ok 10", "ok \"100\""}, Case{2, 2, "ok 15", "ok \"150\""},
-                        Case{9, 5, "ok 22.5", "ok \"225\""}}) {
+  for (const Case& c :
+       {Case{0, 0, "ok 10", "ok \"100\""}, Case{2, 2, "ok 15", "ok \"150\""}, Case{9, 5, "ok 22.5", "ok \"225\""}}) {
     SCOPED_TRACE(c.stored);
     ASSERT_EQ(Ask("pref.set int Armour " + std::to_string(c.stored)), "ok");
     Start();
@@ -53,18 +53,18 @@ TEST_F(PlayerHealthTest, AHealthPackWorksOnlyBelowTenAndOnlyWithPacksLeft) {
       {"text /PlayerHUD/No_of_MK", "ok \"3\""},
       {"player.sethealth 10", "ok"},
       {"call SoldierHud.HealthPack", "ok"},
-      {"pref.get HealthPack", "ok {\"int\":3}"},   // at 10: refused, nothing spent
+      {"pref.get HealthPack", "ok {\"int\":3}"}, // at 10: refused, nothing spent
       {"player.sethealth 9.9", "ok"},
       {"call SoldierHud.HealthPack", "ok"},
-      {"player.health", "ok [10,10]"},             // min(maximum, 12.4)
+      {"player.health", "ok [10,10]"}, // min(maximum, 12.4)
       {"pref.get HealthPack", "ok {\"int\":2}"},
       {"text /PlayerHUD/No_of_MK", "ok \"2\""},
       {"player.sethealth 2", "ok"},
       {"call SoldierHud.HealthPack", "ok"},
-      {"call SoldierHud.HealthPack", "ok"},        // still below 10 after the first
+      {"call SoldierHud.HealthPack", "ok"}, // still below 10 after the first
       {"player.health", "ok [7,10]"},
       {"pref.get HealthPack", "ok {\"int\":0}"},
-      {"call SoldierHud.HealthPack", "ok"},        // none left
+      {"call SoldierHud.HealthPack", "ok"}, // none left
       {"player.health", "ok [7,10]"},
   });
 }
@@ -74,7 +74,7 @@ TEST_F(PlayerHealthTest, TheShownHealthOfTheLivingAndTheDead) {
   Expect({
       {"player.sethealth 0.01", "ok"},
       {"frames 1", "ok"},
-      {"text /PlayerHUD/Health", "ok \"1\""},   // alive: never below 1
+      {"text /PlayerHUD/Health", "ok \"1\""}, // alive: never below 1
       {"player.sethealth 5.55", "ok"},
       {"frames 1", "ok"},
       {"text /PlayerHUD/Health", "ok \"55\""},
@@ -83,7 +83,7 @@ TEST_F(PlayerHealthTest, TheShownHealthOfTheLivingAndTheDead) {
   Health().Damage(100.0f);
   EXPECT_TRUE(Health().IsDead());
   EXPECT_LE(hud.DisplayedHealth(Health()), 0.0f) << "dead: never above 0";
-  hud.HealthPackValue = 200.0f;   // even with a large display bonus
+  hud.HealthPackValue = 200.0f; // even with a large display bonus
   EXPECT_EQ(hud.DisplayedHealth(Health()), 0.0f);
 }
 
@@ -98,8 +98,8 @@ TEST_F(PlayerHealthTest, DeathSwitchesThePlayerOffAndLosesTheLevel) {
   EXPECT_EQ(Ask("player.health"), "ok [6,10]");
   Player().SendMessageUpwards("Damage", sp::Value(6.5f));
   Expect({
-      {"player.weapon", "ok \"1Pistol\""},   // the weapon is put away
-      {"active /Player", "ok true"},          // the body stays in the scene
+      {"player.weapon", "ok \"1Pistol\""}, // the weapon is put away
+      {"active /Player", "ok true"},       // the body stays in the scene
       {"active /GameUI/InGameGUI", "ok false"},
   });
   EXPECT_FALSE(Player().GetComponent<player::SoldierInput>()->gameplayInput);
@@ -109,7 +109,7 @@ TEST_F(PlayerHealthTest, DeathSwitchesThePlayerOffAndLosesTheLevel) {
       {"advance 4.7", "ok"},
       {"active /GameUI/GameOver_GUI", "ok true"},
       {"pref.get Armour", "ok {\"int\":0}"},
-      {"pref.get HealthPack", "ok {\"int\":3}"},   // packs are kept
+      {"pref.get HealthPack", "ok {\"int\":3}"}, // packs are kept
   });
   // The death ran once: one dead body, and a later hit on the dead changes nothing.
   EXPECT_EQ(engine().scene().CountWithName("DeadBody_Player"), 1u);

@@ -65,7 +65,7 @@ TEST_F(PlayerHitsTest, EachGunDealsItsUpgradeDamageAndOtherWeaponsKeepTheBullets
     probe.damage.clear();
     Shoot();
     ASSERT_EQ(probe.damage.size(), 1u) << c.weapon;
-    EXPECT_EQ(probe.damage[0], c.damage) << c.weapon;   // the grenade in hand: the bullet's own 10
+    EXPECT_EQ(probe.damage[0], c.damage) << c.weapon; // the grenade in hand: the bullet's own 10
   }
   EXPECT_EQ(probe.explosions, 0);
 }
@@ -99,7 +99,7 @@ TEST_F(PlayerHitsTest, ADrumHearsTheDamageAndTheExplosionAndAMissDoesNothing) {
   EXPECT_EQ(probe.damage, std::vector<float>{10.0f});
   EXPECT_EQ(probe.explosions, 1);
 
-  drum.transform().Translate({30, 0, 0});   // out of the line of fire
+  drum.transform().Translate({30, 0, 0}); // out of the line of fire
   ASSERT_EQ(Ask("frames 1"), "ok");
   const std::size_t bullets = scene().CountWithName("Bullet");
   Shoot();
@@ -117,8 +117,7 @@ TEST_F(PlayerHitsTest, AnExplosionSparesEverythingUnderTheEnemyGroups) {
     return o.AddComponent<sp::fps::DamageHandler>();
   };
   sp::fps::DamageHandler& outside = victim("Outside", nullptr, {1.5f, 1, 0});
-  sp::fps::DamageHandler& inEnemies =
-      victim("Soldier", &scene().Find("Enemies")->transform(), {-1.5f, 1, 0});
+  sp::fps::DamageHandler& inEnemies = victim("Soldier", &scene().Find("Enemies")->transform(), {-1.5f, 1, 0});
   sp::fps::DamageHandler& inWaves = victim("Soldier", &scene().Find("Enemies2")->transform(), {0, 1, 1.5f});
   ASSERT_EQ(Ask("frames 1"), "ok");
   sp::GameObject& blast = scene().CreateObject("Blast");
@@ -147,7 +146,8 @@ TEST_F(PlayerHitsTest, EachThrowSpendsOneStoredGrenade) {
   }
   EXPECT_EQ(Ask("player.bank 3"), "ok [1,-1]");
   ASSERT_EQ(Ask("advance 4"), "ok");
-  EXPECT_TRUE(engine().scene().FindObjectsOfType<player::Gernade>().empty()) << "each grenade is gone 3.5 s after its throw";
+  EXPECT_TRUE(engine().scene().FindObjectsOfType<player::Gernade>().empty())
+      << "each grenade is gone 3.5 s after its throw";
 }
 
 } // namespace

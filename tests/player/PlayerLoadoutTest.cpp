@@ -72,16 +72,16 @@ TEST_F(PlayerLoadoutTest, TheStoredSecondaryWeaponDecidesWhichGunsAreCarried) {
 TEST_F(PlayerLoadoutTest, ALauncherPressSpendsOneStoredMissileAndNeverGoesBelowNone) {
   ASSERT_EQ(Ask("pref.set int Missiles 2"), "ok");
   Start();
-  ASSERT_EQ(Ask("call PlayerController.Fire"), "ok");   // on the pistol: nothing spent
+  ASSERT_EQ(Ask("call PlayerController.Fire"), "ok"); // on the pistol: nothing spent
   auto* holder = engine().scene().Find("Player")->GetComponent<sp::fps::WeaponHolder>();
-  holder->SelectWeaponByName("5RocketLauncher");   // switched while the button is still held
+  holder->SelectWeaponByName("5RocketLauncher"); // switched while the button is still held
   Expect({
       {"frames 2", "ok"},
       {"call PlayerController.Fire", "ok"},
-      {"pref.get Missiles", "ok {\"int\":2}"},   // the press began on the pistol
+      {"pref.get Missiles", "ok {\"int\":2}"}, // the press began on the pistol
       {"call PlayerController.StopFire", "ok"},
       {"call PlayerController.Fire", "ok"},
-      {"call PlayerController.Fire", "ok"},      // no release between: still one press
+      {"call PlayerController.Fire", "ok"}, // no release between: still one press
       {"pref.get Missiles", "ok {\"int\":1}"},
       {"call PlayerController.StopFire", "ok"},
       {"call PlayerController.Fire", "ok"},
@@ -114,7 +114,7 @@ TEST_F(PlayerLoadoutTest, CrouchAndZoomToggles) {
   ASSERT_EQ(Ask("call PlayerController.Zoom_In_Out"), "ok");
   ASSERT_EQ(Ask("frames 1"), "ok");
   EXPECT_TRUE(Acts().IsActive(A::Zoom));
-  Acts().SetActive(A::Zoom, false);   // the framework ends the zoom...
+  Acts().SetActive(A::Zoom, false); // the framework ends the zoom...
   ASSERT_EQ(Ask("frames 1"), "ok");
   EXPECT_TRUE(Acts().IsActive(A::Zoom)) << "...and the toggle puts it back";
   ASSERT_EQ(Ask("call PlayerController.Zoom_In_Out"), "ok");

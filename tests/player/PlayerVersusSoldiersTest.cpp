@@ -76,7 +76,7 @@ TEST_F(PlayerVersusSoldiersTest, TheGrenadeKillsSoldiersCloserThanThreeAndAHalfU
   // A grenade resting on open ground, a soldier on either side of its reach.
   const glm::vec3 at = Player().transform().position() + glm::vec3(0, 0.08f, 5);
   auto* holder = Player().GetComponent<sp::fps::WeaponHolder>();
-  sp::GameObject* grenadeTemplate = holder->weapons[2]->bulletTemplate.Get();   // pistol, rifle, grenade, launcher
+  sp::GameObject* grenadeTemplate = holder->weapons[2]->bulletTemplate.Get(); // pistol, rifle, grenade, launcher
   ASSERT_NE(grenadeTemplate, nullptr);
   ASSERT_NE(grenadeTemplate->GetComponent<player::Gernade>(), nullptr);
   soldiers_[0]->transform().SetPosition(at + glm::vec3(3.49f, -0.08f, 0));
@@ -102,7 +102,7 @@ TEST_F(PlayerVersusSoldiersTest, TheNearestSwitchedOffSoldierLosesItsEnemyTag) {
   ASSERT_EQ(Ask("frames 1"), "ok");
   sp::GameObject* found = nullptr;
   scene().ForEachWithTag("Enemy", [&](sp::GameObject& e) {
-    if (glm::distance(e.transform().position(), p) < 11.0f) found = &e;   // the later of the two
+    if (glm::distance(e.transform().position(), p) < 11.0f) found = &e; // the later of the two
   });
   ASSERT_NE(found, nullptr);
   auto* close = engine().scene().FindObjectOfType<level::GameManager1>();

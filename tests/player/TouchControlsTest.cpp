@@ -1,9 +1,8 @@
 // The on-screen controls appear with the first touch, or at once when the setting asks;
 // keyboard and mouse players see key hints instead.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "input/InputSystem.hpp"
 #include "support/GameFixture.hpp"
@@ -18,8 +17,10 @@ protected:
     ASSERT_EQ(Ask("frames 2"), "ok");
   }
   void ExpectTouch(bool shown, const char* where) {
-    for (const char* control : {"MoveStick", "Fire", "Run", "Reload", "Crouch", "WeaponChange", "Zoom", "Grenade", "HealthPack"})
-      EXPECT_EQ(Ask(std::string("active /GameUI/InGameGUI/") + control), shown ? "ok true" : "ok false") << where << ": " << control;
+    for (const char* control :
+         {"MoveStick", "Fire", "Run", "Reload", "Crouch", "WeaponChange", "Zoom", "Grenade", "HealthPack"})
+      EXPECT_EQ(Ask(std::string("active /GameUI/InGameGUI/") + control), shown ? "ok true" : "ok false")
+          << where << ": " << control;
     EXPECT_EQ(Ask("active /GameUI/InGameGUI/KeyHints"), shown ? "ok false" : "ok true") << where;
   }
 };

@@ -8,28 +8,27 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <glm/geometric.hpp>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <numeric>
 #include <set>
 #include <string>
 
-#include <glm/geometric.hpp>
-#include <nlohmann/json.hpp>
-
 #include "app/BuildPaths.hpp"
-#include "scenes/EnemyFactory.hpp"
-#include "scenes/LevelLayout.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "enemies/Enemy_Controller.hpp"
 #include "level/LevelTables.hpp"
+#include "scenes/EnemyFactory.hpp"
+#include "scenes/LevelLayout.hpp"
 #include "support/GameFixture.hpp"
 
 namespace {
 
+using level::kLevelCount;
 using scenes::EnemyGroup;
 using scenes::LevelLayout;
-using level::kLevelCount;
 
 scenes::LevelLayouts Shipped() {
   const auto file = std::filesystem::path(app::ContentDir()) / "levels.json";
@@ -114,7 +113,7 @@ TEST(EnemyLevelsTest, VehiclesArriveMissionByMissionAndEveryKindIsPlayed) {
   for (const auto& [kind, counts] : perMission) {
     SCOPED_TRACE(kind);
     EXPECT_GT(std::accumulate(counts.begin(), counts.end(), 0), 0) << "every kind is played somewhere";
-    if (kind == "submarine") continue;   // one harbour, in the last zone
+    if (kind == "submarine") continue; // one harbour, in the last zone
     for (std::size_t m = 1; m < counts.size(); ++m) EXPECT_GE(counts[m], counts[m - 1]) << "mission " << m + 1;
     EXPECT_GT(counts.back(), counts[static_cast<std::size_t>(from.at(kind) - 1)]) << "later missions bring more";
   }
@@ -156,11 +155,12 @@ TEST(EnemyLevelsTest, SoldiersStandAheadOfThePlayerInsideTheZoneAndCanFireFromTh
     const LevelLayout& l = layouts.levels[static_cast<std::size_t>(n)];
     for (const EnemyGroup* g : GroupsOf(l)) {
       for (const auto& e : g->enemies) {
-        if (e.kind != "soldier") continue;   // vehicles have their own rules above
-        SCOPED_TRACE("level " + std::to_string(n) + " soldier at " + std::to_string(e.at.x) + "," + std::to_string(e.at.z));
+        if (e.kind != "soldier") continue; // vehicles have their own rules above
+        SCOPED_TRACE("level " + std::to_string(n) + " soldier at " + std::to_string(e.at.x) + "," +
+                     std::to_string(e.at.z));
         EXPECT_LE(std::fabs(e.at.x), half);
         EXPECT_LE(std::fabs(e.at.z), half);
-        const float ahead = e.at.z - l.start.z;   // the player starts facing +z
+        const float ahead = e.at.z - l.start.z; // the player starts facing +z
         EXPECT_GE(ahead, 25.0f);
         EXPECT_LE(ahead, 110.0f);
         if (e.destination >= 1 && e.destination <= 3) {
@@ -217,7 +217,8 @@ TEST_F(EnemyLevelsGameTest, LaterMissionsBringStrongerSoldiers) {
   for (int type = 0; type < enemies::Enemy_Controller::kTypeCount; ++type) {
     scenes::EnemyPlacement p;
     p.type = type;
-    probes.push_back(scenes::EnemyFactory::PlaceSoldier(scene, holder, p, {0, -50, 0}).GetComponent<enemies::Enemy_Controller>());
+    probes.push_back(
+        scenes::EnemyFactory::PlaceSoldier(scene, holder, p, {0, -50, 0}).GetComponent<enemies::Enemy_Controller>());
   }
   ASSERT_EQ(Ask("frames 1"), "ok");
   for (auto* s : probes) damage[s->EnemyType] = s->BulletDamage;
@@ -258,7 +259,8 @@ TEST_F(EnemyLevelsGameTest, EveryLevelIsWonByKillingItsSoldiersAndVehicles) {
     PlayLevel(n);
     ASSERT_EQ(Ask("frames 2"), "ok");
     ASSERT_EQ(static_cast<int>(Paths(Ask("objects Enemy_Controller")).size()),
-              std::count_if(l.firstGroup.enemies.begin(), l.firstGroup.enemies.end(), [](const auto& e) { return e.kind == "soldier"; }));
+              std::count_if(l.firstGroup.enemies.begin(), l.firstGroup.enemies.end(),
+                            [](const auto& e) { return e.kind == "soldier"; }));
     // Walk the player through each trigger: its area wakes.
     const glm::vec3 origin = scenes::ZoneOrigin(n / level::kLevelsPerMission);
     for (const auto& t : l.triggers) {

@@ -3,16 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "scenes/ZoneWorld.hpp"
-#include "scenes/LevelLayout.hpp"
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
 #include "nav/NavMeshAgent.hpp"
+#include "nav/NavigationSystem.hpp"
 #include "render/Light.hpp"
 #include "render/MeshRenderer.hpp"
-#include "nav/NavigationSystem.hpp"
+#include "scenes/LevelLayout.hpp"
+#include "scenes/ZoneWorld.hpp"
 #include "support/GameFixture.hpp"
 
 namespace {
@@ -37,7 +37,8 @@ TEST_F(GameplaySceneTest, EveryZoneHasANavigationMeshThatAgentsCrossAndTheCacheS
     const glm::vec3 goal = origin + glm::vec3(0, 0, 60);
     ASSERT_TRUE(agent.SetDestination(goal));
     EXPECT_GE(agent.remainingDistance(), 119.0f) << "at least the straight line, the cover only adds to it";
-    for (int i = 0; i < 60 * 40 && agent.remainingDistance() > agent.stoppingDistance + 0.5f; ++i) engine.Step(1.0 / 60.0);
+    for (int i = 0; i < 60 * 40 && agent.remainingDistance() > agent.stoppingDistance + 0.5f; ++i)
+      engine.Step(1.0 / 60.0);
     EXPECT_LT(glm::distance(walker.transform().position(), goal), 2.0f);
     engine.scene().Destroy(walker);
   }
@@ -92,8 +93,8 @@ TEST_F(GameplaySceneTest, NoTwoMissionsShareASkyASunOrAGround) {
     const auto* renderer = ground->GetComponent<sp::MeshRenderer>();
     ASSERT_FALSE(renderer->materials.empty());
     const sp::Material& m = renderer->materials[0];
-    seen.push_back({scenes::ZoneWorld::Look(mission).skyColor, light->color * light->intensity, m.color,
-                    m.mainTexture.get()});
+    seen.push_back(
+        {scenes::ZoneWorld::Look(mission).skyColor, light->color * light->intensity, m.color, m.mainTexture.get()});
   }
   for (std::size_t a = 0; a < seen.size(); ++a)
     for (std::size_t b = a + 1; b < seen.size(); ++b) {

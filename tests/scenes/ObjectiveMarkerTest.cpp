@@ -17,7 +17,7 @@ namespace {
 class ObjectiveMarkerTest : public sptest::GameFixture {};
 
 TEST_F(ObjectiveMarkerTest, DistanceLevelsMarkTheGoalInsideTheScreen) {
-  PlayLevel(0);   // a "D" level
+  PlayLevel(0); // a "D" level
   ASSERT_EQ(Ask("call UI_Manager.Hide_Tutorial"), "ok");
   ASSERT_EQ(Ask("frames 3"), "ok");
   EXPECT_EQ(Ask("active /ObjectiveHUD/GoalMarker"), "ok true");
@@ -42,7 +42,7 @@ TEST_F(ObjectiveMarkerTest, DistanceLevelsMarkTheGoalInsideTheScreen) {
 }
 
 TEST_F(ObjectiveMarkerTest, OtherLevelsShowNoGoal) {
-  PlayLevel(1);   // an "S" level
+  PlayLevel(1); // an "S" level
   ASSERT_EQ(Ask("frames 2"), "ok");
   EXPECT_EQ(Ask("active /ObjectiveHUD").rfind("error", 0), 0u);
   sp::GameObject* pole = engine().scene().Find("Distance_Target");

@@ -35,7 +35,7 @@ TEST_F(ScenesTest, TheMenuRoadLeadsIntoALevelAndNextComesBackWithTheNextLevelOpe
       {"advance 6", "ok"},
       {"active /GameUI/GameCompete_GUI", "ok true"},
       {"press /GameUI/GameCompete_GUI/Next", "ok"},
-      {"frames 2", "ok"},   // the menu loads at the end of the first, starts in the second
+      {"frames 2", "ok"}, // the menu loads at the end of the first, starts in the second
       {"timescale", "ok 1"},
       {"active /Canvas/LevelSelection", "ok true"},
       {"active /Canvas/Menu", "ok false"},
@@ -69,7 +69,7 @@ TEST_F(ScenesTest, ColoursLayoutAndMaterialsAreReachableAsVectors) {
 }
 
 TEST_F(ScenesTest, ExitAsksTheApplicationToClose) {
-  ASSERT_EQ(Ask("pref.set int AddsFree 1"), "ok");   // no video over the prompt
+  ASSERT_EQ(Ask("pref.set int AddsFree 1"), "ok"); // no video over the prompt
   ASSERT_EQ(Ask("scene 0"), "ok");
   ASSERT_EQ(Ask("press /Canvas/Menu/Exit"), "ok");
   EXPECT_FALSE(game_->engine().QuitRequested());

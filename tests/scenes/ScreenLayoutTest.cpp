@@ -3,14 +3,13 @@
 // a cover laid exactly over what it stands in for (a lock over Play, BUY over EQUIP). What a
 // full-window cover (a screen's backdrop, a pop-up's dimming, an ad) hides does not count.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "app/ObjectPaths.hpp"
 #include "core/GameObject.hpp"
@@ -103,7 +102,8 @@ protected:
       const sp::ui::UiNode& n = nodes[k];
       if (n.alpha <= 0 || scrolledAway(n)) continue;
       const auto* text = n.object->GetComponent<sp::ui::Text>();
-      const bool control = n.object->GetComponent<sp::ui::Button>() || (text && !text->text.empty() && !InsideButton(*n.object));
+      const bool control =
+          n.object->GetComponent<sp::ui::Button>() || (text && !text->text.empty() && !InsideButton(*n.object));
       if (control) out.push_back({n.object, n.screen});
     }
     return out;
@@ -143,7 +143,7 @@ TEST_P(ScreenLayoutTest, NothingIsCutOffOrOverlapsAtAnySize) {
         const Placed& pa = controls[a];
         const Placed& pb = controls[b];
         if (IsAncestor(*pa.object, *pb.object) || IsAncestor(*pb.object, *pa.object)) continue;
-        if (Same(pa.rect, pb.rect)) continue;   // a cover over what it stands in for
+        if (Same(pa.rect, pb.rect)) continue; // a cover over what it stands in for
         EXPECT_FALSE(Overlap(pa.rect, pb.rect))
             << c.name << " at " << size.width << "x" << size.height << ": " << where(pa) << " overlaps " << where(pb);
       }
@@ -177,8 +177,7 @@ const std::vector<ScreenCase> kScreens = {
      {"scene 0", "frames 2", "press /Canvas/Menu/Store", "press /Canvas/Shop/TopBar/MediKitsTabBtn",
       "press /Canvas/Shop/PackageBtns/Pkg2"}},
     {"ShopMissiles", {"scene 0", "frames 2", "press /Canvas/Menu/Store", "press /Canvas/Shop/TopBar/MissilesTabBtn"}},
-    {"ShopWarning",
-     {"scene 0", "frames 2", "press /Canvas/Menu/Store", "press /Canvas/Shop/WeaponsTab/Shotgun/Buy"}},
+    {"ShopWarning", {"scene 0", "frames 2", "press /Canvas/Menu/Store", "press /Canvas/Shop/WeaponsTab/Shotgun/Buy"}},
     {"ShopPurchased",
      {"pref.set int TotalCoins 90000", "pref.set int TotalGold 90", "scene 0", "frames 2", "press /Canvas/Menu/Store",
       "press /Canvas/Shop/WeaponsTab/Shotgun/Buy"}},
@@ -191,7 +190,8 @@ const std::vector<ScreenCase> kScreens = {
      {"scene 0", "frames 2", "press /Canvas/Menu/Store", "press /Canvas/Shop/WeaponsTab/WeaponLocker",
       "press /Canvas/Shop/WeaponSlots/FirstTimeWarning/Panel/Back", "press /Canvas/Shop/WeaponSlots/Weapon0/Buy"}},
     {"LevelTutorial", {"pref.set int LevelNo 0", "scene 1", "frames 10"}},
-    {"LevelHud", {"pref.set int LevelNo 7", "scene 1", "frames 10", "press /GameUI/Tutorial_Image/Window/Close", "frames 2"}},
+    {"LevelHud",
+     {"pref.set int LevelNo 7", "scene 1", "frames 10", "press /GameUI/Tutorial_Image/Window/Close", "frames 2"}},
     {"LevelHudTouch",
      {"pref.set int TouchControls 1", "pref.set int LevelNo 3", "scene 1", "frames 10",
       "press /GameUI/Tutorial_Image/Window/Close", "frames 2", "active /GameUI/InGameGUI/Fire"}},

@@ -10,10 +10,10 @@
 
 #include "ads/AdMediation.hpp"
 #include "ads/MobileAnalytics.hpp"
-#include "scenes/ServiceObjects.hpp"
 #include "core/DebugLog.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
+#include "scenes/ServiceObjects.hpp"
 #include "services/AdsManager.hpp"
 #include "store/PrefsStore.hpp"
 #include "support/EngineFixture.hpp"

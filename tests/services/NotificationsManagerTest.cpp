@@ -21,9 +21,7 @@ constexpr std::int64_t kHour = PackedDate::kTicksPerHour;
 constexpr std::int64_t kDay = PackedDate::kTicksPerDay;
 
 // The saved text of a local date.
-std::string Saved(std::int64_t ticks) {
-  return std::to_string(PackedDate::Pack(ticks, sp::native::DateKind::Local));
-}
+std::string Saved(std::int64_t ticks) { return std::to_string(PackedDate::Pack(ticks, sp::native::DateKind::Local)); }
 std::string Iso(std::int64_t ticks) {
   const auto c = PackedDate::ToCivil(ticks);
   char text[32];
@@ -41,9 +39,7 @@ protected:
     ASSERT_EQ(Ask("app.pause"), "ok");
     ASSERT_EQ(Ask("app.resume"), "ok");
   }
-  void StoreVisit(std::int64_t ticks) {
-    ASSERT_EQ(Ask("pref.set string sysString \"" + Saved(ticks) + "\""), "ok");
-  }
+  void StoreVisit(std::int64_t ticks) { ASSERT_EQ(Ask("pref.set string sysString \"" + Saved(ticks) + "\""), "ok"); }
   // The stored visit date in local ticks, or -1 when it is not a date.
   std::int64_t StoredVisit() {
     const std::string got = Ask("pref.get sysString");
@@ -70,7 +66,7 @@ TEST_F(NotificationsManagerTest, TheRewardGrowsWithWholeDaysAwayAndAddsToStoredB
       {5 * kDay, 1000, 3},
       {7 * kDay, 1500, 5},
       {40 * kDay, 1500, 5},
-      {-2 * kDay, 0, 0},   // a visit date in the future
+      {-2 * kDay, 0, 0}, // a visit date in the future
   };
   for (const Case& c : cases) {
     TearDown();

@@ -104,7 +104,7 @@ TEST_F(PurchaseHandlerTest, TheTestProductsGrantNothingAndSendNothing) {
 }
 
 TEST_F(PurchaseHandlerTest, BuyingBeforeTheStoreIsReadyShowsTheErrorBoxAndSendsNothing) {
-  StartMenu();   // its first frame asked to connect; nothing has answered yet
+  StartMenu(); // its first frame asked to connect; nothing has answered yet
   ASSERT_EQ(Ask("get PurchaseHandler.isInited"), "ok false");
   ASSERT_EQ(Ask("call IAPs.Purchase_CoinPackThree"), "ok");
   ASSERT_EQ(Ask("call IAPs.ConsumeProduct"), "ok");

@@ -1,9 +1,11 @@
 #include "support/EngineFixture.hpp"
-#include "store/PrefsStore.hpp"
+
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <unistd.h>
+
+#include "store/PrefsStore.hpp"
 
 namespace sptest {
 

@@ -17,7 +17,8 @@ namespace sptest {
 // A scene builder from a function; Prepare may be given for background-load tests.
 class LambdaBuilder final : public sp::SceneBuilder {
 public:
-  LambdaBuilder(std::function<void(sp::Scene&)> build, std::function<void(const std::function<void(float)>&)> prepare = {})
+  LambdaBuilder(std::function<void(sp::Scene&)> build,
+                std::function<void(const std::function<void(float)>&)> prepare = {})
       : build_(std::move(build)), prepare_(std::move(prepare)) {}
   void Prepare(const std::function<void(float)>& progress) override {
     if (prepare_) prepare_(progress);

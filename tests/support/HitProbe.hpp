@@ -14,9 +14,9 @@ public:
     t.Op("Damage", &HitProbe::Damage).Op("Dg", &HitProbe::Dg).Op("Explode", &HitProbe::Explode);
   }
 
-  std::vector<float> damage;   // each "Damage" amount, in order
-  std::vector<int> dg;         // each "Dg" amount, in order
-  int explosions = 0;          // "Explode" messages heard
+  std::vector<float> damage; // each "Damage" amount, in order
+  std::vector<int> dg;       // each "Dg" amount, in order
+  int explosions = 0;        // "Explode" messages heard
 
   // The message handlers.
   void Damage(float amount) { damage.push_back(amount); }

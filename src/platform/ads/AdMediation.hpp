@@ -187,7 +187,7 @@ private:
   bool drawnBanner_ = false;
   Banner drawnBannerState_;
   std::vector<std::string> houseAds_;
-  std::size_t houseAdsDrawn_ = 0;   // banners drawn so far: the next house ad in turn
+  std::size_t houseAdsDrawn_ = 0; // banners drawn so far: the next house ad in turn
 };
 
 } // namespace sp::ads

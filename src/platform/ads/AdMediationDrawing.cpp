@@ -2,12 +2,11 @@
 // the current banner, each on a canvas of its own above the game's and kept across scene
 // loads. They are built on first need, in the render step, and switched on and off from then.
 
-#include "ads/AdMediation.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "ads/AdMediation.hpp"
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
@@ -107,8 +106,9 @@ void AdMediation::DrawOverlay(sp::Scene& scene) {
     const int left = std::max(1, static_cast<int>(std::ceil(overlayUntil_ - RealTime())));
     if (auto* ad = root->transform().GetChild(0))
       if (auto* text = ad->gameObject().GetComponentInChildren<sp::ui::Text>(true))
-        text->text = std::string(OverlayCaption(overlay_ == Overlay::Interstitial, overlay_ == Overlay::RewardedVideo)) +
-                     "\n" + std::to_string(left) + "\nClick or press Escape to close";
+        text->text =
+            std::string(OverlayCaption(overlay_ == Overlay::Interstitial, overlay_ == Overlay::RewardedVideo)) + "\n" +
+            std::to_string(left) + "\nClick or press Escape to close";
   }
   if (root->activeSelf() != up) root->SetActive(up);
 }

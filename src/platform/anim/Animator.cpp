@@ -16,10 +16,14 @@ const std::string kNoState;
 
 const char* TypeWord(AnimatorParamType t) {
   switch (t) {
-    case AnimatorParamType::Bool: return "a bool";
-    case AnimatorParamType::Int: return "an int";
-    case AnimatorParamType::Float: return "a float";
-    case AnimatorParamType::Trigger: return "a trigger";
+    case AnimatorParamType::Bool:
+      return "a bool";
+    case AnimatorParamType::Int:
+      return "an int";
+    case AnimatorParamType::Float:
+      return "a float";
+    case AnimatorParamType::Trigger:
+      return "a trigger";
   }
   return "?";
 }
@@ -161,24 +165,36 @@ double Animator::normalizedTime() const {
 bool Animator::Holds(const AnimatorCondition& c) const {
   const Slot& v = run_.values[static_cast<std::size_t>(c.param)];
   switch (run_.graph->parameters()[static_cast<std::size_t>(c.param)].type) {
-    case AnimatorParamType::Trigger: return v.b;
-    case AnimatorParamType::Bool: return c.mode == ConditionMode::Equals ? v.b == c.boolValue : v.b != c.boolValue;
+    case AnimatorParamType::Trigger:
+      return v.b;
+    case AnimatorParamType::Bool:
+      return c.mode == ConditionMode::Equals ? v.b == c.boolValue : v.b != c.boolValue;
     case AnimatorParamType::Int:
       switch (c.mode) {
-        case ConditionMode::Equals: return v.i == c.intValue;
-        case ConditionMode::NotEqual: return v.i != c.intValue;
-        case ConditionMode::Greater: return v.i > c.intValue;
-        case ConditionMode::Less: return v.i < c.intValue;
-        case ConditionMode::Set: return false;
+        case ConditionMode::Equals:
+          return v.i == c.intValue;
+        case ConditionMode::NotEqual:
+          return v.i != c.intValue;
+        case ConditionMode::Greater:
+          return v.i > c.intValue;
+        case ConditionMode::Less:
+          return v.i < c.intValue;
+        case ConditionMode::Set:
+          return false;
       }
       return false;
     case AnimatorParamType::Float:
       switch (c.mode) {
-        case ConditionMode::Equals: return v.f == c.floatValue;
-        case ConditionMode::NotEqual: return v.f != c.floatValue;
-        case ConditionMode::Greater: return v.f > c.floatValue;
-        case ConditionMode::Less: return v.f < c.floatValue;
-        case ConditionMode::Set: return false;
+        case ConditionMode::Equals:
+          return v.f == c.floatValue;
+        case ConditionMode::NotEqual:
+          return v.f != c.floatValue;
+        case ConditionMode::Greater:
+          return v.f > c.floatValue;
+        case ConditionMode::Less:
+          return v.f < c.floatValue;
+        case ConditionMode::Set:
+          return false;
       }
       return false;
   }
@@ -223,10 +239,13 @@ void Animator::Advance(double dt) {
   run_.stateTime = from + step;
   if (s.events.empty() || (step <= 0 && !includeStart)) return;
   Handle<Animator> self(this);
-  FireCrossedEvents(gameObject(), s.events, s.length, s.loop, from, run_.stateTime, includeStart, [&] {
-    Animator* a = self.Get();
-    return a && a->isActiveAndEnabled() && a->run_.graph == g;
-  }, s.clip);
+  FireCrossedEvents(
+      gameObject(), s.events, s.length, s.loop, from, run_.stateTime, includeStart,
+      [&] {
+        Animator* a = self.Get();
+        return a && a->isActiveAndEnabled() && a->run_.graph == g;
+      },
+      s.clip);
 }
 
 } // namespace sp

@@ -75,14 +75,14 @@ private:
     Run(const Run&) {}
     Run& operator=(const Run&) { return *this; }
     std::shared_ptr<const AnimatorGraph> graph;
-    std::string loadedPath;   // the `graph` value the current graph came from
-    bool shared = false;      // set through SetGraph rather than read from `graph`
-    bool loaded = false;      // a load was attempted for loadedPath
+    std::string loadedPath; // the `graph` value the current graph came from
+    bool shared = false;    // set through SetGraph rather than read from `graph`
+    bool loaded = false;    // a load was attempted for loadedPath
     std::vector<Slot> values;
     int state = -1;
     double stateTime = 0;
-    bool entering = false;    // the state's events at time 0 are still due
-    bool listed = false;      // on the animation system's list
+    bool entering = false; // the state's events at time 0 are still due
+    bool listed = false;   // on the animation system's list
     std::unordered_set<std::string> warned;
   };
 

@@ -1,10 +1,10 @@
 #include "anim/AnimatorGraph.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "core/FileRead.hpp"
@@ -85,10 +85,14 @@ const Json& Object(const Json& v, const std::string& path) {
 
 const char* TypeName(AnimatorParamType t) {
   switch (t) {
-    case AnimatorParamType::Bool: return "bool";
-    case AnimatorParamType::Int: return "int";
-    case AnimatorParamType::Float: return "float";
-    case AnimatorParamType::Trigger: return "trigger";
+    case AnimatorParamType::Bool:
+      return "bool";
+    case AnimatorParamType::Int:
+      return "int";
+    case AnimatorParamType::Float:
+      return "float";
+    case AnimatorParamType::Trigger:
+      return "trigger";
   }
   return "?";
 }
@@ -141,9 +145,15 @@ private:
       const std::string dp = Sub(path, "default");
       switch (p.type) {
         case AnimatorParamType::Bool:
-        case AnimatorParamType::Trigger: p.defaultBool = Bool(*d, dp); break;
-        case AnimatorParamType::Int: p.defaultInt = Whole(*d, dp); break;
-        case AnimatorParamType::Float: p.defaultFloat = static_cast<float>(Number(*d, dp)); break;
+        case AnimatorParamType::Trigger:
+          p.defaultBool = Bool(*d, dp);
+          break;
+        case AnimatorParamType::Int:
+          p.defaultInt = Whole(*d, dp);
+          break;
+        case AnimatorParamType::Float:
+          p.defaultFloat = static_cast<float>(Number(*d, dp));
+          break;
       }
     }
     if (!g_.parameterIndex_.emplace(p.name, static_cast<int>(g_.parameters_.size())).second)
@@ -156,7 +166,8 @@ private:
     s.clip = Member(v, "clip") ? String(v.at("clip"), Sub(path, "clip")) : s.name;
     s.length = Number(Required(v, path, "length"), Sub(path, "length"));
     if (!(s.length >= kMinClipLength && s.length <= kMaxClipLength))
-      Fail(Sub(path, "length"), fmt::format("a clip length must lie within {} to {} seconds", kMinClipLength, kMaxClipLength));
+      Fail(Sub(path, "length"),
+           fmt::format("a clip length must lie within {} to {} seconds", kMinClipLength, kMaxClipLength));
     if (const Json* loop = Member(v, "loop")) s.loop = Bool(*loop, Sub(path, "loop"));
     if (const Json* speed = Member(v, "speed")) {
       s.speed = static_cast<float>(Number(*speed, Sub(path, "speed")));
@@ -168,8 +179,10 @@ private:
       Array(*events, ep);
       if (events->size() > kMaxEventsPerState)
         Fail(ep, fmt::format("{} events; a state holds at most {}", events->size(), kMaxEventsPerState));
-      for (std::size_t i = 0; i < events->size(); ++i) s.events.push_back(ReadEvent((*events)[i], Item(ep, i), s.length));
-      std::stable_sort(s.events.begin(), s.events.end(), [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
+      for (std::size_t i = 0; i < events->size(); ++i)
+        s.events.push_back(ReadEvent((*events)[i], Item(ep, i), s.length));
+      std::stable_sort(s.events.begin(), s.events.end(),
+                       [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
     }
     if (const Json* list = Member(v, "transitions")) {
       const std::string tp = Sub(path, "transitions");
@@ -190,7 +203,8 @@ private:
       if (arg->is_number_integer()) e.arg = Value(Whole(*arg, Sub(path, "arg")));
       else if (arg->is_number()) e.arg = Value(static_cast<float>(Number(*arg, Sub(path, "arg"))));
       else if (arg->is_string()) e.arg = Value(arg->get<std::string>());
-      else if (!arg->is_null()) Fail(Sub(path, "arg"), fmt::format("an event argument is a number or a string, got {}", arg->type_name()));
+      else if (!arg->is_null())
+        Fail(Sub(path, "arg"), fmt::format("an event argument is a number or a string, got {}", arg->type_name()));
     }
     return e;
   }
@@ -237,10 +251,13 @@ private:
     else if (mode == "less") c.mode = ConditionMode::Less;
     else if (mode == "set") c.mode = ConditionMode::Set;
     else Fail(Sub(path, "mode"), fmt::format("unknown mode \"{}\" (equals, notEqual, greater, less or set)", mode));
-    const bool fits = p.type == AnimatorParamType::Trigger   ? c.mode == ConditionMode::Set
-                      : p.type == AnimatorParamType::Bool    ? (c.mode == ConditionMode::Equals || c.mode == ConditionMode::NotEqual)
-                                                             : c.mode != ConditionMode::Set;
-    if (!fits) Fail(Sub(path, "mode"), fmt::format("mode \"{}\" does not apply to the {} parameter \"{}\"", mode, TypeName(p.type), name));
+    const bool fits = p.type == AnimatorParamType::Trigger ? c.mode == ConditionMode::Set
+                      : p.type == AnimatorParamType::Bool
+                          ? (c.mode == ConditionMode::Equals || c.mode == ConditionMode::NotEqual)
+                          : c.mode != ConditionMode::Set;
+    if (!fits)
+      Fail(Sub(path, "mode"),
+           fmt::format("mode \"{}\" does not apply to the {} parameter \"{}\"", mode, TypeName(p.type), name));
     if (p.type == AnimatorParamType::Trigger) return c;
     const Json& value = Required(v, path, "value");
     const std::string vp = Sub(path, "value");
@@ -276,7 +293,8 @@ std::shared_ptr<const AnimatorGraph> AnimatorGraph::Parse(std::string_view text,
   try {
     AnimatorGraphReader(*graph).Read(root);
   } catch (const GraphError& e) {
-    error = e.path.empty() ? fmt::format("{}: {}", source, e.message) : fmt::format("{}: {}: {}", source, e.path, e.message);
+    error = e.path.empty() ? fmt::format("{}: {}", source, e.message)
+                           : fmt::format("{}: {}: {}", source, e.path, e.message);
     return nullptr;
   } catch (const Json::exception& e) {
     error = fmt::format("{}: {}", source, e.what());
@@ -290,7 +308,8 @@ std::shared_ptr<const AnimatorGraph> AnimatorGraph::Load(const std::string& path
   std::string text;
   const FileReadResult read = ReadFileCapped(path, kMaxFileBytes, text, error);
   if (read != FileReadResult::Ok) {
-    error = fmt::format("{}: cannot open the animator graph ({})", path, read == FileReadResult::Missing ? "not found" : error);
+    error = fmt::format("{}: cannot open the animator graph ({})", path,
+                        read == FileReadResult::Missing ? "not found" : error);
     return nullptr;
   }
   return Parse(text, path, error);

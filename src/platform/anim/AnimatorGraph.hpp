@@ -15,8 +15,8 @@
 // set (the default for triggers). An event's "arg" is optional: a whole number, a real
 // number or a string.
 
-#include <memory>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,7 +44,7 @@ struct AnimatorParam {
 
 // One test of a parameter; the threshold field matching the parameter's type is used.
 struct AnimatorCondition {
-  int param = -1;   // index into the graph's parameters
+  int param = -1; // index into the graph's parameters
   ConditionMode mode = ConditionMode::Equals;
   bool boolValue = false;
   int intValue = 0;
@@ -54,19 +54,19 @@ struct AnimatorCondition {
 // A transition to another state, taken when every condition holds and, with an exit time,
 // once the source state has played that fraction of its clip.
 struct AnimatorTransition {
-  int to = -1;                      // index into the graph's states
+  int to = -1; // index into the graph's states
   std::vector<AnimatorCondition> conditions;
-  std::optional<double> exitTime;   // fraction of the clip length (1 = once through)
+  std::optional<double> exitTime; // fraction of the clip length (1 = once through)
 };
 
 // A state: the clip it plays and the transitions that leave it.
 struct AnimatorState {
   std::string name;
   std::string clip;
-  double length = 1;                // clip length in seconds, always > 0
+  double length = 1; // clip length in seconds, always > 0
   bool loop = false;
-  float speed = 1;                  // multiplies the animator's own speed
-  std::vector<ClipEvent> events;    // sorted by time, all within [0, length]
+  float speed = 1;               // multiplies the animator's own speed
+  std::vector<ClipEvent> events; // sorted by time, all within [0, length]
   std::vector<AnimatorTransition> transitions;
 };
 

@@ -25,8 +25,9 @@ std::set<std::string, std::less<>>& ReportedClips() {
 
 void ReportOverflow(std::string_view clip) {
   if (!ReportedClips().emplace(clip).second) return;
-  LogWarning("clip events: clip \"{}\" crosses more than {} events in one step; the rest are skipped (said once per clip)",
-             clip, kMaxClipEventsPerStep);
+  LogWarning(
+      "clip events: clip \"{}\" crosses more than {} events in one step; the rest are skipped (said once per clip)",
+      clip, kMaxClipEventsPerStep);
 }
 } // namespace
 
@@ -71,9 +72,8 @@ int VisitCrossedEvents(const std::vector<ClipEvent>& events, double length, bool
   return visited;
 }
 
-void FireCrossedEvents(GameObject& object, const std::vector<ClipEvent>& events, double length, bool loop,
-                       double from, double to, bool includeStart, const std::function<bool()>& stillRunning,
-                       std::string_view clip) {
+void FireCrossedEvents(GameObject& object, const std::vector<ClipEvent>& events, double length, bool loop, double from,
+                       double to, bool includeStart, const std::function<bool()>& stillRunning, std::string_view clip) {
   // Collected first: a receiver may change the clip list the events live in.
   std::vector<ClipEvent> due;
   VisitCrossedEvents(

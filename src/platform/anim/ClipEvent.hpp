@@ -14,9 +14,9 @@ namespace sp {
 class GameObject;
 
 struct ClipEvent {
-  double time = 0;     // seconds from the start of the clip
-  std::string op;      // operation sent to the object's components
-  Value arg;           // none, a whole number, a real number or a string
+  double time = 0; // seconds from the start of the clip
+  std::string op;  // operation sent to the object's components
+  Value arg;       // none, a whole number, a real number or a string
 };
 
 // Visits, in time order, each event whose clip time lies in (from, to] of the clip's play
@@ -34,8 +34,8 @@ inline constexpr int kMaxClipEventsPerStep = 16;
 
 // Sends each crossed event to the object's components (as VisitCrossedEvents); stops when
 // `stillRunning` answers false after a delivery (the receiver switched the animation off).
-void FireCrossedEvents(GameObject& object, const std::vector<ClipEvent>& events, double length, bool loop,
-                       double from, double to, bool includeStart, const std::function<bool()>& stillRunning,
+void FireCrossedEvents(GameObject& object, const std::vector<ClipEvent>& events, double length, bool loop, double from,
+                       double to, bool includeStart, const std::function<bool()>& stillRunning,
                        std::string_view clip = {});
 
 } // namespace sp

@@ -24,7 +24,10 @@ void LegacyAnimation::Reflect(TypeBuilder<LegacyAnimation>& t) {
 }
 
 LegacyAnimation::LegacyAnimation(const LegacyAnimation& other)
-    : ComponentOf(other), clips(other.clips), clip(other.clip), playAutomatically(other.playAutomatically),
+    : ComponentOf(other),
+      clips(other.clips),
+      clip(other.clip),
+      playAutomatically(other.playAutomatically),
       speed(other.speed) {}
 
 void LegacyAnimation::OnEnable() {
@@ -38,7 +41,8 @@ void LegacyAnimation::OnEnable() {
 }
 
 void LegacyAnimation::AddClip(LegacyClip c) {
-  std::stable_sort(c.events.begin(), c.events.end(), [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
+  std::stable_sort(c.events.begin(), c.events.end(),
+                   [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
   const int existing = FindClip(c.name);
   if (existing >= 0) clips[static_cast<std::size_t>(existing)] = std::move(c);
   else clips.push_back(std::move(c));
@@ -80,7 +84,8 @@ bool LegacyAnimation::IsPlaying(const std::string& name) const { return playing_
 const LegacyClip* LegacyAnimation::Current() {
   if (playing_.index < 0) return nullptr;
   // The list is a public field: it may have been edited since Play.
-  if (static_cast<std::size_t>(playing_.index) >= clips.size() || clips[static_cast<std::size_t>(playing_.index)].name != playing_.name) {
+  if (static_cast<std::size_t>(playing_.index) >= clips.size() ||
+      clips[static_cast<std::size_t>(playing_.index)].name != playing_.name) {
     const int again = FindClip(playing_.name);
     if (again < 0) {
       Stop();
@@ -109,10 +114,13 @@ void LegacyAnimation::Advance(double dt) {
   if (!c->events.empty() && (step > 0 || includeStart)) {
     Handle<LegacyAnimation> self(this);
     // Events stop once a receiver stops, restarts or switches off this animation.
-    FireCrossedEvents(gameObject(), c->events, length, loop, from, to, includeStart, [&] {
-      LegacyAnimation* a = self.Get();
-      return a && a->isActiveAndEnabled() && a->playing_.name == name && a->playing_.time == to;
-    }, name);
+    FireCrossedEvents(
+        gameObject(), c->events, length, loop, from, to, includeStart,
+        [&] {
+          LegacyAnimation* a = self.Get();
+          return a && a->isActiveAndEnabled() && a->playing_.name == name && a->playing_.time == to;
+        },
+        name);
   }
   // Ends unless an event receiver already started something else.
   if (!loop && playing_.name == name && playing_.time == to && to + kEndEpsilon >= length) Stop();

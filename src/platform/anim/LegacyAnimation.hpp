@@ -17,7 +17,7 @@ struct LegacyClip {
   std::string name;
   float length = 1;
   bool loop = false;
-  std::vector<ClipEvent> events;   // set in code; not reachable by the console
+  std::vector<ClipEvent> events; // set in code; not reachable by the console
   static void Reflect(RecordBuilder<LegacyClip>& r) {
     r.Field("name", &LegacyClip::name).Field("length", &LegacyClip::length).Field("loop", &LegacyClip::loop);
   }
@@ -67,11 +67,11 @@ private:
     Playing() = default;
     Playing(const Playing&) {}
     Playing& operator=(const Playing&) { return *this; }
-    int index = -1;            // into clips
-    std::string name;          // the clip's name, to notice the list changing under it
+    int index = -1;   // into clips
+    std::string name; // the clip's name, to notice the list changing under it
     double time = 0;
-    bool entering = false;     // events at time 0 still due
-    bool listed = false;       // on the animation system's list
+    bool entering = false; // events at time 0 still due
+    bool listed = false;   // on the animation system's list
     std::unordered_set<std::string> warned;
   };
   [[nodiscard]] int FindClip(const std::string& name) const;

@@ -6,12 +6,15 @@
 namespace sp {
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate, bool loopable)
-    : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate > 0 ? sampleRate : kDefaultRate),
+    : name_(std::move(name)),
+      samples_(std::move(samples)),
+      sampleRate_(sampleRate > 0 ? sampleRate : kDefaultRate),
       loopable_(loopable) {}
 
 AudioClip AudioClip::FromInt16(std::string name, const std::vector<std::int16_t>& samples, int sampleRate) {
   std::vector<float> f(samples.size());
-  std::transform(samples.begin(), samples.end(), f.begin(), [](std::int16_t s) { return static_cast<float>(s) / 32768.0f; });
+  std::transform(samples.begin(), samples.end(), f.begin(),
+                 [](std::int16_t s) { return static_cast<float>(s) / 32768.0f; });
   return AudioClip(std::move(name), std::move(f), sampleRate);
 }
 

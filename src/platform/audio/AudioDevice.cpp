@@ -1,8 +1,8 @@
 #include "audio/AudioDevice.hpp"
 
-#include <vector>
-
 #include <SDL.h>
+
+#include <vector>
 
 namespace sp {
 
@@ -24,7 +24,7 @@ bool AudioDevice::Open(int rate, std::string& error) {
   want.format = AUDIO_F32SYS;
   want.channels = 2;
   want.samples = 1024;
-  want.callback = nullptr;   // queued: the game pushes, SDL converts whatever the card wants
+  want.callback = nullptr; // queued: the game pushes, SDL converts whatever the card wants
   SDL_AudioSpec have{};
   id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (id_ == 0) {

@@ -20,7 +20,8 @@ std::vector<std::uint8_t> Encode(const AudioClip& clip) {
   const std::int32_t rate = clip.sampleRate();
   std::memcpy(out.data(), &rate, sizeof rate);
   out[sizeof rate] = clip.loopable() ? 1 : 0;
-  if (!clip.samples().empty()) std::memcpy(out.data() + sizeof rate + 1, clip.samples().data(), clip.samples().size() * sizeof(float));
+  if (!clip.samples().empty())
+    std::memcpy(out.data() + sizeof rate + 1, clip.samples().data(), clip.samples().size() * sizeof(float));
   return out;
 }
 

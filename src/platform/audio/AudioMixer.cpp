@@ -14,7 +14,7 @@ bool AudioMixer::Add(const AudioClip& clip, double& position, double rate, bool 
   const std::vector<float>& s = clip.samples();
   const auto n = static_cast<double>(s.size());
   if (s.empty()) return false;
-  if (rate <= 0) return position < n || loop;   // held in place
+  if (rate <= 0) return position < n || loop; // held in place
   if (gainLeft == 0 && gainRight == 0) {
     position += rate * static_cast<double>(frames_);
     if (!loop) return position < n;

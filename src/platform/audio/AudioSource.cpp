@@ -26,9 +26,16 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
 }
 
 AudioSource::AudioSource(const AudioSource& other)
-    : ComponentOf(other), clip(other.clip), volume(other.volume), pitch(other.pitch), loop(other.loop),
-      playOnAwake(other.playOnAwake), mute(other.mute), spatialBlend(other.spatialBlend),
-      minDistance(other.minDistance), maxDistance(other.maxDistance) {
+    : ComponentOf(other),
+      clip(other.clip),
+      volume(other.volume),
+      pitch(other.pitch),
+      loop(other.loop),
+      playOnAwake(other.playOnAwake),
+      mute(other.mute),
+      spatialBlend(other.spatialBlend),
+      minDistance(other.minDistance),
+      maxDistance(other.maxDistance) {
   run_.pinned = other.run_.pinned;
 }
 
@@ -58,11 +65,13 @@ std::shared_ptr<const AudioClip> AudioSource::Resolve(const std::string& name) {
 
 bool AudioSource::CanPlay() {
   if (!isActiveAndEnabled()) {
-    WarnOnce("#inactive", fmt::format("AudioSource on \"{}\": cannot play while switched off or inactive", gameObject().name()));
+    WarnOnce("#inactive",
+             fmt::format("AudioSource on \"{}\": cannot play while switched off or inactive", gameObject().name()));
     return false;
   }
   if (!engine().System<AudioSystem>()) {
-    WarnOnce("#nosystem", fmt::format("AudioSource on \"{}\": the engine has no audio system; nothing plays", gameObject().name()));
+    WarnOnce("#nosystem",
+             fmt::format("AudioSource on \"{}\": the engine has no audio system; nothing plays", gameObject().name()));
     return false;
   }
   return true;

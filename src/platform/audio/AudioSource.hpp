@@ -75,10 +75,10 @@ private:
   // One clip being played.
   struct Voice {
     std::shared_ptr<const AudioClip> clip;
-    double position = 0;      // in clip samples
+    double position = 0; // in clip samples
     float volumeScale = 1;
     bool oneShot = false;
-    bool started = false;     // the audio step has begun it (and recorded it)
+    bool started = false; // the audio step has begun it (and recorded it)
   };
   // What one live source is playing; copies start fresh.
   struct Run {
@@ -86,8 +86,8 @@ private:
     Run(const Run&) {}
     Run& operator=(const Run&) { return *this; }
     std::vector<Voice> voices;
-    std::shared_ptr<const AudioClip> pinned;   // set by SetClip, used while its name is `clip`
-    bool listed = false;                       // on the audio system's list
+    std::shared_ptr<const AudioClip> pinned; // set by SetClip, used while its name is `clip`
+    bool listed = false;                     // on the audio system's list
     std::unordered_set<std::string> warned;
   };
 

@@ -89,7 +89,7 @@ private:
   std::vector<Handle<AudioListener>> listeners_;
   std::deque<std::string> history_;
   std::uint64_t startedCount_ = 0;
-  std::int64_t samplesDone_ = 0;   // output frames accounted for, from the engine's real time
+  std::int64_t samplesDone_ = 0; // output frames accounted for, from the engine's real time
   float lastPeak_ = 0;
   bool muted_ = false;
   float master_ = 1, music_ = 1, effects_ = 1;

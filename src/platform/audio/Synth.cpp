@@ -62,7 +62,8 @@ std::vector<float> Rocket(std::size_t n) {
     whoosh.Set(400 + 2200 * sweep, 0.7);
     const float w = noise.Next();
     const float env = AttackRelease(t, 0.06, len - 0.45, 0.45);
-    out[i] = whoosh.Band(w) * env * 0.8f + rumble.Low(w) * env * 1.5f + pop.Sine(90 + 120 * Decay(t, 0.02)) * Decay(t, 0.06);
+    out[i] =
+        whoosh.Band(w) * env * 0.8f + rumble.Low(w) * env * 1.5f + pop.Sine(90 + 120 * Decay(t, 0.02)) * Decay(t, 0.06);
   }
   return out;
 }
@@ -195,12 +196,12 @@ std::vector<float> EmptyClick(std::size_t n) {
 
 std::vector<float> Reload(std::size_t n) {
   std::vector<float> out(n, 0.0f);
-  Click(out, 0.05, 0.6f, 111, 0.006);   // magazine out
-  Click(out, 0.45, 1.0f, 112, 0.005);   // magazine in
+  Click(out, 0.05, 0.6f, 111, 0.006); // magazine out
+  Click(out, 0.45, 1.0f, 112, 0.005); // magazine in
   std::vector<float> slide = Whoosh(Frames(0.09), 113);
   const std::size_t at = Frames(0.68);
   for (std::size_t i = 0; i < slide.size() && at + i < n; ++i) out[at + i] += slide[i] * 0.5f;
-  Click(out, 0.78, 0.9f, 114, 0.004);   // slide forward
+  Click(out, 0.78, 0.9f, 114, 0.004); // slide forward
   return out;
 }
 
@@ -221,7 +222,7 @@ std::vector<float> Pickup(std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     const double t = At(i);
     const bool second = t >= split;
-    const double hz = second ? NoteHz(88) : NoteHz(81);   // E7 after A6: a bright rising fifth
+    const double hz = second ? NoteHz(88) : NoteHz(81); // E7 after A6: a bright rising fifth
     const double local = second ? t - split : t;
     out[i] = (osc.Sine(hz) + 0.25f * third.Sine(hz * 3)) * AttackDecay(local, 0.004, second ? 0.09 : 0.05);
   }
@@ -237,7 +238,8 @@ std::vector<float> Jingle(std::size_t n, std::initializer_list<int> notes, doubl
     const double start = step * k++;
     for (std::size_t i = Frames(start); i < n; ++i) {
       const double t = At(i) - start;
-      out[i] += (tone.Triangle(NoteHz(note)) * 0.45f + octave.Sine(NoteHz(note + 12)) * 0.4f) * AttackDecay(t, 0.01, ring);
+      out[i] +=
+          (tone.Triangle(NoteHz(note)) * 0.45f + octave.Sine(NoteHz(note + 12)) * 0.4f) * AttackDecay(t, 0.01, ring);
     }
   }
   return out;
@@ -328,11 +330,11 @@ std::vector<float> Jet(std::size_t n) {
   const double len = At(n);
   for (std::size_t i = 0; i < n; ++i) {
     const double t = At(i);
-    const double pass = t / len;                              // 0..1 over the fly-by
+    const double pass = t / len; // 0..1 over the fly-by
     const double near = std::exp(-std::pow((pass - 0.35) / 0.22, 2.0));
     roar.Set(500 + 2600 * near, 0.5);
     const float w = noise.Next();
-    const double hz = 2400 - 900 * pass;                      // falls as it passes
+    const double hz = 2400 - 900 * pass; // falls as it passes
     const float env = static_cast<float>(near) * AttackRelease(t, 0.05, len - 0.3, 0.3);
     out[i] = (roar.Band(w) * 1.3f + rumble.Low(w) * 1.6f + whine.Sine(hz) * 0.12f) * env;
   }

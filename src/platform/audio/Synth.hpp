@@ -15,7 +15,7 @@ namespace sp {
 // One entry of the catalogue: the clip name, its length and whether it is made to loop.
 struct SynthSound {
   const char* name;
-  double length;   // seconds
+  double length; // seconds
   bool loop;
 };
 

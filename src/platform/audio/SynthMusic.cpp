@@ -12,9 +12,9 @@ constexpr double kRingOut = 1.5;
 enum class Voice { Pad, Pluck, Bass, Lead, Kick, Snare, Hat };
 
 struct Note {
-  double start;    // seconds
-  double length;   // seconds
-  int pitch;       // MIDI note (unused by drums)
+  double start;  // seconds
+  double length; // seconds
+  int pitch;     // MIDI note (unused by drums)
   float gain;
   Voice voice;
 };
@@ -37,7 +37,9 @@ void RenderNote(std::vector<float>& out, const Note& n, std::uint32_t seed) {
         v = lp2.Low(lp.Low(saws)) * AttackRelease(t, 0.35, n.length, 0.5) * 0.33f;
         break;
       }
-      case Voice::Pluck: v = (a.Triangle(hz) + 0.3f * b.Sine(hz * 2)) * AttackDecay(t, 0.003, 0.22); break;
+      case Voice::Pluck:
+        v = (a.Triangle(hz) + 0.3f * b.Sine(hz * 2)) * AttackDecay(t, 0.003, 0.22);
+        break;
       case Voice::Bass:
         v = (a.Sine(hz) + 0.3f * lp.Low(b.Saw(hz))) * AttackDecay(t, 0.005, 0.35) * AttackRelease(t, 0, n.length, 0.15);
         break;
@@ -47,9 +49,15 @@ void RenderNote(std::vector<float>& out, const Note& n, std::uint32_t seed) {
             AttackRelease(t, 0.02, n.length, 0.3) * (0.6f + 0.4f * Decay(t, 0.25));
         break;
       }
-      case Voice::Kick: v = a.Sine(48 + 90 * Decay(t, 0.035)) * Decay(t, 0.16); break;
-      case Voice::Snare: v = (hp.High(noise.Next()) * 0.8f + 0.4f * a.Sine(190)) * Decay(t, 0.08); break;
-      case Voice::Hat: v = hp.High(noise.Next()) * Decay(t, 0.018); break;
+      case Voice::Kick:
+        v = a.Sine(48 + 90 * Decay(t, 0.035)) * Decay(t, 0.16);
+        break;
+      case Voice::Snare:
+        v = (hp.High(noise.Next()) * 0.8f + 0.4f * a.Sine(190)) * Decay(t, 0.08);
+        break;
+      case Voice::Hat:
+        v = hp.High(noise.Next()) * Decay(t, 0.018);
+        break;
     }
     out[begin + i] += v * n.gain;
   }
@@ -88,7 +96,8 @@ std::vector<float> MenuThemeSamples(double seconds) {
     for (int p : c) notes.push_back({t0, 4 * beat, p, 0.5f, Voice::Pad});
     const std::array<int, 4> tones = {c[0] + 12, c[1] + 12, c[2] + 12, c[0] + 24};
     for (std::size_t k = 0; k < kArp.size(); ++k)
-      notes.push_back({t0 + static_cast<double>(k) * beat / 2, beat / 2, tones[static_cast<std::size_t>(kArp[k])], 0.35f, Voice::Pluck});
+      notes.push_back({t0 + static_cast<double>(k) * beat / 2, beat / 2, tones[static_cast<std::size_t>(kArp[k])],
+                       0.35f, Voice::Pluck});
     const int root = (bar == 2 ? 48 : bar == 7 ? 52 : c[0]) - 12;
     notes.push_back({t0, 1.8 * beat, root, 0.8f, Voice::Bass});
     notes.push_back({t0 + 2 * beat, 1.8 * beat, root, 0.7f, Voice::Bass});

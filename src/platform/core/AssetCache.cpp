@@ -1,5 +1,6 @@
 #include "core/AssetCache.hpp"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <array>
@@ -9,8 +10,6 @@
 #include <mutex>
 #include <string>
 #include <system_error>
-
-#include <fmt/format.h>
 
 #include "core/DebugLog.hpp"
 
@@ -37,9 +36,7 @@ std::uint64_t Fnv1a(std::span<const std::uint8_t> bytes, std::uint64_t h = 14695
   }
   return h;
 }
-std::uint64_t HashOf(std::string_view s) {
-  return Fnv1a({reinterpret_cast<const std::uint8_t*>(s.data()), s.size()});
-}
+std::uint64_t HashOf(std::string_view s) { return Fnv1a({reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}); }
 
 // Little helpers for the fixed-width fields of the header, in the machine's byte order (the
 // cache never leaves the machine that wrote it).
@@ -152,7 +149,8 @@ ImagePtr AssetCache::DecodeImage(std::span<const std::uint8_t> bytes) {
   return image;
 }
 
-ImagePtr AssetCache::GetOrMakeImage(std::string_view recipe, std::uint32_t version, const std::function<ImagePtr()>& make) {
+ImagePtr AssetCache::GetOrMakeImage(std::string_view recipe, std::uint32_t version,
+                                    const std::function<ImagePtr()>& make) {
   if (auto bytes = Load(recipe, version))
     if (ImagePtr kept = DecodeImage(*bytes)) return kept;
   ImagePtr made = make();

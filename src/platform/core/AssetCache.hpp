@@ -35,7 +35,8 @@ public:
   [[nodiscard]] static std::filesystem::path PathOf(std::string_view recipe);
 
   // A picture from the cache, or made by `make` and kept.
-  [[nodiscard]] static ImagePtr GetOrMakeImage(std::string_view recipe, std::uint32_t version, const std::function<ImagePtr()>& make);
+  [[nodiscard]] static ImagePtr GetOrMakeImage(std::string_view recipe, std::uint32_t version,
+                                               const std::function<ImagePtr()>& make);
   // The bytes of a picture as kept, and the picture back from them (null when they are not one).
   [[nodiscard]] static std::vector<std::uint8_t> EncodeImage(const Image& image);
   [[nodiscard]] static ImagePtr DecodeImage(std::span<const std::uint8_t> bytes);

@@ -24,7 +24,9 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::Invoke(std::string_view op, double delay) { engine().scheduler().Invoke(*this, op, delay, false); }
-void Component::InvokeRealtime(std::string_view op, double delay) { engine().scheduler().Invoke(*this, op, delay, true); }
+void Component::InvokeRealtime(std::string_view op, double delay) {
+  engine().scheduler().Invoke(*this, op, delay, true);
+}
 void Component::InvokeRepeating(std::string_view op, double delay, double period) {
   engine().scheduler().Invoke(*this, op, delay, false, period);
 }

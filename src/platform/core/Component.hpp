@@ -116,7 +116,7 @@ private:
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
-  bool enabledCalled_ = false;   // OnEnable ran and OnDisable has not yet
+  bool enabledCalled_ = false; // OnEnable ran and OnDisable has not yet
   bool destroyed_ = false;
   // Slots in the scene's per-frame lists (npos when absent).
   std::size_t updateSlot_ = static_cast<std::size_t>(-1);

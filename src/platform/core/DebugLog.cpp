@@ -19,7 +19,8 @@ void DebugLog::Rebuild() {
   if (stderrOn_) sinks.push_back(std::make_shared<spdlog::sinks::stderr_sink_mt>());
   if (!file_.empty()) {
     try {
-      sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file_.string(), fileMaxBytes_, kKeptFiles));
+      sinks.push_back(
+          std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file_.string(), fileMaxBytes_, kKeptFiles));
     } catch (const std::exception& e) {
       history_.push_back(fmt::format("[error] cannot open log file {}: {}", file_.string(), e.what()));
       file_.clear();
@@ -33,9 +34,15 @@ void DebugLog::Rebuild() {
 void DebugLog::Write(LogLevel level, std::string_view text) {
   std::string line;
   switch (level) {
-  case LogLevel::Info: line = std::string(text); break;
-  case LogLevel::Warning: line = fmt::format("[warning] {}", text); break;
-  case LogLevel::Error: line = fmt::format("[error] {}", text); break;
+    case LogLevel::Info:
+      line = std::string(text);
+      break;
+    case LogLevel::Warning:
+      line = fmt::format("[warning] {}", text);
+      break;
+    case LogLevel::Error:
+      line = fmt::format("[error] {}", text);
+      break;
   }
   std::lock_guard lock(mutex_);
   logger_->info(line);

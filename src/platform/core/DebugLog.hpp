@@ -2,6 +2,8 @@
 // The engine's debug log: free text lines sent to stderr, to a file under the data folder and
 // to an in-memory history that the automation console reads. Safe to call from any thread.
 
+#include <fmt/format.h>
+
 #include <cstddef>
 #include <deque>
 #include <filesystem>
@@ -10,8 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fmt/format.h>
 
 namespace spdlog {
 class logger;

@@ -199,7 +199,8 @@ void Engine::Step(double dt) {
     ++steps;
   }
   // A long stall is not caught up: what is left beyond the cap is dropped.
-  if (steps == Time::kMaxFixedStepsPerFrame) time_.fixedAccumulator_ = std::min(time_.fixedAccumulator_, Time::kFixedDeltaTime);
+  if (steps == Time::kMaxFixedStepsPerFrame)
+    time_.fixedAccumulator_ = std::min(time_.fixedAccumulator_, Time::kFixedDeltaTime);
 
   for (auto& s : systems_) s->Input();
   scene_->RunUpdate();

@@ -76,8 +76,7 @@ public:
   Handle(T& target) : Handle(&target) {}
   // Handles convert along the class hierarchy the way pointers do.
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : Handle(other.Get()) {}
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(other.Get()) {}
 
   // The target, or null when it is gone.
   [[nodiscard]] T* Get() const { return static_cast<T*>(IdentityTable::Resolve(key_)); }

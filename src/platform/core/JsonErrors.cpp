@@ -1,8 +1,8 @@
 #include "core/JsonErrors.hpp"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace sp {
 

@@ -1,10 +1,9 @@
 #pragma once
 // One wording for what went wrong in a JSON data file, with the place (line and column).
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace sp {
 

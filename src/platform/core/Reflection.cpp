@@ -99,16 +99,19 @@ const FieldInfo* TypeDesc::FindField(std::string_view n) const {
 void TypeDesc::Remap(void* p, const RefRemapper& map) const {
   if (!holdsReferences) return;
   switch (kind) {
-  case TypeKind::Scalar: return;
-  case TypeKind::Reference: remap(p, map); return;
-  case TypeKind::List: {
-    const std::size_t n = size(p);
-    for (std::size_t i = 0; i < n; ++i) elementType->Remap(element(p, i), map);
-    return;
-  }
-  case TypeKind::Record:
-    for (const auto& f : fields) f.type->Remap(f.address(p), map);
-    return;
+    case TypeKind::Scalar:
+      return;
+    case TypeKind::Reference:
+      remap(p, map);
+      return;
+    case TypeKind::List: {
+      const std::size_t n = size(p);
+      for (std::size_t i = 0; i < n; ++i) elementType->Remap(element(p, i), map);
+      return;
+    }
+    case TypeKind::Record:
+      for (const auto& f : fields) f.type->Remap(f.address(p), map);
+      return;
   }
 }
 
@@ -142,7 +145,8 @@ void TypeInfo::Remap(Component& c, const RefRemapper& map) const {
 void TypeInfo::Index() {
   for (std::size_t i = 0; i < ops.size(); ++i) opIndex_.emplace(ops[i].name, i);
   for (std::size_t i = 0; i < fields.size(); ++i) fieldIndex_.emplace(fields[i].name, i);
-  holdsReferences = std::any_of(fields.begin(), fields.end(), [](const FieldInfo& f) { return f.type->holdsReferences; });
+  holdsReferences =
+      std::any_of(fields.begin(), fields.end(), [](const FieldInfo& f) { return f.type->holdsReferences; });
 }
 
 namespace {

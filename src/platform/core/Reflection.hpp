@@ -8,6 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -16,10 +19,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 
 #include "core/Handle.hpp"
 #include "core/Routine.hpp"
@@ -98,12 +97,24 @@ template <class T>
 const TypeDesc& TypeOf();
 
 namespace detail {
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Elem = T; };
-template <class T> struct IsStdArray : std::false_type {};
-template <class T, std::size_t N> struct IsStdArray<std::array<T, N>> : std::true_type { using Elem = T; };
-template <class T> struct IsHandle : std::false_type {};
-template <class T> struct IsHandle<Handle<T>> : std::true_type { using Target = T; };
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+  using Elem = T;
+};
+template <class T>
+struct IsStdArray : std::false_type {};
+template <class T, std::size_t N>
+struct IsStdArray<std::array<T, N>> : std::true_type {
+  using Elem = T;
+};
+template <class T>
+struct IsHandle : std::false_type {};
+template <class T>
+struct IsHandle<Handle<T>> : std::true_type {
+  using Target = T;
+};
 
 template <class T>
 void ConvertInto(void* p, const Value& v, std::string& err) {
@@ -188,7 +199,8 @@ TypeDesc MakeHandle() {
       h.Reset(refs::TransformOf(obj));
     } else {
       T* found = dynamic_cast<T*>(refs::ComponentOf(v.AsRef()));
-      if (!found) found = dynamic_cast<T*>(refs::FindComponent(obj, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }));
+      if (!found)
+        found = dynamic_cast<T*>(refs::FindComponent(obj, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }));
       if (!found) return "the object carries no component of the field's type";
       h.Reset(found);
     }
@@ -222,8 +234,8 @@ public:
   // Declare a public field under its design name.
   template <class F>
   RecordBuilder& Field(std::string name, F S::*member) {
-    fields_.push_back({std::move(name), &TypeOf<F>(),
-                       [member](void* o) -> void* { return &(static_cast<S*>(o)->*member); }});
+    fields_.push_back(
+        {std::move(name), &TypeOf<F>(), [member](void* o) -> void* { return &(static_cast<S*>(o)->*member); }});
     return *this;
   }
 
@@ -232,7 +244,9 @@ private:
 };
 
 template <class T>
-concept ReflectedRecord = requires(RecordBuilder<T>& b) { T::Reflect(b); };
+concept ReflectedRecord = requires(RecordBuilder<T>& b) {
+  T::Reflect(b);
+};
 
 // The descriptor of a field type; built once per type.
 template <class T>
@@ -249,8 +263,10 @@ const TypeDesc& TypeOf() {
     else if constexpr (std::is_same_v<T, glm::vec4>) return detail::MakeVector<glm::vec4>("vector4");
     else if constexpr (std::is_enum_v<T>) return detail::MakeEnum<T>();
     else if constexpr (detail::IsHandle<T>::value) return detail::MakeHandle<typename detail::IsHandle<T>::Target>();
-    else if constexpr (detail::IsVector<T>::value) return detail::MakeList<typename detail::IsVector<T>::Elem, T>("list", true);
-    else if constexpr (detail::IsStdArray<T>::value) return detail::MakeList<typename detail::IsStdArray<T>::Elem, T>("array", false);
+    else if constexpr (detail::IsVector<T>::value)
+      return detail::MakeList<typename detail::IsVector<T>::Elem, T>("list", true);
+    else if constexpr (detail::IsStdArray<T>::value)
+      return detail::MakeList<typename detail::IsStdArray<T>::Elem, T>("array", false);
     else if constexpr (std::is_array_v<T>) return detail::MakeList<std::remove_extent_t<T>, T>("array", false);
     else if constexpr (ReflectedRecord<T>) {
       TypeDesc d;
@@ -269,8 +285,8 @@ const TypeDesc& TypeOf() {
 
 // The result of calling an operation by name.
 struct CallResult {
-  std::string error;   // empty when the call happened
-  Routine routine;     // set when the operation is a routine that the caller must start
+  std::string error; // empty when the call happened
+  Routine routine;   // set when the operation is a routine that the caller must start
 };
 
 // A named operation of a component type.
@@ -351,8 +367,7 @@ public:
 
   // Declare a public field under its design name.
   template <class F, class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Field(std::string name, F C::*member) {
+  requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, F C::*member) {
     info_.fields.push_back({std::move(name), &TypeOf<F>(), [member](void* o) -> void* {
                               return &(static_cast<C*>(static_cast<T*>(static_cast<Component*>(o)))->*member);
                             }});
@@ -361,15 +376,15 @@ public:
 
   // Declare an operation reachable by name; a member returning Routine is a routine.
   template <class C, class R, class... P>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Op(std::string name, R (C::*fn)(P...)) {
+  requires std::is_base_of_v<C, T> TypeBuilder& Op(std::string name, R (C::*fn)(P...)) {
     OpInfo op;
     op.name = std::move(name);
     op.arity = sizeof...(P);
     op.isRoutine = std::is_same_v<R, Routine>;
     op.invoke = [fn, opName = op.name](Component& c, const ValueList& args) -> CallResult {
       if (args.size() != sizeof...(P))
-        return {opName + " takes " + std::to_string(sizeof...(P)) + " argument(s), got " + std::to_string(args.size()), {}};
+        return {opName + " takes " + std::to_string(sizeof...(P)) + " argument(s), got " + std::to_string(args.size()),
+                {}};
       return detail::CallWith<C>(static_cast<C&>(static_cast<T&>(c)), fn, args, std::index_sequence_for<P...>{});
     };
     info_.ops.push_back(std::move(op));

@@ -10,7 +10,7 @@ namespace sp {
 
 namespace {
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
-std::uint64_t gNextSerial = 1;   // creation order across the whole run
+std::uint64_t gNextSerial = 1; // creation order across the whole run
 
 void InsertBySerial(std::vector<GameObject*>& bucket, GameObject* o) {
   auto at = std::lower_bound(bucket.begin(), bucket.end(), o,
@@ -65,10 +65,12 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
   const bool underTemplate = parent && parent->gameObject().IsTemplate();
   return NewObject(std::move(name), parent, underTemplate);
 }
-GameObject& Scene::CreateTemplate(std::string name, Transform* parent) { return NewObject(std::move(name), parent, true); }
+GameObject& Scene::CreateTemplate(std::string name, Transform* parent) {
+  return NewObject(std::move(name), parent, true);
+}
 
-GameObject& Scene::CloneTree(const GameObject& src, Transform* parent, std::unordered_map<std::uint64_t, Identity*>& map,
-                             std::vector<Component*>& cloned) {
+GameObject& Scene::CloneTree(const GameObject& src, Transform* parent,
+                             std::unordered_map<std::uint64_t, Identity*>& map, std::vector<Component*>& cloned) {
   GameObject& dst = NewObject(src.name_, parent, false);
   dst.SetTag(src.tag_);
   dst.layer_ = src.layer_;
@@ -321,9 +323,15 @@ void Scene::RunList(const std::vector<Component*>& list, Fn&& hook) {
   }
 }
 
-void Scene::RunFixedUpdate() { RunList(fixed_, [](Component& c) { c.FixedUpdate(); }); }
-void Scene::RunUpdate() { RunList(update_, [](Component& c) { c.Update(); }); }
-void Scene::RunLateUpdate() { RunList(late_, [](Component& c) { c.LateUpdate(); }); }
+void Scene::RunFixedUpdate() {
+  RunList(fixed_, [](Component& c) { c.FixedUpdate(); });
+}
+void Scene::RunUpdate() {
+  RunList(update_, [](Component& c) { c.Update(); });
+}
+void Scene::RunLateUpdate() {
+  RunList(late_, [](Component& c) { c.LateUpdate(); });
+}
 
 // --- removing ---
 
@@ -442,7 +450,7 @@ bool Scene::FlushDestroys() {
 }
 
 std::vector<std::unique_ptr<GameObject>> Scene::TearDown() {
-  std::vector<GameObject*> gone;   // the indexes are dropped whole below
+  std::vector<GameObject*> gone; // the indexes are dropped whole below
   for (GameObject* root : Roots())
     if (!root->persistent_) {
       MarkDestroying(*root);
@@ -452,7 +460,7 @@ std::vector<std::unique_ptr<GameObject>> Scene::TearDown() {
   std::vector<std::unique_ptr<GameObject>> kept;
   for (auto& o : objects_) {
     for (auto& c : o->components_) RemoveFromLists(*c);
-    o->inTagIndex_ = false;   // the index goes whole below; the next scene indexes it again
+    o->inTagIndex_ = false; // the index goes whole below; the next scene indexes it again
     kept.push_back(std::move(o));
   }
   objects_.clear();

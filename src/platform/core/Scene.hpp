@@ -5,15 +5,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
 
 #include "core/GameObject.hpp"
 
@@ -40,7 +39,8 @@ public:
   // Clone an object tree (a template or a live object) into the scene. References inside the
   // tree point at the copy; references outside stay as they are. It wakes once whole.
   GameObject& Instantiate(const GameObject& source, Transform* parent = nullptr);
-  GameObject& Instantiate(const GameObject& source, glm::vec3 position, glm::quat rotation, Transform* parent = nullptr);
+  GameObject& Instantiate(const GameObject& source, glm::vec3 position, glm::quat rotation,
+                          Transform* parent = nullptr);
 
   // --- Removing ---
   // Remove the object and its children after `delay` seconds of scaled time, at the end of

@@ -54,7 +54,8 @@ void Scheduler::RunCalls() {
       ++it;
     }
   }
-  std::sort(due.begin(), due.end(), [](const Call& a, const Call& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+  std::sort(due.begin(), due.end(),
+            [](const Call& a, const Call& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
   for (auto& call : due) {
     Component* owner = call.owner.Get();
     if (!owner) continue;
@@ -115,36 +116,49 @@ void Scheduler::Resume(Entry& e) {
   e.suspendedFrame = time_.frameCount();
   e.childDone.reset();
   switch (e.wait) {
-  case WaitKind::Scaled: e.due = time_.time() + promise.seconds; break;
-  case WaitKind::Realtime: e.due = time_.unscaledTime() + promise.seconds; break;
-  case WaitKind::Until: e.predicate = std::move(promise.predicate); break;
-  case WaitKind::Child: {
-    std::unique_ptr<Routine> child = std::move(promise.child);
-    Component* owner = e.owner.Get();
-    std::shared_ptr<bool> childDone;
-    if (owner && child) {
-      const RoutineId childId = Start(*owner, std::move(*child));
-      auto it = std::find_if(routines_.begin(), routines_.end(), [&](const auto& r) { return r->id == childId.value; });
-      if (it != routines_.end()) childDone = (*it)->doneFlag;
+    case WaitKind::Scaled:
+      e.due = time_.time() + promise.seconds;
+      break;
+    case WaitKind::Realtime:
+      e.due = time_.unscaledTime() + promise.seconds;
+      break;
+    case WaitKind::Until:
+      e.predicate = std::move(promise.predicate);
+      break;
+    case WaitKind::Child: {
+      std::unique_ptr<Routine> child = std::move(promise.child);
+      Component* owner = e.owner.Get();
+      std::shared_ptr<bool> childDone;
+      if (owner && child) {
+        const RoutineId childId = Start(*owner, std::move(*child));
+        auto it =
+            std::find_if(routines_.begin(), routines_.end(), [&](const auto& r) { return r->id == childId.value; });
+        if (it != routines_.end()) childDone = (*it)->doneFlag;
+      }
+      // Entries live on the heap, so e stays valid while Start grows the list.
+      e.childDone = childDone ? childDone : std::make_shared<bool>(true);
+      break;
     }
-    // Entries live on the heap, so e stays valid while Start grows the list.
-    e.childDone = childDone ? childDone : std::make_shared<bool>(true);
-    break;
-  }
-  case WaitKind::NextFrame:
-  case WaitKind::None: break;
+    case WaitKind::NextFrame:
+    case WaitKind::None:
+      break;
   }
 }
 
 bool Scheduler::Due(const Entry& e) const {
   if (e.suspendedFrame >= time_.frameCount()) return false;
   switch (e.wait) {
-  case WaitKind::Scaled: return time_.time() + kTimeEpsilon >= e.due;
-  case WaitKind::Realtime: return time_.unscaledTime() + kTimeEpsilon >= e.due;
-  case WaitKind::NextFrame:
-  case WaitKind::None: return true;
-  case WaitKind::Until: return !e.predicate || e.predicate();
-  case WaitKind::Child: return !e.childDone || *e.childDone;
+    case WaitKind::Scaled:
+      return time_.time() + kTimeEpsilon >= e.due;
+    case WaitKind::Realtime:
+      return time_.unscaledTime() + kTimeEpsilon >= e.due;
+    case WaitKind::NextFrame:
+    case WaitKind::None:
+      return true;
+    case WaitKind::Until:
+      return !e.predicate || e.predicate();
+    case WaitKind::Child:
+      return !e.childDone || *e.childDone;
   }
   return true;
 }
@@ -162,7 +176,7 @@ void Scheduler::StopAll(const Component& owner) {
 }
 
 void Scheduler::SweepRoutines() {
-  if (running_ > 0) return;   // a routine is on the stack; sweep after it suspends
+  if (running_ > 0) return; // a routine is on the stack; sweep after it suspends
   std::erase_if(routines_, [](const std::unique_ptr<Entry>& e) {
     if (!e->stopped && e->owner) return false;
     if (e->doneFlag) *e->doneFlag = true;

@@ -67,8 +67,8 @@ private:
     double due = 0;
     std::int64_t suspendedFrame = 0;
     std::function<bool()> predicate;
-    std::shared_ptr<bool> childDone;   // set while waiting on a nested routine
-    std::shared_ptr<bool> doneFlag;    // told to a parent waiting on this one
+    std::shared_ptr<bool> childDone; // set while waiting on a nested routine
+    std::shared_ptr<bool> doneFlag;  // told to a parent waiting on this one
     bool stopped = false;
     bool running = false;
   };
@@ -83,7 +83,7 @@ private:
   std::vector<std::unique_ptr<Entry>> routines_;
   std::uint64_t nextSeq_ = 1;
   std::uint64_t nextRoutineId_ = 1;
-  int running_ = 0;   // nesting depth of RunDue/Start, to defer erasing
+  int running_ = 0; // nesting depth of RunDue/Start, to defer erasing
 };
 
 } // namespace sp

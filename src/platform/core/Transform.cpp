@@ -1,7 +1,6 @@
 #include "core/Transform.hpp"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -53,16 +52,16 @@ void Transform::SetPosition(glm::vec3 p) {
   SetLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(p, 1.0f)) : p);
 }
 glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
-void Transform::SetRotation(glm::quat r) {
-  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * r : r);
-}
+void Transform::SetRotation(glm::quat r) { SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * r : r); }
 glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
 void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(glm::quat(glm::radians(degrees))); }
 glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 Transform::TransformPoint(glm::vec3 local) const { return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f)); }
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
   return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
 }

@@ -2,12 +2,11 @@
 // Position, rotation and scale of an object relative to its parent, and the hierarchy.
 // World values are derived on demand and cached until the object or an ancestor moves.
 
-#include <string_view>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <string_view>
+#include <vector>
 
 #include "core/Component.hpp"
 

@@ -22,15 +22,23 @@ std::int64_t Value::AsTruncatedInt() const {
 
 const char* Value::KindName() const {
   switch (v_.index()) {
-  case 0: return "null";
-  case 1: return "bool";
-  case 2: return "whole number";
-  case 3:
-  case 4: return "real number";
-  case 5: return "string";
-  case 6: return "vector";
-  case 7: return "object";
-  default: return "list";
+    case 0:
+      return "null";
+    case 1:
+      return "bool";
+    case 2:
+      return "whole number";
+    case 3:
+    case 4:
+      return "real number";
+    case 5:
+      return "string";
+    case 6:
+      return "vector";
+    case 7:
+      return "object";
+    default:
+      return "list";
   }
 }
 

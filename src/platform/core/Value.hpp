@@ -3,11 +3,10 @@
 // what the console prints as JSON.
 
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "core/Handle.hpp"
 
@@ -18,8 +17,8 @@ class Component;
 
 // A reference read from an object-, transform- or component-valued field.
 struct ObjectRef {
-  Handle<GameObject> object;     // the object (for a component or transform: its object)
-  Handle<Component> component;   // the component, when the field holds one
+  Handle<GameObject> object;   // the object (for a component or transform: its object)
+  Handle<Component> component; // the component, when the field holds one
   friend bool operator==(const ObjectRef&, const ObjectRef&) = default;
 };
 
@@ -28,8 +27,8 @@ using ValueList = std::vector<Value>;
 
 class Value {
 public:
-  using Storage = std::variant<std::monostate, bool, std::int64_t, float, double, std::string,
-                               glm::vec3, ObjectRef, ValueList>;
+  using Storage =
+      std::variant<std::monostate, bool, std::int64_t, float, double, std::string, glm::vec3, ObjectRef, ValueList>;
 
   Value() = default;
   Value(bool v) : v_(v) {}
@@ -47,9 +46,7 @@ public:
   [[nodiscard]] bool IsBool() const { return std::holds_alternative<bool>(v_); }
   [[nodiscard]] bool IsInt() const { return std::holds_alternative<std::int64_t>(v_); }
   // A real number of either precision.
-  [[nodiscard]] bool IsReal() const {
-    return std::holds_alternative<float>(v_) || std::holds_alternative<double>(v_);
-  }
+  [[nodiscard]] bool IsReal() const { return std::holds_alternative<float>(v_) || std::holds_alternative<double>(v_); }
   [[nodiscard]] bool IsNumber() const { return IsInt() || IsReal(); }
   [[nodiscard]] bool IsString() const { return std::holds_alternative<std::string>(v_); }
   [[nodiscard]] bool IsVec3() const { return std::holds_alternative<glm::vec3>(v_); }

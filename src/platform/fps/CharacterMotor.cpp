@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
-
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
+#include <optional>
 
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
@@ -125,9 +124,12 @@ float CharacterMotor::FallDamage(float impactSpeed) {
 
 bool CharacterMotor::AllowStart(Activity a) {
   switch (a) {
-    case Activity::Jump: return grounded && !Active(Activity::Climb);
-    case Activity::Run: return !Active(Activity::Crouch);
-    default: return true;
+    case Activity::Jump:
+      return grounded && !Active(Activity::Climb);
+    case Activity::Run:
+      return !Active(Activity::Crouch);
+    default:
+      return true;
   }
 }
 
@@ -160,7 +162,8 @@ void CharacterMotor::ActivityStopped(Activity a) {
 bool CharacterMotor::Headroom(PhysicsWorld& world, float h) const {
   const glm::vec3 feet = transform().position();
   const float from = std::min(radius, h * 0.5f);
-  const auto hit = NearestHit(world, feet + kUp * from, kUp, h - from + skinWidth, static_cast<std::uint32_t>(layerMask), &gameObject());
+  const auto hit = NearestHit(world, feet + kUp * from, kUp, h - from + skinWidth,
+                              static_cast<std::uint32_t>(layerMask), &gameObject());
   return !hit;
 }
 
@@ -176,7 +179,8 @@ float CharacterMotor::SweepHorizontal(PhysicsWorld& world, glm::vec3 dir, float 
       const float offset = lateral * radius;
       const float reach = std::sqrt(std::max(radius * radius - offset * offset, 0.0f));
       const glm::vec3 origin = feet + kUp * h + side * offset;
-      const auto hit = NearestHit(world, origin, dir, reach + skinWidth + length, static_cast<std::uint32_t>(layerMask), &gameObject());
+      const auto hit = NearestHit(world, origin, dir, reach + skinWidth + length, static_cast<std::uint32_t>(layerMask),
+                                  &gameObject());
       // Walkable ground in the way is climbed by the ground probe, not bumped into.
       if (!hit || hit->normal.y >= cosLimit) continue;
       const float free = std::max(hit->distance - reach - skinWidth, 0.0f);
@@ -238,7 +242,8 @@ void CharacterMotor::MoveVertical(PhysicsWorld& world, float dy) {
     if (f == kFootprint[0]) centre = hit;
     // Around the centre only another surface counts (a step's edge); the slope the centre
     // stands on would lift the capsule off it.
-    if (centre && f != kFootprint[0] && std::abs(glm::dot(hit->point - centre->point, centre->normal)) < 0.01f) continue;
+    if (centre && f != kFootprint[0] && std::abs(glm::dot(hit->point - centre->point, centre->normal)) < 0.01f)
+      continue;
     if (!found || hit->point.y > groundY) groundY = hit->point.y;
     found = true;
   }

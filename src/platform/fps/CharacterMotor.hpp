@@ -9,10 +9,9 @@
 // The throttle comes from the InputSystem's move axes (keys, sticks and the touch stick through
 // its virtual axes) unless a game feeds its own (SetExternalThrottle, or ReadThrottle).
 
-#include <string>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "core/Component.hpp"
 #include "fps/Activities.hpp"
@@ -36,8 +35,8 @@ public:
   float crouchSpeed = 2.0f;
   float climbSpeed = 2.5f;
   float jumpSpeed = 5.0f;
-  float airControl = 2.0f;        // how fast the air velocity turns toward the throttle, per second
-  float gravityScale = 1.0f;      // times the physics world's gravity
+  float airControl = 2.0f;   // how fast the air velocity turns toward the throttle, per second
+  float gravityScale = 1.0f; // times the physics world's gravity
   float maxFallSpeed = 50.0f;
 
   // --- Shape (metres); the motor keeps a CapsuleCollider on its object in this shape ---
@@ -45,25 +44,25 @@ public:
   float height = 1.8f;
   float crouchHeight = 1.0f;
   float stepHeight = 0.35f;
-  float slopeLimit = 45.0f;       // degrees; steeper ground is a wall
-  float skinWidth = 0.03f;        // the gap kept to what the capsule touches
-  int layerMask = -1;             // what the capsule stands on and bumps into
+  float slopeLimit = 45.0f; // degrees; steeper ground is a wall
+  float skinWidth = 0.03f;  // the gap kept to what the capsule touches
+  int layerMask = -1;       // what the capsule stands on and bumps into
 
   // --- Eye ---
-  Handle<Transform> cameraPivot;  // placed at the eye height above the feet
+  Handle<Transform> cameraPivot; // placed at the eye height above the feet
   float eyeHeight = 1.6f;
   float crouchEyeHeight = 0.85f;
-  float eyeRate = 10.0f;          // how fast the eye eases to its height, per second
+  float eyeRate = 10.0f; // how fast the eye eases to its height, per second
 
   // --- Falls ---
-  float fallDamageMinSpeed = 12.0f;   // landing faster than this hurts
-  float fallDamagePerSpeed = 5.0f;    // damage per metre per second above it
+  float fallDamageMinSpeed = 12.0f; // landing faster than this hurts
+  float fallDamagePerSpeed = 5.0f;  // damage per metre per second above it
   std::string damageMessage = "Damage";
 
   // --- Control ---
   bool controlsEnabled = true;
   bool useExternalThrottle = false;
-  glm::vec2 externalThrottle{0.0f};   // x strafes right, y moves forward; -1..1
+  glm::vec2 externalThrottle{0.0f}; // x strafes right, y moves forward; -1..1
 
   // --- State (read) ---
   bool grounded = false;
@@ -125,7 +124,7 @@ private:
 
   float currentHeight_ = 1.8f;
   float eye_ = 1.6f;
-  bool stepGrounded_ = false;   // grounded before this step
+  bool stepGrounded_ = false; // grounded before this step
 };
 
 } // namespace sp::fps

@@ -7,7 +7,9 @@
 namespace sp::fps {
 
 void Crosshair::Reflect(TypeBuilder<Crosshair>& t) {
-  t.Field("activities", &Crosshair::activities).Field("hideWhileZoomed", &Crosshair::hideWhileZoomed).Field("shown", &Crosshair::shown_);
+  t.Field("activities", &Crosshair::activities)
+      .Field("hideWhileZoomed", &Crosshair::hideWhileZoomed)
+      .Field("shown", &Crosshair::shown_);
 }
 
 void Crosshair::Show(bool on) {

@@ -13,7 +13,7 @@ public:
   static constexpr const char* kTypeName = "FpsCrosshair";
   static void Reflect(TypeBuilder<Crosshair>& t);
 
-  Handle<Activities> activities;   // the character whose zoom hides the mark
+  Handle<Activities> activities; // the character whose zoom hides the mark
   bool hideWhileZoomed = true;
 
   // Whether the pieces are shown now.

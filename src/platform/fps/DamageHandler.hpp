@@ -22,12 +22,12 @@ public:
   static void Reflect(TypeBuilder<DamageHandler>& t);
 
   float maxHealth = 100.0f;
-  float health = 100.0f;          // set to the maximum when the component wakes
-  std::string deathSound;         // played once on the object's audio source
-  std::vector<Handle<GameObject>> deathSpawns;   // templates created at the death pose
-  bool instantKill = false;       // the next hit kills whatever its amount; cleared by the death
-  float lastDamage = 0.0f;        // the last amount taken (after AdjustDamage)
-  double lastDamageTime = -1.0;   // scaled time of the last hit
+  float health = 100.0f;                       // set to the maximum when the component wakes
+  std::string deathSound;                      // played once on the object's audio source
+  std::vector<Handle<GameObject>> deathSpawns; // templates created at the death pose
+  bool instantKill = false;                    // the next hit kills whatever its amount; cleared by the death
+  float lastDamage = 0.0f;                     // the last amount taken (after AdjustDamage)
+  double lastDamageTime = -1.0;                // scaled time of the last hit
 
   // Take a hit; non-finite and non-positive amounts are ignored, and so is any hit once dead.
   // The health may go below zero (displays decide how to show it).

@@ -13,9 +13,9 @@ public:
   static void Reflect(TypeBuilder<DamageableProp>& t);
 
   bool respawn = false;
-  float respawnDelay = 10.0f;    // seconds of scaled time hidden before coming back
-  float removeDelay = 0.0f;      // seconds before a prop that does not respawn is removed
-  int deaths = 0;                // times it has died (the console and tests read it)
+  float respawnDelay = 10.0f; // seconds of scaled time hidden before coming back
+  float removeDelay = 0.0f;   // seconds before a prop that does not respawn is removed
+  int deaths = 0;             // times it has died (the console and tests read it)
 
   void Die() override;
   // Show the prop again with full health (a delayed call after a death).

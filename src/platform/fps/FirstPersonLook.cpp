@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/Engine.hpp"
@@ -48,7 +47,7 @@ void FirstPersonLook::SetAngles(float yaw, float pitch) {
 }
 
 glm::vec2 FirstPersonLook::ReadLook() {
-  glm::vec2 look = pendingDrag_ * touchSensitivity * glm::vec2(1.0f, -1.0f);   // screen y runs down
+  glm::vec2 look = pendingDrag_ * touchSensitivity * glm::vec2(1.0f, -1.0f); // screen y runs down
   pendingDrag_ = {0.0f, 0.0f};
   if (auto* input = engine().System<InputSystem>()) look += input->LookDelta();
   return look;

@@ -5,7 +5,6 @@
 // narrows while the zoom activity is on.
 
 #include <algorithm>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 
@@ -24,19 +23,19 @@ public:
   static void Reflect(TypeBuilder<FirstPersonLook>& t);
 
   bool lookEnabled = true;
-  float sensitivity = 1.0f;        // multiplies the InputSystem's look (degrees)
-  float touchSensitivity = 0.15f;  // degrees per pixel of touch drag
-  bool invertY = false;            // on top of the InputSystem's own invert setting
-  float minPitch = -85.0f;         // degrees; below 0 looks down
+  float sensitivity = 1.0f;       // multiplies the InputSystem's look (degrees)
+  float touchSensitivity = 0.15f; // degrees per pixel of touch drag
+  bool invertY = false;           // on top of the InputSystem's own invert setting
+  float minPitch = -85.0f;        // degrees; below 0 looks down
   float maxPitch = 85.0f;
-  Handle<Transform> cameraPivot;   // tilted for pitch; usually the camera's object
-  Handle<Camera> camera;           // its field of view follows the zoom
+  Handle<Transform> cameraPivot; // tilted for pitch; usually the camera's object
+  Handle<Camera> camera;         // its field of view follows the zoom
   float normalFieldOfView = 60.0f;
-  float zoomFieldOfView = 30.0f;   // used unless the weapon in hand names its own
-  float zoomRate = 12.0f;          // how fast the field of view eases to its target, per second
-  float zoomSensitivity = 0.5f;    // look is scaled by this while zoomed
-  float recoilRecovery = 6.0f;     // how fast a recoil kick eases back, per second
-  float shakeDecay = 4.0f;         // how fast a camera shake dies down, per second
+  float zoomFieldOfView = 30.0f; // used unless the weapon in hand names its own
+  float zoomRate = 12.0f;        // how fast the field of view eases to its target, per second
+  float zoomSensitivity = 0.5f;  // look is scaled by this while zoomed
+  float recoilRecovery = 6.0f;   // how fast a recoil kick eases back, per second
+  float shakeDecay = 4.0f;       // how fast a camera shake dies down, per second
 
   // A touch drag on the look area, in pixels since the last report.
   void AddTouchDrag(glm::vec2 pixels) { pendingDrag_ += pixels; }
@@ -71,7 +70,7 @@ private:
   float pitch_ = 0.0f;
   float recoil_ = 0.0f;
   float shake_ = 0.0f;
-  glm::quat applied_{1.0f, 0.0f, 0.0f, 0.0f};   // the body rotation we last set
+  glm::quat applied_{1.0f, 0.0f, 0.0f, 0.0f}; // the body rotation we last set
   glm::vec2 pendingDrag_{0.0f};
 };
 

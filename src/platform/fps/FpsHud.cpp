@@ -1,9 +1,9 @@
 #include "fps/FpsHud.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"

@@ -26,17 +26,17 @@ public:
   static constexpr const char* kTypeName = "FpsHud";
   static void Reflect(TypeBuilder<FpsHud>& t);
 
-  Handle<DamageHandler> health;    // whose health is shown; the one on this object when unset
-  Handle<WeaponHolder> weapons;    // whose ammunition is shown; the one on this object when unset
+  Handle<DamageHandler> health; // whose health is shown; the one on this object when unset
+  Handle<WeaponHolder> weapons; // whose ammunition is shown; the one on this object when unset
   Handle<ui::Text> healthText;
-  Handle<ui::Text> percentText;    // shows "%"
-  Handle<ui::Text> ammoText;       // rounds in the magazine
-  Handle<ui::Text> reserveText;    // rounds in reserve
+  Handle<ui::Text> percentText; // shows "%"
+  Handle<ui::Text> ammoText;    // rounds in the magazine
+  Handle<ui::Text> reserveText; // rounds in reserve
   Handle<Crosshair> crosshair;
-  Handle<GameObject> hitMarker;    // shown for hitFeedbackTime after a confirmed hit
-  Handle<GameObject> damageFlash;  // shown for hitFeedbackTime after we were hurt
+  Handle<GameObject> hitMarker;   // shown for hitFeedbackTime after a confirmed hit
+  Handle<GameObject> damageFlash; // shown for hitFeedbackTime after we were hurt
   float hitFeedbackTime = 0.25f;
-  float healthMultiplier = 1.0f;   // health units to the displayed number
+  float healthMultiplier = 1.0f; // health units to the displayed number
 
   // --- Hooks for the game ---
   // The number shown for the health (before truncation to a whole number); the default is the

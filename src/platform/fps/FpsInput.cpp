@@ -69,7 +69,8 @@ void FpsInput::Update() {
   auto* holder = gameObject().GetComponent<WeaponHolder>();
   if (holder && NextWeaponPressed()) holder->NextWeapon();
   if (holder && Pressed("PrevWeapon")) holder->PreviousWeapon();
-  if (holder && !grenadeWeapon.empty() && GrenadePressed() && !acts->IsActive(Activity::Dead)) holder->SelectWeaponByName(grenadeWeapon);
+  if (holder && !grenadeWeapon.empty() && GrenadePressed() && !acts->IsActive(Activity::Dead))
+    holder->SelectWeaponByName(grenadeWeapon);
 }
 
 } // namespace sp::fps

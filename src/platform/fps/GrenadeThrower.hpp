@@ -14,7 +14,7 @@ public:
 
   GrenadeThrower();
 
-  float throwDelay = 0.3f;   // seconds of scaled time from the trigger to the release
+  float throwDelay = 0.3f; // seconds of scaled time from the trigger to the release
 
   void Shoot(GameObject& shooter) override;
   // The end of the wind-up (a delayed call).

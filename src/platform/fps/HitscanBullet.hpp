@@ -26,16 +26,16 @@ public:
   static constexpr const char* kHitConfirmedMessage = "HitConfirmed";
 
   float damage = 10.0f;
-  float range = 300.0f;                 // metres
+  float range = 300.0f; // metres
   std::string damageMessage = "Damage";
-  float hitForce = 2.0f;                // impulse along the ray into a hit body
-  int layerMask = -1;                   // layers the ray stops on (all by default)
-  std::vector<Handle<GameObject>> impactEffects;   // templates created at each hit
-  Handle<GameObject> sparkEffect;       // created on some hits as well
-  float sparkChance = 0.3f;             // 0..1
+  float hitForce = 2.0f;                         // impulse along the ray into a hit body
+  int layerMask = -1;                            // layers the ray stops on (all by default)
+  std::vector<Handle<GameObject>> impactEffects; // templates created at each hit
+  Handle<GameObject> sparkEffect;                // created on some hits as well
+  float sparkChance = 0.3f;                      // 0..1
   std::string impactSound;
-  float lifetime = 0.2f;                // seconds the bullet stays after a hit
-  Handle<GameObject> ignoreRoot;        // the shooter: the ray passes through it
+  float lifetime = 0.2f;         // seconds the bullet stays after a hit
+  Handle<GameObject> ignoreRoot; // the shooter: the ray passes through it
   // What the ray met (read after the bullet started; null on a miss).
   Handle<GameObject> hitObject;
 

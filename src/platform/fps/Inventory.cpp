@@ -88,7 +88,8 @@ void Inventory::RemoveBank(int bank) {
 }
 
 bool Inventory::IsRemoved(int bank) const {
-  return bank >= 0 && bank < static_cast<int>(weaponBanks.size()) && weaponBanks[static_cast<std::size_t>(bank)].removed;
+  return bank >= 0 && bank < static_cast<int>(weaponBanks.size()) &&
+         weaponBanks[static_cast<std::size_t>(bank)].removed;
 }
 
 int Inventory::AddReserveUnits(int bank, int units) {

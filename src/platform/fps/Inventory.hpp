@@ -16,11 +16,11 @@ inline constexpr int kUnlimited = -1;
 
 // Rounds in one weapon or a stock of one consumable.
 struct WeaponBank {
-  std::string itemType;      // empty for a bank that holds no item
+  std::string itemType; // empty for a bank that holds no item
   std::string displayName;
   int units = 0;
   int capacity = kUnlimited;
-  bool removed = false;      // taken out of the inventory; its weapon left the weapon list
+  bool removed = false; // taken out of the inventory; its weapon left the weapon list
   static void Reflect(RecordBuilder<WeaponBank>& b) {
     b.Field("itemType", &WeaponBank::itemType)
         .Field("displayName", &WeaponBank::displayName)
@@ -36,7 +36,9 @@ struct ReserveBank {
   int units = 0;
   int capacity = kUnlimited;
   static void Reflect(RecordBuilder<ReserveBank>& b) {
-    b.Field("ammoType", &ReserveBank::ammoType).Field("units", &ReserveBank::units).Field("capacity", &ReserveBank::capacity);
+    b.Field("ammoType", &ReserveBank::ammoType)
+        .Field("units", &ReserveBank::units)
+        .Field("capacity", &ReserveBank::capacity);
   }
 };
 

@@ -1,9 +1,8 @@
 #include "fps/RadiusExplosion.hpp"
 
 #include <algorithm>
-#include <unordered_set>
-
 #include <glm/geometric.hpp>
+#include <unordered_set>
 
 #include "audio/AudioSource.hpp"
 #include "core/Engine.hpp"
@@ -66,7 +65,8 @@ void RadiusExplosion::Explode() {
   if (world && radius > 0.0f) {
     // Hold handles, not the frame-only pointers: a receiver's death may remove colliders.
     std::vector<Handle<Collider>> found;
-    for (Collider* c : world->OverlapSphere(centre, radius, static_cast<std::uint32_t>(layerMask), false)) found.emplace_back(c);
+    for (Collider* c : world->OverlapSphere(centre, radius, static_cast<std::uint32_t>(layerMask), false))
+      found.emplace_back(c);
     std::unordered_set<const void*> pushed, hurt;
     for (auto& h : found) {
       Collider* c = h.Get();
@@ -75,12 +75,16 @@ void RadiusExplosion::Explode() {
       const glm::vec3 at = target.transform().TransformPoint(c->center);
       const float distance = glm::length(at - centre);
       if (cameraShake > 0.0f)
-        if (auto* look = target.GetComponentInParent<FirstPersonLook>()) look->AddShake(cameraShake * Falloff(distance));
+        if (auto* look = target.GetComponentInParent<FirstPersonLook>())
+          look->AddShake(cameraShake * Falloff(distance));
       if (blockedByCover && distance > 1e-3f) {
         auto block = world->Raycast(centre, (at - centre) / distance, distance, static_cast<std::uint32_t>(layerMask));
-        if (block && block->gameObject.Get() && !IsUnder(*block->gameObject.Get(), target.transform().root().gameObject())) continue;
+        if (block && block->gameObject.Get() &&
+            !IsUnder(*block->gameObject.Get(), target.transform().root().gameObject()))
+          continue;
       }
-      if (Rigidbody* body = c->attachedRigidbody(); body && !body->isKinematic && force != 0.0f && pushed.insert(body).second)
+      if (Rigidbody* body = c->attachedRigidbody();
+          body && !body->isKinematic && force != 0.0f && pushed.insert(body).second)
         body->AddExplosionForce(force, centre, radius, upwardsModifier, ForceMode::Impulse);
       const float amount = damage * Falloff(distance);
       if (amount <= 0.0f) continue;

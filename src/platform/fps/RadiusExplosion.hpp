@@ -21,11 +21,11 @@ public:
   static constexpr const char* kTypeName = "FpsRadiusExplosion";
   static void Reflect(TypeBuilder<RadiusExplosion>& t);
 
-  float radius = 5.0f;             // metres
-  float damage = 100.0f;           // at the centre
-  float force = 800.0f;            // explosion impulse at the centre
+  float radius = 5.0f;   // metres
+  float damage = 100.0f; // at the centre
+  float force = 800.0f;  // explosion impulse at the centre
   float upwardsModifier = 0.0f;
-  float cameraShake = 3.0f;        // degrees of camera shake at the centre for characters caught in it
+  float cameraShake = 3.0f; // degrees of camera shake at the centre for characters caught in it
   std::string damageMessage = "Damage";
   int layerMask = -1;
   // Only components with hit points are hurt; plain objects get no damage message.
@@ -33,12 +33,12 @@ public:
   // A target with something solid between it and the centre is spared.
   bool blockedByCover = false;
   bool explodeOnStart = true;
-  float lifetime = 3.0f;           // seconds before the explosion object goes; 0 keeps it
-  std::vector<Handle<GameObject>> effects;   // templates created at the centre
+  float lifetime = 3.0f;                   // seconds before the explosion object goes; 0 keeps it
+  std::vector<Handle<GameObject>> effects; // templates created at the centre
   std::string explosionSound;
-  float pitchMin = 0.9f;           // the sound's pitch is random in this range, times the time scale
+  float pitchMin = 0.9f; // the sound's pitch is random in this range, times the time scale
   float pitchMax = 1.1f;
-  int targetsHit = 0;              // receivers hurt by the last blast (the console and tests read it)
+  int targetsHit = 0; // receivers hurt by the last blast (the console and tests read it)
 
   // Go off now (once; later calls do nothing).
   void Explode();

@@ -44,7 +44,8 @@ void ThrownProjectile::Explode() {
   if (exploded_) return;
   exploded_ = true;
   GameObject* blast = nullptr;
-  if (GameObject* t = explosionTemplate.Get()) blast = &scene().Instantiate(*t, transform().position(), glm::quat(1, 0, 0, 0));
+  if (GameObject* t = explosionTemplate.Get())
+    blast = &scene().Instantiate(*t, transform().position(), glm::quat(1, 0, 0, 0));
   OnExploded(blast);
   scene().Destroy(gameObject());
 }

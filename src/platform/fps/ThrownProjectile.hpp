@@ -18,12 +18,12 @@ public:
   static constexpr const char* kTypeName = "FpsThrownProjectile";
   static void Reflect(TypeBuilder<ThrownProjectile>& t);
 
-  float fuseTime = 2.0f;            // seconds from the start to going off; 0 or less: no fuse
-  bool explodeOnContact = false;    // go off at the first contact
-  float armTime = 0.0f;             // contacts this soon after the start are ignored
-  float maxLifetime = 15.0f;        // goes off at the latest after this (a rocket that hit nothing)
+  float fuseTime = 2.0f;         // seconds from the start to going off; 0 or less: no fuse
+  bool explodeOnContact = false; // go off at the first contact
+  float armTime = 0.0f;          // contacts this soon after the start are ignored
+  float maxLifetime = 15.0f;     // goes off at the latest after this (a rocket that hit nothing)
   Handle<GameObject> explosionTemplate;
-  Handle<GameObject> ignoreRoot;    // the shooter: touching it never sets the projectile off
+  Handle<GameObject> ignoreRoot; // the shooter: touching it never sets the projectile off
 
   // Go off now (once).
   void Explode();

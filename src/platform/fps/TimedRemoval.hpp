@@ -10,7 +10,7 @@ public:
   static constexpr const char* kTypeName = "TimedRemoval";
   static void Reflect(sp::TypeBuilder<TimedRemoval>& t);
 
-  double After = 2.0;   // seconds of game time
+  double After = 2.0; // seconds of game time
 
   void Start() override;
 };

@@ -4,9 +4,8 @@
 // virtual move axes, so the motor walks by it just as by the keys. Letting go, or switching the
 // stick off, centres it. A knob image, when set, follows the thumb.
 
-#include <string>
-
 #include <glm/vec2.hpp>
+#include <string>
 
 #include "core/Component.hpp"
 #include "ui/DragHandler.hpp"
@@ -22,12 +21,12 @@ public:
   static constexpr const char* kTypeName = "FpsTouchStick";
   static void Reflect(TypeBuilder<TouchStick>& t);
 
-  float radiusPixels = 90.0f;   // thumb travel (window pixels) for a full deflection
-  float deadZone = 0.1f;        // deflections below this share read 0
+  float radiusPixels = 90.0f; // thumb travel (window pixels) for a full deflection
+  float deadZone = 0.1f;      // deflections below this share read 0
   std::string xAxis = "MoveX";
   std::string yAxis = "MoveY";
   Handle<ui::RectTransform> knob;
-  float knobTravel = 60.0f;     // canvas units the knob moves at full deflection
+  float knobTravel = 60.0f; // canvas units the knob moves at full deflection
 
   // The direction now (x right, y forward).
   [[nodiscard]] glm::vec2 Value() const { return value_; }

@@ -1,7 +1,6 @@
 #include "fps/Weapon.hpp"
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -70,8 +69,10 @@ GameObject* Weapon::Launch(GameObject& shooter, glm::vec3 direction) {
   }
   const glm::quat rotation = glm::quatLookAtLH(dir, std::abs(dir.y) > 0.999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0));
   GameObject& copy = scene().Instantiate(*source, MuzzleTransform().position(), rotation);
-  for (auto* bullet : copy.GetComponentsInChildren<HitscanBullet>(true)) bullet->ignoreRoot = Handle<GameObject>(&shooter);
-  for (auto* thrown : copy.GetComponentsInChildren<ThrownProjectile>(true)) thrown->ignoreRoot = Handle<GameObject>(&shooter);
+  for (auto* bullet : copy.GetComponentsInChildren<HitscanBullet>(true))
+    bullet->ignoreRoot = Handle<GameObject>(&shooter);
+  for (auto* thrown : copy.GetComponentsInChildren<ThrownProjectile>(true))
+    thrown->ignoreRoot = Handle<GameObject>(&shooter);
   if (launchSpeed > 0.0f)
     if (auto* body = copy.GetComponent<Rigidbody>()) body->SetVelocity(dir * launchSpeed);
   return &copy;

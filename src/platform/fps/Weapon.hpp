@@ -4,10 +4,9 @@
 // template instantiated at the muzzle, with a flash and a sound). The weapon holder on the
 // character decides when it fires; the weapon only makes the shot.
 
-#include <string>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "core/Component.hpp"
 
@@ -24,26 +23,26 @@ public:
   static void Reflect(TypeBuilder<Weapon>& t);
 
   std::string weaponName;
-  bool automatic = false;      // keeps firing while the trigger is held
-  float fireRate = 5.0f;       // shots per second at most, automatic or not
-  int pellets = 1;             // bullets per shot (a shotgun fires several)
-  float spread = 0.0f;         // degrees: each pellet leaves within this angle of the aim
-  float recoil = 0.0f;         // degrees the view kicks up per shot
-  float reloadTime = 1.5f;     // seconds of scaled time from the start of a reload to the refill
-  bool autoReload = true;      // pulling the trigger on an empty magazine starts a reload
-  int unitsPerShot = 1;        // units the shot takes from the weapon bank
-  int bank = 0;                // weapon bank of the inventory holding the loaded rounds
-  int reserveBank = -1;        // reserve bank refilling it on reload; -1 never reloads
-  Handle<GameObject> bulletTemplate;   // instantiated per pellet at the muzzle, facing the aim
-  float launchSpeed = 0.0f;    // above 0: the copy's body is given this speed along the aim
-  float launchUpAngle = 0.0f;  // degrees the launch is tilted up (thrown objects)
-  Handle<Transform> muzzle;    // where shots leave; the weapon's own transform when unset
-  Handle<GameObject> muzzleFlash;   // shown for muzzleFlashTime at each shot
+  bool automatic = false;            // keeps firing while the trigger is held
+  float fireRate = 5.0f;             // shots per second at most, automatic or not
+  int pellets = 1;                   // bullets per shot (a shotgun fires several)
+  float spread = 0.0f;               // degrees: each pellet leaves within this angle of the aim
+  float recoil = 0.0f;               // degrees the view kicks up per shot
+  float reloadTime = 1.5f;           // seconds of scaled time from the start of a reload to the refill
+  bool autoReload = true;            // pulling the trigger on an empty magazine starts a reload
+  int unitsPerShot = 1;              // units the shot takes from the weapon bank
+  int bank = 0;                      // weapon bank of the inventory holding the loaded rounds
+  int reserveBank = -1;              // reserve bank refilling it on reload; -1 never reloads
+  Handle<GameObject> bulletTemplate; // instantiated per pellet at the muzzle, facing the aim
+  float launchSpeed = 0.0f;          // above 0: the copy's body is given this speed along the aim
+  float launchUpAngle = 0.0f;        // degrees the launch is tilted up (thrown objects)
+  Handle<Transform> muzzle;          // where shots leave; the weapon's own transform when unset
+  Handle<GameObject> muzzleFlash;    // shown for muzzleFlashTime at each shot
   float muzzleFlashTime = 0.05f;
   std::string fireSound;
   std::string reloadSound;
   std::string emptySound;
-  float zoomFieldOfView = 0.0f;     // the camera's field of view while zoomed; 0 keeps the look's own
+  float zoomFieldOfView = 0.0f; // the camera's field of view while zoomed; 0 keeps the look's own
 
   // Make one shot: every pellet, the flash and the sound. `shooter` is the character's root,
   // which the bullets ignore.

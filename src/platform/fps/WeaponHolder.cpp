@@ -110,7 +110,8 @@ void WeaponHolder::BankRemoved(int bank) {
   }
   if (heldGone) Interrupt();
   // Keep the same weapon in hand when another one left; otherwise the one that took its place.
-  if (!heldGone && held) current = static_cast<int>(std::find(weapons.begin(), weapons.end(), Handle<Weapon>(held)) - weapons.begin());
+  if (!heldGone && held)
+    current = static_cast<int>(std::find(weapons.begin(), weapons.end(), Handle<Weapon>(held)) - weapons.begin());
   current = weapons.empty() ? -1 : std::clamp(current, 0, static_cast<int>(weapons.size()) - 1);
   Apply();
   if (heldGone) OnWeaponChanged();

@@ -1,10 +1,10 @@
 #include "input/InputBindings.hpp"
 
-#include <fstream>
-#include <system_error>
-
 #include <fmt/format.h>
+
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "core/DebugLog.hpp"
 #include "core/FileRead.hpp"
@@ -214,7 +214,8 @@ InputBindings InputBindings::LoadOrCreate(const std::filesystem::path& file) {
   }
   std::string text, error;
   if (ReadFileCapped(file, kMaxFileBytes, text, error) != FileReadResult::Ok) {
-    LogError("{}: cannot read the input bindings ({}); using the defaults", file.string(), error.empty() ? "gone" : error);
+    LogError("{}: cannot read the input bindings ({}); using the defaults", file.string(),
+             error.empty() ? "gone" : error);
     return Defaults();
   }
   auto parsed = FromJson(text);

@@ -19,24 +19,24 @@ namespace sp {
 struct AxisBinding {
   std::vector<InputSource> positive;
   std::vector<InputSource> negative;
-  std::vector<InputSource> analog;   // controller axes only
+  std::vector<InputSource> analog; // controller axes only
 };
 
 // How looking around and the controller feel.
 struct InputSettings {
-  float mouseSensitivity = 0.15f;  // degrees of look per mouse pixel
-  bool invertY = false;            // pushing up (mouse or stick) looks down
-  float stickLookRate = 180.0f;    // degrees per second at full stick deflection
-  float stickDeadZone = 0.2f;      // share of a stick's travel (radial) or a trigger's that reads as 0
-  float triggerThreshold = 0.5f;   // an axis bound to an action presses it from this deflection
+  float mouseSensitivity = 0.15f; // degrees of look per mouse pixel
+  bool invertY = false;           // pushing up (mouse or stick) looks down
+  float stickLookRate = 180.0f;   // degrees per second at full stick deflection
+  float stickDeadZone = 0.2f;     // share of a stick's travel (radial) or a trigger's that reads as 0
+  float triggerThreshold = 0.5f;  // an axis bound to an action presses it from this deflection
 };
 
 class InputBindings {
 public:
   // The actions the game reads, in the order of `actions`.
   static constexpr std::array<std::string_view, 16> kActions = {
-      "Fire",    "Zoom",       "Reload",  "Crouch",  "Run",     "NextWeapon", "Grenade", "HealthPack",
-      "Pause",   "Jump",       "PrevWeapon", "Weapon1", "Weapon2", "Weapon3", "Weapon4", "Weapon5"};
+      "Fire",  "Zoom", "Reload",     "Crouch",  "Run",     "NextWeapon", "Grenade", "HealthPack",
+      "Pause", "Jump", "PrevWeapon", "Weapon1", "Weapon2", "Weapon3",    "Weapon4", "Weapon5"};
   // The axes the game reads, in the order of `axes`: strafe right, move forward, look right, look up.
   static constexpr std::array<std::string_view, 4> kAxes = {"MoveX", "MoveY", "LookX", "LookY"};
   // The file name under the data folder.

@@ -1,9 +1,9 @@
 #include "input/InputSource.hpp"
 
 #include <SDL.h>
+#include <strings.h>
 
 #include <array>
-#include <strings.h>
 
 namespace sp {
 
@@ -69,22 +69,22 @@ std::optional<InputSource> ParseInputSource(std::string_view name) {
 
 std::string InputSourceName(const InputSource& source) {
   switch (source.device) {
-  case InputDevice::Key:
-    return std::string("key:") + SDL_GetScancodeName(static_cast<SDL_Scancode>(source.code));
-  case InputDevice::MouseButton:
-    for (const MouseName& m : kMouseNames)
-      if (m.button == source.code) return std::string("mouse:") + m.name;
-    return "mouse:?";
-  case InputDevice::Wheel:
-    return source.code > 0 ? "wheel:Up" : "wheel:Down";
-  case InputDevice::PadButton: {
-    const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(source.code));
-    return std::string("pad:") + (n ? n : "?");
-  }
-  case InputDevice::PadAxis: {
-    const char* n = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(source.code));
-    return std::string(source.negative ? "-pad:" : "pad:") + (n ? n : "?");
-  }
+    case InputDevice::Key:
+      return std::string("key:") + SDL_GetScancodeName(static_cast<SDL_Scancode>(source.code));
+    case InputDevice::MouseButton:
+      for (const MouseName& m : kMouseNames)
+        if (m.button == source.code) return std::string("mouse:") + m.name;
+      return "mouse:?";
+    case InputDevice::Wheel:
+      return source.code > 0 ? "wheel:Up" : "wheel:Down";
+    case InputDevice::PadButton: {
+      const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(source.code));
+      return std::string("pad:") + (n ? n : "?");
+    }
+    case InputDevice::PadAxis: {
+      const char* n = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(source.code));
+      return std::string(source.negative ? "-pad:" : "pad:") + (n ? n : "?");
+    }
   }
   return "?";
 }

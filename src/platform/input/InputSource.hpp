@@ -19,8 +19,8 @@ enum class InputDevice { Key, MouseButton, Wheel, PadButton, PadAxis };
 
 struct InputSource {
   InputDevice device = InputDevice::Key;
-  int code = 0;           // scancode, mouse button (1..5), wheel direction (+1 up, -1 down), controller button or axis
-  bool negative = false;  // controller axes only: the negative half, or an inverted analog axis
+  int code = 0;          // scancode, mouse button (1..5), wheel direction (+1 up, -1 down), controller button or axis
+  bool negative = false; // controller axes only: the negative half, or an inverted analog axis
 
   bool operator==(const InputSource&) const = default;
 };

@@ -12,17 +12,21 @@ namespace {
 constexpr float kAxisFullScale = 32767.0f;
 
 bool IsStickAxis(int axis) {
-  return axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY ||
-         axis == SDL_CONTROLLER_AXIS_RIGHTX || axis == SDL_CONTROLLER_AXIS_RIGHTY;
+  return axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTX ||
+         axis == SDL_CONTROLLER_AXIS_RIGHTY;
 }
 
 // The other axis of the same stick (x pairs with y).
 int PairedAxis(int axis) {
   switch (axis) {
-  case SDL_CONTROLLER_AXIS_LEFTX: return SDL_CONTROLLER_AXIS_LEFTY;
-  case SDL_CONTROLLER_AXIS_LEFTY: return SDL_CONTROLLER_AXIS_LEFTX;
-  case SDL_CONTROLLER_AXIS_RIGHTX: return SDL_CONTROLLER_AXIS_RIGHTY;
-  default: return SDL_CONTROLLER_AXIS_RIGHTX;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      return SDL_CONTROLLER_AXIS_LEFTY;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      return SDL_CONTROLLER_AXIS_LEFTX;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      return SDL_CONTROLLER_AXIS_RIGHTY;
+    default:
+      return SDL_CONTROLLER_AXIS_RIGHTX;
   }
 }
 
@@ -39,92 +43,93 @@ InputSystem::~InputSystem() { CloseGamepads(); }
 
 void InputSystem::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
-  case SDL_KEYDOWN:
-  case SDL_KEYUP: {
-    if (e.key.repeat) return;
-    const int code = e.key.keysym.scancode;
-    if (code <= SDL_SCANCODE_UNKNOWN || code >= SDL_NUM_SCANCODES) return;
-    keys_[static_cast<std::size_t>(code)] = e.type == SDL_KEYDOWN;
-    if (e.type == SDL_KEYDOWN) pendingSources_.push_back({InputDevice::Key, code, false});
-    Refresh();
-    return;
-  }
-  case SDL_MOUSEBUTTONDOWN:
-  case SDL_MOUSEBUTTONUP: {
-    if (FromTouch(e.button.which)) return;
-    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-    if (down && e.button.button >= 1 && e.button.button <= 5)
-      pendingSources_.push_back({InputDevice::MouseButton, e.button.button, false});
-    if (!mouseCaptured_) {
-      const glm::vec2 p = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-      Pointer(down ? PointerPhase::Down : PointerPhase::Up, p.x, p.y, kMousePointerId);
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) return;
+      const int code = e.key.keysym.scancode;
+      if (code <= SDL_SCANCODE_UNKNOWN || code >= SDL_NUM_SCANCODES) return;
+      keys_[static_cast<std::size_t>(code)] = e.type == SDL_KEYDOWN;
+      if (e.type == SDL_KEYDOWN) pendingSources_.push_back({InputDevice::Key, code, false});
+      Refresh();
       return;
     }
-    if (e.button.button < 1 || e.button.button > 32) return;
-    const std::uint32_t bit = 1u << (e.button.button - 1);
-    mouseButtons_ = down ? (mouseButtons_ | bit) : (mouseButtons_ & ~bit);
-    Refresh();
-    return;
-  }
-  case SDL_MOUSEMOTION: {
-    if (FromTouch(e.motion.which)) return;
-    if (mouseCaptured_) {
-      pendingMouse_ += glm::vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
-    } else {
-      const glm::vec2 p = ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-      Pointer(PointerPhase::Move, p.x, p.y, kMousePointerId);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (FromTouch(e.button.which)) return;
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (down && e.button.button >= 1 && e.button.button <= 5)
+        pendingSources_.push_back({InputDevice::MouseButton, e.button.button, false});
+      if (!mouseCaptured_) {
+        const glm::vec2 p = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        Pointer(down ? PointerPhase::Down : PointerPhase::Up, p.x, p.y, kMousePointerId);
+        return;
+      }
+      if (e.button.button < 1 || e.button.button > 32) return;
+      const std::uint32_t bit = 1u << (e.button.button - 1);
+      mouseButtons_ = down ? (mouseButtons_ | bit) : (mouseButtons_ & ~bit);
+      Refresh();
+      return;
     }
-    return;
-  }
-  case SDL_MOUSEWHEEL: {
-    if (FromTouch(e.wheel.which) || !mouseCaptured_) return;
-    int y = e.wheel.y;
-    if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
-    if (y == 0) return;
-    // A wheel notch is a press and release at once: it shows as pressed for one frame.
-    wheel_ = y > 0 ? 1 : -1;
-    Refresh();
-    wheel_ = 0;
-    Refresh();
-    return;
-  }
-  case SDL_FINGERDOWN:
-  case SDL_FINGERMOTION:
-  case SDL_FINGERUP: {
-    if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
-    if (e.type == SDL_FINGERDOWN) touchUsed_ = true;
-    const PointerPhase phase = e.type == SDL_FINGERDOWN   ? PointerPhase::Down
-                               : e.type == SDL_FINGERUP ? PointerPhase::Up
-                                                        : PointerPhase::Move;
-    Pointer(phase, e.tfinger.x * drawableSize_.x, e.tfinger.y * drawableSize_.y, e.tfinger.fingerId);
-    return;
-  }
-  case SDL_CONTROLLERDEVICEADDED:
-    OpenGamepad(e.cdevice.which);
-    return;
-  case SDL_CONTROLLERDEVICEREMOVED:
-    RemoveGamepad(e.cdevice.which);
-    return;
-  case SDL_CONTROLLERBUTTONDOWN:
-  case SDL_CONTROLLERBUTTONUP: {
-    if (e.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) return;
-    Pad& pad = pads_[e.cbutton.which];
-    const std::uint32_t bit = 1u << e.cbutton.button;
-    pad.buttons = e.type == SDL_CONTROLLERBUTTONDOWN ? (pad.buttons | bit) : (pad.buttons & ~bit);
-    if (e.type == SDL_CONTROLLERBUTTONDOWN) pendingSources_.push_back({InputDevice::PadButton, e.cbutton.button, false});
-    Refresh();
-    return;
-  }
-  case SDL_CONTROLLERAXISMOTION: {
-    if (e.caxis.axis >= SDL_CONTROLLER_AXIS_MAX) return;
-    Pad& pad = pads_[e.caxis.which];
-    pad.raw[e.caxis.axis] = std::clamp(static_cast<float>(e.caxis.value) / kAxisFullScale, -1.0f, 1.0f);
-    UpdateHalves(pad);
-    Refresh();
-    return;
-  }
-  default:
-    return;
+    case SDL_MOUSEMOTION: {
+      if (FromTouch(e.motion.which)) return;
+      if (mouseCaptured_) {
+        pendingMouse_ += glm::vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+      } else {
+        const glm::vec2 p = ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        Pointer(PointerPhase::Move, p.x, p.y, kMousePointerId);
+      }
+      return;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (FromTouch(e.wheel.which) || !mouseCaptured_) return;
+      int y = e.wheel.y;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+      if (y == 0) return;
+      // A wheel notch is a press and release at once: it shows as pressed for one frame.
+      wheel_ = y > 0 ? 1 : -1;
+      Refresh();
+      wheel_ = 0;
+      Refresh();
+      return;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+      if (e.type == SDL_FINGERDOWN) touchUsed_ = true;
+      const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                                 : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                          : PointerPhase::Move;
+      Pointer(phase, e.tfinger.x * drawableSize_.x, e.tfinger.y * drawableSize_.y, e.tfinger.fingerId);
+      return;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenGamepad(e.cdevice.which);
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      RemoveGamepad(e.cdevice.which);
+      return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      if (e.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) return;
+      Pad& pad = pads_[e.cbutton.which];
+      const std::uint32_t bit = 1u << e.cbutton.button;
+      pad.buttons = e.type == SDL_CONTROLLERBUTTONDOWN ? (pad.buttons | bit) : (pad.buttons & ~bit);
+      if (e.type == SDL_CONTROLLERBUTTONDOWN)
+        pendingSources_.push_back({InputDevice::PadButton, e.cbutton.button, false});
+      Refresh();
+      return;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      if (e.caxis.axis >= SDL_CONTROLLER_AXIS_MAX) return;
+      Pad& pad = pads_[e.caxis.which];
+      pad.raw[e.caxis.axis] = std::clamp(static_cast<float>(e.caxis.value) / kAxisFullScale, -1.0f, 1.0f);
+      UpdateHalves(pad);
+      Refresh();
+      return;
+    }
+    default:
+      return;
   }
 }
 
@@ -254,8 +259,10 @@ void InputSystem::BeginFrame(double dt) {
     const AxisBinding& b = bindings_.axes[i];
     float v = 0.0f;
     // Opposite keys held together cancel.
-    if (std::any_of(b.positive.begin(), b.positive.end(), [this](const InputSource& x) { return SourceDown(x); })) v += 1.0f;
-    if (std::any_of(b.negative.begin(), b.negative.end(), [this](const InputSource& x) { return SourceDown(x); })) v -= 1.0f;
+    if (std::any_of(b.positive.begin(), b.positive.end(), [this](const InputSource& x) { return SourceDown(x); }))
+      v += 1.0f;
+    if (std::any_of(b.negative.begin(), b.negative.end(), [this](const InputSource& x) { return SourceDown(x); }))
+      v -= 1.0f;
     for (const InputSource& x : b.analog) v += AnalogValue(x);
     v += virtualAxes_[i];
     axes_[i] = std::clamp(v, -1.0f, 1.0f);
@@ -277,7 +284,8 @@ void InputSystem::Input() {
 void InputSystem::Refresh() {
   for (std::size_t i = 0; i < actions_.size(); ++i) {
     const auto& sources = bindings_.actions[i];
-    const bool live = std::any_of(sources.begin(), sources.end(), [this](const InputSource& s) { return SourceDown(s); });
+    const bool live =
+        std::any_of(sources.begin(), sources.end(), [this](const InputSource& s) { return SourceDown(s); });
     ActionState& a = actions_[i];
     if (live == a.live) continue;
     (live ? a.pendingPressed : a.pendingReleased) = true;
@@ -287,20 +295,21 @@ void InputSystem::Refresh() {
 
 bool InputSystem::SourceDown(const InputSource& s) const {
   switch (s.device) {
-  case InputDevice::Key:
-    return s.code > 0 && s.code < SDL_NUM_SCANCODES && keys_[static_cast<std::size_t>(s.code)];
-  case InputDevice::MouseButton:
-    return s.code >= 1 && s.code <= 32 && (mouseButtons_ & (1u << (s.code - 1))) != 0;
-  case InputDevice::Wheel:
-    return wheel_ != 0 && wheel_ == s.code;
-  case InputDevice::PadButton:
-    if (s.code < 0 || s.code >= SDL_CONTROLLER_BUTTON_MAX) return false;
-    return std::any_of(pads_.begin(), pads_.end(), [&](const auto& p) { return (p.second.buttons & (1u << s.code)) != 0; });
-  case InputDevice::PadAxis:
-    if (s.code < 0 || s.code >= SDL_CONTROLLER_AXIS_MAX) return false;
-    return std::any_of(pads_.begin(), pads_.end(), [&](const auto& p) {
-      return p.second.halves[static_cast<std::size_t>(s.code)][s.negative ? 1 : 0];
-    });
+    case InputDevice::Key:
+      return s.code > 0 && s.code < SDL_NUM_SCANCODES && keys_[static_cast<std::size_t>(s.code)];
+    case InputDevice::MouseButton:
+      return s.code >= 1 && s.code <= 32 && (mouseButtons_ & (1u << (s.code - 1))) != 0;
+    case InputDevice::Wheel:
+      return wheel_ != 0 && wheel_ == s.code;
+    case InputDevice::PadButton:
+      if (s.code < 0 || s.code >= SDL_CONTROLLER_BUTTON_MAX) return false;
+      return std::any_of(pads_.begin(), pads_.end(),
+                         [&](const auto& p) { return (p.second.buttons & (1u << s.code)) != 0; });
+    case InputDevice::PadAxis:
+      if (s.code < 0 || s.code >= SDL_CONTROLLER_AXIS_MAX) return false;
+      return std::any_of(pads_.begin(), pads_.end(), [&](const auto& p) {
+        return p.second.halves[static_cast<std::size_t>(s.code)][s.negative ? 1 : 0];
+      });
   }
   return false;
 }

@@ -20,11 +20,10 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <map>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "core/EngineSystem.hpp"
 #include "input/InputBindings.hpp"
@@ -113,16 +112,16 @@ public:
 
 private:
   struct Pad {
-    SDL_GameController* controller = nullptr;  // null when we only hear its events
+    SDL_GameController* controller = nullptr; // null when we only hear its events
     std::uint32_t buttons = 0;
-    std::array<float, SDL_CONTROLLER_AXIS_MAX> raw{};                   // -1..1, triggers 0..1
-    std::array<std::array<bool, 2>, SDL_CONTROLLER_AXIS_MAX> halves{};  // digital [positive, negative]
+    std::array<float, SDL_CONTROLLER_AXIS_MAX> raw{};                  // -1..1, triggers 0..1
+    std::array<std::array<bool, 2>, SDL_CONTROLLER_AXIS_MAX> halves{}; // digital [positive, negative]
   };
   struct ActionState {
-    bool live = false;             // held right now
-    bool pendingPressed = false;   // went down since the last BeginFrame
-    bool pendingReleased = false;  // went up since the last BeginFrame
-    bool down = false, pressed = false, released = false;  // published
+    bool live = false;                                    // held right now
+    bool pendingPressed = false;                          // went down since the last BeginFrame
+    bool pendingReleased = false;                         // went up since the last BeginFrame
+    bool down = false, pressed = false, released = false; // published
   };
 
   void Refresh();
@@ -139,7 +138,7 @@ private:
   InputBindings bindings_;
   std::bitset<SDL_NUM_SCANCODES> keys_;
   std::uint32_t mouseButtons_ = 0;
-  int wheel_ = 0;  // +1 / -1 only while a wheel turn is being applied
+  int wheel_ = 0; // +1 / -1 only while a wheel turn is being applied
   std::map<SDL_JoystickID, Pad> pads_;
   std::array<ActionState, InputBindings::kActions.size()> actions_{};
   std::array<float, InputBindings::kAxes.size()> axes_{};
@@ -147,13 +146,13 @@ private:
   glm::vec2 pendingMouse_{0.0f};
   glm::vec2 look_{0.0f};
   bool mouseCaptured_ = false;
-  glm::vec2 pixelScale_{1.0f};     // drawable pixels per window point
+  glm::vec2 pixelScale_{1.0f}; // drawable pixels per window point
   glm::vec2 drawableSize_{1280.0f, 720.0f};
   std::function<void(const PointerEvent&)> sink_;
-  std::vector<InputSource> pendingSources_;  // since the last BeginFrame
-  std::vector<InputSource> pressedSources_;  // published
+  std::vector<InputSource> pendingSources_; // since the last BeginFrame
+  std::vector<InputSource> pressedSources_; // published
   std::deque<PointerEvent> queue_;
-  std::map<std::int64_t, glm::vec2> pointersDown_;  // UI pointers held down, at their last position
+  std::map<std::int64_t, glm::vec2> pointersDown_; // UI pointers held down, at their last position
   bool touchUsed_ = false;
 };
 

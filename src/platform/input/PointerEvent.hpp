@@ -14,8 +14,8 @@ inline constexpr std::int64_t kMousePointerId = -1;
 
 struct PointerEvent {
   PointerPhase phase = PointerPhase::Down;
-  float x = 0;                          // drawable pixels, left to right
-  float y = 0;                          // drawable pixels, top to bottom
+  float x = 0; // drawable pixels, left to right
+  float y = 0; // drawable pixels, top to bottom
   std::int64_t pointerId = kMousePointerId;
 };
 

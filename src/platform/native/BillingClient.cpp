@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "core/DebugLog.hpp"
@@ -21,9 +20,9 @@ std::atomic<std::uint64_t> gNextSerial{1};
 // The products the store offers when its settings file is missing or unusable.
 std::vector<StoreProduct> BuiltInCatalogue() {
   return {
-      {"cp_1", "3,000 Coins", "$3.99", true},     {"cp_2", "9,000 Coins", "$9.99", true},
-      {"cp_3", "50,000 Coins", "$19.99", true},   {"gp_1", "50 Gold", "$9.99", true},
-      {"gp_2", "300 Gold", "$19.99", true},       {"gp_3", "1,000 Gold", "$29.99", true},
+      {"cp_1", "3,000 Coins", "$3.99", true},       {"cp_2", "9,000 Coins", "$9.99", true},
+      {"cp_3", "50,000 Coins", "$19.99", true},     {"gp_1", "50 Gold", "$9.99", true},
+      {"gp_2", "300 Gold", "$19.99", true},         {"gp_3", "1,000 Gold", "$29.99", true},
       {"remove_ads", "Remove Ads", "$2.99", false},
   };
 }
@@ -71,7 +70,8 @@ void BillingClient::LoadSettings() {
   }
   try {
     const auto doc = nlohmann::json::parse(in);
-    if (const auto key = doc.find("storeKey"); key != doc.end() && key->is_string()) storeKey_ = key->get<std::string>();
+    if (const auto key = doc.find("storeKey"); key != doc.end() && key->is_string())
+      storeKey_ = key->get<std::string>();
     if (const auto name = doc.find("packageName"); name != doc.end() && name->is_string())
       packageName_ = name->get<std::string>();
     if (const auto products = doc.find("products"); products != doc.end() && products->is_array()) {
@@ -106,7 +106,9 @@ const StoreProduct* BillingClient::FindProduct(const std::string& productId) con
   return nullptr;
 }
 
-bool BillingClient::IsStaticTest(const std::string& productId) const { return productId.rfind("android.test.", 0) == 0; }
+bool BillingClient::IsStaticTest(const std::string& productId) const {
+  return productId.rfind("android.test.", 0) == 0;
+}
 
 bool BillingClient::Known(const std::string& productId) const { return FindProduct(productId) != nullptr; }
 
@@ -202,7 +204,8 @@ void BillingClient::Complete(const std::string& productId, PurchaseState state, 
 void BillingClient::Purchase(const std::string& productId) {
   sp::Log("billing: purchase of {} asked", productId);
   if (flow_) {
-    Answer(productId, kBillingDeveloperError, "Developer error: a purchase flow is already open", PurchaseState::Cancelled);
+    Answer(productId, kBillingDeveloperError, "Developer error: a purchase flow is already open",
+           PurchaseState::Cancelled);
     return;
   }
   if (!connected_) {
@@ -221,9 +224,12 @@ void BillingClient::Purchase(const std::string& productId) {
     Answer(productId, kBillingItemAlreadyOwned, "Item already owned", PurchaseState::Cancelled);
     return;
   }
-  if (productId == kTestPurchased) return Complete(productId, PurchaseState::Purchased, kBillingOk, "Purchase successful");
-  if (productId == kTestRefunded) return Complete(productId, PurchaseState::Refunded, kBillingError, "Error: the purchase was refunded");
-  if (productId == kTestCanceled) return Answer(productId, kBillingUserCancelled, "User cancelled", PurchaseState::Cancelled);
+  if (productId == kTestPurchased)
+    return Complete(productId, PurchaseState::Purchased, kBillingOk, "Purchase successful");
+  if (productId == kTestRefunded)
+    return Complete(productId, PurchaseState::Refunded, kBillingError, "Error: the purchase was refunded");
+  if (productId == kTestCanceled)
+    return Answer(productId, kBillingUserCancelled, "User cancelled", PurchaseState::Cancelled);
   flow_ = productId;
   flowFrame_ = Frame();
 }
@@ -235,15 +241,15 @@ void BillingClient::AnswerSheet(bool buy) {
 void BillingClient::EndFlow(PurchaseOutcome outcome) {
   const std::string productId = *std::exchange(flow_, std::nullopt);
   switch (outcome) {
-  case PurchaseOutcome::Success:
-    Complete(productId, PurchaseState::Purchased, kBillingOk, "Purchase successful");
-    break;
-  case PurchaseOutcome::Cancel:
-    Answer(productId, kBillingUserCancelled, "User cancelled", PurchaseState::Cancelled);
-    break;
-  case PurchaseOutcome::Fail:
-    Answer(productId, kBillingError, "Error: the payment was declined", PurchaseState::Cancelled);
-    break;
+    case PurchaseOutcome::Success:
+      Complete(productId, PurchaseState::Purchased, kBillingOk, "Purchase successful");
+      break;
+    case PurchaseOutcome::Cancel:
+      Answer(productId, kBillingUserCancelled, "User cancelled", PurchaseState::Cancelled);
+      break;
+    case PurchaseOutcome::Fail:
+      Answer(productId, kBillingError, "Error: the payment was declined", PurchaseState::Cancelled);
+      break;
   }
 }
 
@@ -293,7 +299,8 @@ GrantOutcome BillingClient::FinishPurchase(const std::string& orderId, const std
     return true;
   });
   if (outcome == GrantOutcome::Granted && !committed) outcome = GrantOutcome::Failed;
-  if (outcome == GrantOutcome::Failed) sp::LogError("billing: order {} could not be granted; it is delivered again later", orderId);
+  if (outcome == GrantOutcome::Failed)
+    sp::LogError("billing: order {} could not be granted; it is delivered again later", orderId);
   else if (outcome == GrantOutcome::Granted) sp::Log("billing: order {} granted", orderId);
   return outcome;
 }
@@ -331,7 +338,8 @@ void BillingClient::Raise(Event event, const BillingResult& result) {
   const auto copy = subscribers_;
   for (const auto& s : copy) {
     if (s.event != event) continue;
-    const bool live = std::any_of(subscribers_.begin(), subscribers_.end(), [&](const Subscriber& x) { return x.id == s.id; });
+    const bool live =
+        std::any_of(subscribers_.begin(), subscribers_.end(), [&](const Subscriber& x) { return x.id == s.id; });
     if (live) s.fn(result);
   }
 }

@@ -38,7 +38,8 @@ void BillingClient::SyncDrawing() {
     sheet_.Reset(root);
     sp::GameObject& sheet =
         OverlayCanvas::Panel(scene, "Sheet", *root, kBottom, kSheetSize, {0, kSheetSize.y / 2}, OverlayCanvas::kSheet);
-    sp::GameObject& bar = OverlayCanvas::Panel(scene, "Bar", sheet, {0.5f, 1.0f}, {kSheetSize.x, 56}, {0, -28}, kStoreBar);
+    sp::GameObject& bar =
+        OverlayCanvas::Panel(scene, "Bar", sheet, {0.5f, 1.0f}, {kSheetSize.x, 56}, {0, -28}, kStoreBar);
     OverlayCanvas::Label(scene, "Store", bar, "Store", 26, {0.0f, 0.5f}, {300, 50}, {180, 0}, OverlayCanvas::kOnAction,
                          true, sp::ui::TextAnchor::MiddleLeft);
     OverlayCanvas::Label(scene, "Product", sheet, "", 40, {0.5f, 1.0f}, {kSheetSize.x - 80, 60}, {0, -110},

@@ -16,7 +16,8 @@ double DeviceClock::EngineTime() {
 std::int64_t DeviceClock::Now() const {
   if (!set_) return PackedDate::SystemLocalNow();
   const double elapsed = EngineTime() - set_->engineTime;
-  const auto ticks = static_cast<std::int64_t>(std::llround(elapsed * static_cast<double>(PackedDate::kTicksPerSecond)));
+  const auto ticks =
+      static_cast<std::int64_t>(std::llround(elapsed * static_cast<double>(PackedDate::kTicksPerSecond)));
   return std::min(set_->ticks + ticks, PackedDate::kMaxTicks);
 }
 

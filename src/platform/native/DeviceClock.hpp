@@ -21,8 +21,8 @@ public:
 
 private:
   struct SetPoint {
-    std::int64_t ticks = 0;  // the local time set
-    double engineTime = 0;   // unscaled engine seconds when it was set
+    std::int64_t ticks = 0; // the local time set
+    double engineTime = 0;  // unscaled engine seconds when it was set
   };
   [[nodiscard]] static double EngineTime();
   std::optional<SetPoint> set_;

@@ -1,10 +1,9 @@
 #include "native/DeviceServices.hpp"
 
+#include <SDL.h>
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <array>

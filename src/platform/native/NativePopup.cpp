@@ -60,7 +60,8 @@ void NativePopup::SyncDrawing() {
     if (!up) return;
     root = &OverlayCanvas::ModalRoot(scene, kDialogObject, OverlayCanvas::kMessageBoxOrder);
     dialog_.Reset(root);
-    sp::GameObject& box = OverlayCanvas::Panel(scene, "Dialog", *root, kCentre, kDialogSize, {0, 0}, OverlayCanvas::kSheet);
+    sp::GameObject& box =
+        OverlayCanvas::Panel(scene, "Dialog", *root, kCentre, kDialogSize, {0, 0}, OverlayCanvas::kSheet);
     OverlayCanvas::Label(scene, "Title", box, "", kTitleSize, {0.5f, 1.0f}, {kDialogSize.x - 60, 56}, {0, -50},
                          OverlayCanvas::kInk, true, sp::ui::TextAnchor::MiddleLeft);
     OverlayCanvas::Label(scene, "Text", box, "", kTextSize, kCentre, {kDialogSize.x - 60, 110}, {0, 5},
@@ -70,8 +71,10 @@ void NativePopup::SyncDrawing() {
     drawnFor_.reset();
   }
   if (up && drawnFor_ != dismissed_) {
-    if (auto* title = root->transform().Find("Dialog/Title")) title->gameObject().GetComponent<sp::ui::Text>()->text = Current().title;
-    if (auto* text = root->transform().Find("Dialog/Text")) text->gameObject().GetComponent<sp::ui::Text>()->text = Current().text;
+    if (auto* title = root->transform().Find("Dialog/Title"))
+      title->gameObject().GetComponent<sp::ui::Text>()->text = Current().title;
+    if (auto* text = root->transform().Find("Dialog/Text"))
+      text->gameObject().GetComponent<sp::ui::Text>()->text = Current().text;
     drawnFor_ = dismissed_;
   }
   if (root->activeSelf() != up) root->SetActive(up);

@@ -62,8 +62,8 @@ private:
   std::deque<PopupRecord> waiting_;
   std::uint64_t shownCount_ = 0;
   sp::Handle<sp::GameObject> dialog_;
-  std::uint64_t dismissed_ = 0;            // boxes closed so far; names the one on screen
-  std::optional<std::uint64_t> drawnFor_;  // the box whose texts the dialog shows
+  std::uint64_t dismissed_ = 0;           // boxes closed so far; names the one on screen
+  std::optional<std::uint64_t> drawnFor_; // the box whose texts the dialog shows
 };
 
 } // namespace sp::native

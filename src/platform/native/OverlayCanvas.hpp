@@ -4,10 +4,9 @@
 // layers apart: sheets over ads, message boxes over everything.
 
 #include <functional>
-#include <string>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <string>
 
 #include "ui/TextLayout.hpp"
 

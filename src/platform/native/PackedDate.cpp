@@ -1,11 +1,11 @@
 #include "native/PackedDate.hpp"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-
-#include <fmt/format.h>
 
 namespace sp::native {
 
@@ -57,8 +57,8 @@ bool Digits(std::string_view text, std::size_t pos, std::size_t digits, int& out
 } // namespace
 
 std::int64_t PackedDate::Pack(std::int64_t ticks, DateKind kind) {
-  const std::uint64_t bits = (static_cast<std::uint64_t>(ticks) & kTicksMask) |
-                             (static_cast<std::uint64_t>(kind) << kKindShift);
+  const std::uint64_t bits =
+      (static_cast<std::uint64_t>(ticks) & kTicksMask) | (static_cast<std::uint64_t>(kind) << kKindShift);
   return static_cast<std::int64_t>(bits);
 }
 

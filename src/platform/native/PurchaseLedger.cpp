@@ -1,8 +1,8 @@
 #include "native/PurchaseLedger.hpp"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "core/DebugLog.hpp"
@@ -47,7 +47,9 @@ struct Statement {
   ~Statement() { sqlite3_finalize(s); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
-  void Text(int i, const std::string& v) const { sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT); }
+  void Text(int i, const std::string& v) const {
+    sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+  }
 };
 } // namespace
 

@@ -83,7 +83,8 @@ void ShareSheet::SyncDrawing() {
     if (!up) return;
     root = &OverlayCanvas::ModalRoot(scene, kSheetObject, OverlayCanvas::kSheetOrder);
     sheet_.Reset(root);
-    sp::GameObject& sheet = OverlayCanvas::Panel(scene, "Sheet", *root, kCentre, kSheetSize, {0, 0}, OverlayCanvas::kSheet);
+    sp::GameObject& sheet =
+        OverlayCanvas::Panel(scene, "Sheet", *root, kCentre, kSheetSize, {0, 0}, OverlayCanvas::kSheet);
     OverlayCanvas::Label(scene, "Headline", sheet, "", 34, {0.5f, 1.0f}, {kSheetSize.x - 60, 56}, {0, -45},
                          OverlayCanvas::kInk, true, sp::ui::TextAnchor::MiddleLeft);
     OverlayCanvas::Label(scene, "Subject", sheet, "", 28, {0.5f, 1.0f}, {kSheetSize.x - 60, 44}, {0, -110},

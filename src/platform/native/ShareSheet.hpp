@@ -65,8 +65,8 @@ private:
   bool headless_;
   std::deque<ShareRequest> history_;
   std::optional<ShareRequest> open_;
-  std::uint64_t opened_ = 0;                // requests opened so far; names the one on screen
-  std::optional<std::uint64_t> drawnFor_;   // the request whose texts the sheet shows
+  std::uint64_t opened_ = 0;              // requests opened so far; names the one on screen
+  std::optional<std::uint64_t> drawnFor_; // the request whose texts the sheet shows
   sp::Handle<sp::GameObject> sheet_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-
 #include <glm/common.hpp>
 
 namespace sp {
@@ -20,13 +19,12 @@ void NavGeometry::AddBox(glm::vec3 min, glm::vec3 max) {
   for (int i = 0; i < 8; ++i)
     vertices.push_back({(i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z});
   // Each face as two triangles wound outward.
-  static constexpr std::array<int, 36> kFaces = {
-      0, 4, 6, 0, 6, 2,   // -X
-      1, 3, 7, 1, 7, 5,   // +X
-      0, 1, 5, 0, 5, 4,   // -Y
-      2, 6, 7, 2, 7, 3,   // +Y
-      0, 2, 3, 0, 3, 1,   // -Z
-      4, 5, 7, 4, 7, 6};  // +Z
+  static constexpr std::array<int, 36> kFaces = {0, 4, 6, 0, 6, 2,  // -X
+                                                 1, 3, 7, 1, 7, 5,  // +X
+                                                 0, 1, 5, 0, 5, 4,  // -Y
+                                                 2, 6, 7, 2, 7, 3,  // +Y
+                                                 0, 2, 3, 0, 3, 1,  // -Z
+                                                 4, 5, 7, 4, 7, 6}; // +Z
   for (int f : kFaces) indices.push_back(base + f);
 }
 

@@ -3,9 +3,8 @@
 // the numbers that decide how the walkable surface is carved out of it. Both are plain data
 // so a bake can run on a worker thread without touching the scene.
 
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 namespace sp {
 
@@ -40,18 +39,18 @@ struct NavGeometry {
 
 // Bake settings. World units unless stated; defaults suit a soldier-sized agent.
 struct NavBuildSettings {
-  float cellSize = 0.3f;           // horizontal voxel size
-  float cellHeight = 0.2f;         // vertical voxel size
-  float agentHeight = 2.0f;        // clearance an agent needs under a ceiling
-  float agentRadius = 0.5f;        // the mesh keeps this far from walls
-  float agentMaxClimb = 0.9f;      // highest step an agent walks up
-  float agentMaxSlope = 45.0f;     // steepest walkable slope, degrees
-  float regionMinSize = 8.0f;      // islands smaller than this (cells, per side) are dropped
-  float regionMergeSize = 20.0f;   // regions smaller than this (cells, per side) are merged
-  float edgeMaxLength = 12.0f;     // longest polygon edge along walls
-  float edgeMaxError = 1.3f;       // how far a simplified wall may stray from the voxels, cells
-  float detailSampleDistance = 6.0f;   // height sampling step, in cells
-  float detailSampleMaxError = 1.0f;   // height error the detail mesh tolerates, in cell heights
+  float cellSize = 0.3f;             // horizontal voxel size
+  float cellHeight = 0.2f;           // vertical voxel size
+  float agentHeight = 2.0f;          // clearance an agent needs under a ceiling
+  float agentRadius = 0.5f;          // the mesh keeps this far from walls
+  float agentMaxClimb = 0.9f;        // highest step an agent walks up
+  float agentMaxSlope = 45.0f;       // steepest walkable slope, degrees
+  float regionMinSize = 8.0f;        // islands smaller than this (cells, per side) are dropped
+  float regionMergeSize = 20.0f;     // regions smaller than this (cells, per side) are merged
+  float edgeMaxLength = 12.0f;       // longest polygon edge along walls
+  float edgeMaxError = 1.3f;         // how far a simplified wall may stray from the voxels, cells
+  float detailSampleDistance = 6.0f; // height sampling step, in cells
+  float detailSampleMaxError = 1.0f; // height error the detail mesh tolerates, in cell heights
   // Tile edge in cells; 0 bakes the whole level as one tile (fine for small test levels).
   int tileSize = 64;
 };

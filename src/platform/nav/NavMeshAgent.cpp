@@ -30,9 +30,7 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
       radius(o.radius),
       height(o.height) {}
 
-NavigationSystem* NavMeshAgent::System() const {
-  return engine().System<NavigationSystem>();
-}
+NavigationSystem* NavMeshAgent::System() const { return engine().System<NavigationSystem>(); }
 
 void NavMeshAgent::OnEnable() {
   if (NavigationSystem* nav = System()) {

@@ -5,9 +5,8 @@
 // switching it on places it again where its object stands, snapped to the mesh.
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "core/Component.hpp"
 

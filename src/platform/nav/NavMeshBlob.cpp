@@ -1,18 +1,18 @@
 #include "nav/NavMeshBlob.hpp"
 
+#include <DetourNavMesh.h>
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <tuple>
 
-#include <DetourNavMesh.h>
-#include <fmt/format.h>
-
 namespace sp {
 
 namespace {
-constexpr std::uint32_t kMagic = 0x4D4E5053;  // "SPNM" little-endian
+constexpr std::uint32_t kMagic = 0x4D4E5053; // "SPNM" little-endian
 // magic, version, origin x3, tile width, tile depth, max tiles, max polys, tile count
 constexpr std::size_t kHeaderBytes = 4 * 10;
 
@@ -62,7 +62,7 @@ std::uint64_t Section(std::uint64_t elementBytes, int count) {
 // that overflows to infinity leaves its nearest-edge search without an edge, and it crashes).
 constexpr float kMaxCoordinate = 1e6f;
 
-bool Bounded(float v) { return std::abs(v) <= kMaxCoordinate; }   // false for NaN as well
+bool Bounded(float v) { return std::abs(v) <= kMaxCoordinate; } // false for NaN as well
 
 bool Finite(const float* v, int n) {
   for (int i = 0; i < n; ++i)
@@ -71,7 +71,8 @@ bool Finite(const float* v, int n) {
 }
 
 // A detail triangle flag with one of its three edges on the polygon's boundary.
-constexpr unsigned kAnyBoundaryEdge = DT_DETAIL_EDGE_BOUNDARY | (DT_DETAIL_EDGE_BOUNDARY << 2) | (DT_DETAIL_EDGE_BOUNDARY << 4);
+constexpr unsigned kAnyBoundaryEdge =
+    DT_DETAIL_EDGE_BOUNDARY | (DT_DETAIL_EDGE_BOUNDARY << 2) | (DT_DETAIL_EDGE_BOUNDARY << 4);
 
 // Reads one element of a section without assuming the bytes are aligned for it.
 template <class T>
@@ -90,9 +91,10 @@ bool NavMeshBlob::CheckTile(std::span<const std::uint8_t> tile, int maxPolysPerT
   if (tile.size() < sizeof(dtMeshHeader)) return fail("a tile is shorter than its header");
   dtMeshHeader h;
   std::memcpy(&h, tile.data(), sizeof h);
-  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return fail("a tile is not Detour data of this version");
-  if (std::abs(static_cast<long long>(h.x)) > kMaxTileCoordinate || std::abs(static_cast<long long>(h.y)) > kMaxTileCoordinate ||
-      h.layer < 0 || h.layer > kMaxTileCoordinate)
+  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION)
+    return fail("a tile is not Detour data of this version");
+  if (std::abs(static_cast<long long>(h.x)) > kMaxTileCoordinate ||
+      std::abs(static_cast<long long>(h.y)) > kMaxTileCoordinate || h.layer < 0 || h.layer > kMaxTileCoordinate)
     return fail("a tile lies outside the tile grid");
   if (h.polyCount <= 0 || h.polyCount > maxPolysPerTile || h.vertCount <= 0 || h.maxLinkCount <= 0 ||
       h.detailMeshCount < 0 || h.detailVertCount < 0 || h.detailTriCount < 0 || h.bvNodeCount < 0 ||
@@ -114,8 +116,10 @@ bool NavMeshBlob::CheckTile(std::span<const std::uint8_t> tile, int maxPolysPerT
   const std::uint64_t detailTris = Section(4, h.detailTriCount);
   const std::uint64_t bvNodes = Section(sizeof(dtBVNode), h.bvNodeCount);
   const std::uint64_t offMesh = Section(sizeof(dtOffMeshConnection), h.offMeshConCount);
-  const std::uint64_t total = header + verts + polys + links + detailMeshes + detailVerts + detailTris + bvNodes + offMesh;
-  if (total > tile.size()) return fail(fmt::format("a tile's header asks for {} bytes but the tile holds {}", total, tile.size()));
+  const std::uint64_t total =
+      header + verts + polys + links + detailMeshes + detailVerts + detailTris + bvNodes + offMesh;
+  if (total > tile.size())
+    return fail(fmt::format("a tile's header asks for {} bytes but the tile holds {}", total, tile.size()));
 
   const std::uint8_t* vertsAt = tile.data() + header;
   const std::uint8_t* polysAt = vertsAt + verts;
@@ -126,7 +130,8 @@ bool NavMeshBlob::CheckTile(std::span<const std::uint8_t> tile, int maxPolysPerT
   const std::uint8_t* offMeshAt = bvNodesAt + bvNodes;
 
   for (int i = 0; i < 3 * h.vertCount; ++i)
-    if (!Bounded(At<float>(vertsAt, static_cast<std::size_t>(i)))) return fail("a tile vertex is not finite or too far out");
+    if (!Bounded(At<float>(vertsAt, static_cast<std::size_t>(i))))
+      return fail("a tile vertex is not finite or too far out");
   for (int i = 0; i < 3 * h.detailVertCount; ++i)
     if (!Bounded(At<float>(detailVertsAt, static_cast<std::size_t>(i))))
       return fail("a tile detail vertex is not finite or too far out");
@@ -158,7 +163,8 @@ bool NavMeshBlob::CheckTile(std::span<const std::uint8_t> tile, int maxPolysPerT
     for (unsigned t = 0; t < d.triCount; ++t) {
       const std::uint8_t* tri = detailTrisAt + (static_cast<std::size_t>(d.triBase) + t) * 4;
       for (int k = 0; k < 3; ++k)
-        if (tri[k] >= p.vertCount + d.vertCount) return fail(fmt::format("tile polygon {} has a detail triangle past its corners", i));
+        if (tri[k] >= p.vertCount + d.vertCount)
+          return fail(fmt::format("tile polygon {} has a detail triangle past its corners", i));
       boundary = boundary || (tri[3] & kAnyBoundaryEdge) != 0;
     }
     if (!boundary) return fail(fmt::format("tile polygon {} has no detail triangle on its boundary", i));
@@ -189,8 +195,8 @@ std::optional<NavMeshBlob::View> NavMeshBlob::Unpack(std::span<const std::uint8_
   std::int32_t maxTiles = 0, maxPolys = 0;
   bool ok = Take(bytes, at, magic) && Take(bytes, at, version);
   for (float& o : view.params.origin) ok = ok && Take(bytes, at, o);
-  ok = ok && Take(bytes, at, view.params.tileWidth) && Take(bytes, at, view.params.tileDepth) && Take(bytes, at, maxTiles) &&
-       Take(bytes, at, maxPolys) && Take(bytes, at, count);
+  ok = ok && Take(bytes, at, view.params.tileWidth) && Take(bytes, at, view.params.tileDepth) &&
+       Take(bytes, at, maxTiles) && Take(bytes, at, maxPolys) && Take(bytes, at, count);
   if (!ok) return fail("the mesh is shorter than its header");
   if (magic != kMagic || version != kVersion) return fail("not a navigation mesh of this version");
   if (maxTiles <= 0 || maxTiles > kMaxTiles || maxPolys <= 0 || count > static_cast<std::uint32_t>(maxTiles))

@@ -36,7 +36,8 @@ public:
   };
 
   // Lay out the parameters and tiles as one byte string.
-  [[nodiscard]] static std::vector<std::uint8_t> Pack(const Params& params, const std::vector<std::vector<std::uint8_t>>& tiles);
+  [[nodiscard]] static std::vector<std::uint8_t> Pack(const Params& params,
+                                                      const std::vector<std::vector<std::uint8_t>>& tiles);
   // Read a byte string back; nullopt when it is truncated or not a navigation mesh. Every
   // tile's Detour data is checked against its own header (counts, sizes, indexes, numbers)
   // so what Detour is later given never reads outside its tile; `reason` says what failed.

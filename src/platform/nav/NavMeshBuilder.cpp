@@ -1,20 +1,19 @@
 #include "nav/NavMeshBuilder.hpp"
 
-#include <Recast.h>
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <glm/common.hpp>
 #include <memory>
 #include <mutex>
 #include <thread>
-
-#include <fmt/format.h>
-#include <glm/common.hpp>
 
 #include "nav/NavMeshBlob.hpp"
 
@@ -30,11 +29,21 @@ constexpr unsigned kMaxThreads = 8;
 // Extra cells around each tile so walls just outside it still erode the edge correctly.
 constexpr int kExtraBorderCells = 3;
 
-struct HeightfieldFree { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
-struct CompactFree { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
-struct ContourFree { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
-struct PolyMeshFree { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
-struct DetailFree { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+struct HeightfieldFree {
+  void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactFree {
+  void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContourFree {
+  void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyMeshFree {
+  void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailFree {
+  void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
 
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -113,7 +122,8 @@ std::string BuildTile(const Plan& plan, int tx, int tz, std::vector<std::uint8_t
   if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return where("regions");
 
   std::unique_ptr<rcContourSet, ContourFree> cset(rcAllocContourSet());
-  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return where("contours");
+  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+    return where("contours");
   if (cset->nconts == 0) return {};
   std::unique_ptr<rcPolyMesh, PolyMeshFree> pmesh(rcAllocPolyMesh());
   if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return where("polygons");
@@ -178,7 +188,8 @@ std::string NavMeshBuilder::Validate(const NavGeometry& geometry, const NavBuild
       return fmt::format("triangle {} names vertex {}, but there are only {} vertices", i / 3, v, count);
   }
   for (std::size_t i = 0; i < geometry.solids.size(); ++i)
-    if (!Finite(geometry.solids[i].min) || !Finite(geometry.solids[i].max)) return fmt::format("solid {} is not finite", i);
+    if (!Finite(geometry.solids[i].min) || !Finite(geometry.solids[i].max))
+      return fmt::format("solid {} is not finite", i);
   if (!(s.cellSize > 0) || !(s.cellHeight > 0)) return "cell size and cell height must be above 0";
   if (!(s.agentHeight > 0) || !(s.agentRadius >= 0) || !(s.agentMaxClimb >= 0))
     return "agent height must be above 0, radius and climb 0 or more";
@@ -252,12 +263,18 @@ NavBuildResult NavMeshBuilder::Build(const NavGeometry& geometry, const NavBuild
   const int triCount = static_cast<int>(geometry.indices.size() / 3);
   for (int t = 0; t < triCount; ++t) {
     const glm::vec3& a = geometry.vertices[static_cast<std::size_t>(geometry.indices[static_cast<std::size_t>(t) * 3])];
-    const glm::vec3& b = geometry.vertices[static_cast<std::size_t>(geometry.indices[static_cast<std::size_t>(t) * 3 + 1])];
-    const glm::vec3& c = geometry.vertices[static_cast<std::size_t>(geometry.indices[static_cast<std::size_t>(t) * 3 + 2])];
+    const glm::vec3& b =
+        geometry.vertices[static_cast<std::size_t>(geometry.indices[static_cast<std::size_t>(t) * 3 + 1])];
+    const glm::vec3& c =
+        geometry.vertices[static_cast<std::size_t>(geometry.indices[static_cast<std::size_t>(t) * 3 + 2])];
     const glm::vec3 lo = glm::min(a, glm::min(b, c)), hi = glm::max(a, glm::max(b, c));
-    const auto tileOf = [&](float v, float origin) { return static_cast<int>(std::floor((v - origin) / plan.tileWorld)); };
-    const int x0 = std::max(0, tileOf(lo.x - pad, plan.bmin.x)), x1 = std::min(plan.tilesX - 1, tileOf(hi.x + pad, plan.bmin.x));
-    const int z0 = std::max(0, tileOf(lo.z - pad, plan.bmin.z)), z1 = std::min(plan.tilesZ - 1, tileOf(hi.z + pad, plan.bmin.z));
+    const auto tileOf = [&](float v, float origin) {
+      return static_cast<int>(std::floor((v - origin) / plan.tileWorld));
+    };
+    const int x0 = std::max(0, tileOf(lo.x - pad, plan.bmin.x)),
+              x1 = std::min(plan.tilesX - 1, tileOf(hi.x + pad, plan.bmin.x));
+    const int z0 = std::max(0, tileOf(lo.z - pad, plan.bmin.z)),
+              z1 = std::min(plan.tilesZ - 1, tileOf(hi.z + pad, plan.bmin.z));
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) plan.trianglesOfTile[static_cast<std::size_t>(z * plan.tilesX + x)].push_back(t);
   }
@@ -275,7 +292,8 @@ NavBuildResult NavMeshBuilder::Build(const NavGeometry& geometry, const NavBuild
     for (int i = next++; i < total && !failed; i = next++) {
       std::string err;
       try {
-        err = BuildTile(plan, i % plan.tilesX, i / plan.tilesX, tiles[static_cast<std::size_t>(i)], polys[static_cast<std::size_t>(i)]);
+        err = BuildTile(plan, i % plan.tilesX, i / plan.tilesX, tiles[static_cast<std::size_t>(i)],
+                        polys[static_cast<std::size_t>(i)]);
       } catch (const std::exception& e) {
         err = fmt::format("tile {},{}: {}", i % plan.tilesX, i / plan.tilesX, e.what());
       }
@@ -285,7 +303,8 @@ NavBuildResult NavMeshBuilder::Build(const NavGeometry& geometry, const NavBuild
       changed.notify_one();
     }
   };
-  unsigned want = threads > 0 ? static_cast<unsigned>(threads) : std::min(kMaxThreads, std::max(1u, std::thread::hardware_concurrency()));
+  unsigned want = threads > 0 ? static_cast<unsigned>(threads)
+                              : std::min(kMaxThreads, std::max(1u, std::thread::hardware_concurrency()));
   want = std::min(want, static_cast<unsigned>(total));
   std::vector<std::thread> pool;
   for (unsigned i = 0; i < want; ++i) pool.emplace_back(work);

@@ -16,9 +16,9 @@ namespace sp {
 struct NavBuildResult {
   std::vector<std::uint8_t> data;
   std::string error;
-  int tileCount = 0;    // tiles with walkable ground
-  int polyCount = 0;    // polygons over all tiles
-  bool fromCache = false;   // read from the cache instead of baked
+  int tileCount = 0;      // tiles with walkable ground
+  int polyCount = 0;      // polygons over all tiles
+  bool fromCache = false; // read from the cache instead of baked
   [[nodiscard]] bool ok() const { return error.empty(); }
 };
 

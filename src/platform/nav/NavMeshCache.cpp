@@ -1,11 +1,11 @@
 #include "nav/NavMeshCache.hpp"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <thread>
-
-#include <fmt/format.h>
 
 #include "core/DebugLog.hpp"
 #include "core/FileRead.hpp"
@@ -14,7 +14,7 @@
 namespace sp {
 
 namespace {
-constexpr std::uint32_t kMagic = 0x434E5053;  // "SPNC" little-endian
+constexpr std::uint32_t kMagic = 0x434E5053; // "SPNC" little-endian
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 // A baked level is a few megabytes at most; a larger file is not one of ours.
 constexpr std::size_t kMaxFileBytes = 256 * 1024 * 1024;
@@ -69,8 +69,9 @@ std::uint64_t NavMeshCache::Key(const NavGeometry& geometry, const NavBuildSetti
   glm::vec3 bmin, bmax;
   geometry.Bounds(bmin, bmax);
   for (float f : {bmin.x, bmin.y, bmin.z, bmax.x, bmax.y, bmax.z}) h = HashValue(h, f);
-  for (float f : {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.agentMaxSlope, s.regionMinSize,
-                  s.regionMergeSize, s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance, s.detailSampleMaxError})
+  for (float f :
+       {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.agentMaxSlope, s.regionMinSize,
+        s.regionMergeSize, s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance, s.detailSampleMaxError})
     h = HashValue(h, f);
   h = HashValue(h, s.tileSize);
   return h;
@@ -104,7 +105,8 @@ bool NavMeshCache::Read(std::uint64_t key, std::vector<std::uint8_t>& out, std::
   if (magic != kMagic) reason = "is not a navigation-mesh cache file";
   else if (version != kFileVersion) reason = fmt::format("has format version {}, expected {}", version, kFileVersion);
   else if (fileKey != key) reason = "holds the mesh of another level";
-  else if (size != bytes.size() - kHeaderBytes) reason = fmt::format("says {} bytes but holds {}", size, bytes.size() - kHeaderBytes);
+  else if (size != bytes.size() - kHeaderBytes)
+    reason = fmt::format("says {} bytes but holds {}", size, bytes.size() - kHeaderBytes);
   else if (Hash({bytes.data() + kHeaderBytes, bytes.size() - kHeaderBytes}) != checksum) reason = "fails its checksum";
   else if (std::string why; !NavMeshBlob::Unpack({bytes.data() + kHeaderBytes, bytes.size() - kHeaderBytes}, &why))
     reason = "holds no valid mesh: " + why;
@@ -176,7 +178,8 @@ NavBuildResult NavMeshCache::GetOrBuild(const NavGeometry& geometry, const NavBu
   Log("navmesh: baked {} tiles, {} polygons in {:.0f} ms", result.tileCount, result.polyCount, ms);
   if (!folder_.empty())
     if (std::string err = Write(key, result.data); !err.empty())
-      LogWarning("navmesh: could not write cache file {} ({}); the mesh is used without caching", PathFor(key).string(), err);
+      LogWarning("navmesh: could not write cache file {} ({}); the mesh is used without caching", PathFor(key).string(),
+                 err);
   return result;
 }
 

@@ -6,10 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 #include "core/DebugLog.hpp"
 #include "core/GameObject.hpp"
@@ -41,7 +40,7 @@ constexpr float kSameDestination = 0.01f;
 // avoidance keeps agents a little off the mesh's edges, so a goal right on an edge is never
 // quite reached.
 constexpr float kStallTime = 0.25f;
-constexpr float kStallSpeed = 0.1f;  // units/s of progress below which it counts as stuck
+constexpr float kStallSpeed = 0.1f; // units/s of progress below which it counts as stuck
 // Below this speed (units/s) an agent keeps its facing.
 constexpr float kMinTurnSpeed = 0.05f;
 // Obstacle-avoidance preset the agents use (index into the crowd's table set up below).
@@ -63,7 +62,8 @@ float WrapAngle(float a) {
 } // namespace
 
 NavigationSystem::NavigationSystem()
-    : pathBuffer_(static_cast<std::size_t>(kMaxPathPolys)), straightBuffer_(static_cast<std::size_t>(kMaxPathPolys) * 3) {}
+    : pathBuffer_(static_cast<std::size_t>(kMaxPathPolys)),
+      straightBuffer_(static_cast<std::size_t>(kMaxPathPolys) * 3) {}
 
 NavigationSystem::~NavigationSystem() {
   // The crowd and the query point into the mesh, so they go first.
@@ -72,7 +72,8 @@ NavigationSystem::~NavigationSystem() {
   mesh_.reset();
 }
 
-std::vector<std::uint8_t> NavigationSystem::PrepareNavMesh(const NavGeometry& geometry, const NavBuildSettings& settings,
+std::vector<std::uint8_t> NavigationSystem::PrepareNavMesh(const NavGeometry& geometry,
+                                                           const NavBuildSettings& settings,
                                                            const std::filesystem::path& cacheDir,
                                                            const std::function<void(float)>& progress) {
   NavMeshCache cache(cacheDir);
@@ -120,7 +121,8 @@ bool NavigationSystem::SetNavMesh(std::span<const std::uint8_t> blob) {
   }
   RebuildCrowd(capacity_, maxRadius_);
   for (const auto& h : std::vector<Handle<NavMeshAgent>>(members_))
-    if (NavMeshAgent* agent = h.Get(); agent && agent->crowdIndex_ < 0) Place(*agent, agent->transform().position(), true);
+    if (NavMeshAgent* agent = h.Get(); agent && agent->crowdIndex_ < 0)
+      Place(*agent, agent->transform().position(), true);
   return true;
 }
 
@@ -196,7 +198,8 @@ std::vector<glm::vec3> NavigationSystem::PathCorners(glm::vec3 from, glm::vec3 t
 }
 
 int NavigationSystem::PlacedAgentCount() const {
-  return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const auto& h) { return h.Get() != nullptr; }));
+  return static_cast<int>(
+      std::count_if(slots_.begin(), slots_.end(), [](const auto& h) { return h.Get() != nullptr; }));
 }
 
 float NavigationSystem::StraightLength(const float* start, const float* end, const dtPolyRef* path, int count) {
@@ -225,7 +228,8 @@ float NavigationSystem::CorridorLength(const NavMeshAgent& agent) {
   const int count = ag->corridor.getPathCount();
   const NavMeshAgent& a = agent;
   // The crowd restarts an agent's replan clock whenever it plans the corridor again.
-  const double drift = std::abs(static_cast<double>(ag->targetReplanTime - a.cornersReplanTime_) - (crowdClock_ - a.cornersClock_));
+  const double drift =
+      std::abs(static_cast<double>(ag->targetReplanTime - a.cornersReplanTime_) - (crowdClock_ - a.cornersClock_));
   const bool sameCorridor = !a.corners_.empty() && a.cornersTarget_ == glm::vec3(target[0], target[1], target[2]) &&
                             drift < kClockTolerance * (1.0 + crowdClock_ - a.cornersClock_);
   // The first corner the crowd steered to this frame is usually one of them already.
@@ -240,7 +244,8 @@ float NavigationSystem::CorridorLength(const NavMeshAgent& agent) {
     return false;
   };
   float tail = 0.0f;
-  if (sameCorridor && ag->ncorners > 0 && keptTail(ag->cornerVerts, tail)) return Distance(ag->npos, ag->cornerVerts) + tail;
+  if (sameCorridor && ag->ncorners > 0 && keptTail(ag->cornerVerts, tail))
+    return Distance(ag->npos, ag->cornerVerts) + tail;
   if (sameCorridor) {
     float probe[kProbeCorners * 3];
     int n = 0;
@@ -259,7 +264,9 @@ float NavigationSystem::CorridorLength(const NavMeshAgent& agent) {
   a.corners_.assign(straightBuffer_.begin(), straightBuffer_.begin() + static_cast<std::ptrdiff_t>(n) * 3);
   a.tails_.assign(static_cast<std::size_t>(n), 0.0f);
   for (int i = n - 2; i >= 0; --i)
-    a.tails_[static_cast<std::size_t>(i)] = a.tails_[static_cast<std::size_t>(i) + 1] + Distance(&a.corners_[static_cast<std::size_t>(i) * 3], &a.corners_[static_cast<std::size_t>(i + 1) * 3]);
+    a.tails_[static_cast<std::size_t>(i)] =
+        a.tails_[static_cast<std::size_t>(i) + 1] +
+        Distance(&a.corners_[static_cast<std::size_t>(i) * 3], &a.corners_[static_cast<std::size_t>(i + 1) * 3]);
   a.cornersTarget_ = glm::vec3(target[0], target[1], target[2]);
   a.cornersReplanTime_ = ag->targetReplanTime;
   a.cornersClock_ = crowdClock_;
@@ -289,8 +296,8 @@ dtCrowdAgentParams NavigationSystem::ParamsOf(const NavMeshAgent& agent) const {
   p.collisionQueryRange = p.radius * kCollisionRangeRadii;
   p.pathOptimizationRange = p.radius * kOptimizeRangeRadii;
   p.separationWeight = kSeparationWeight;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
-                  DT_CROWD_SEPARATION;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
   p.obstacleAvoidanceType = kAvoidanceQuality;
   p.queryFilterType = 0;
   return p;
@@ -316,8 +323,10 @@ void NavigationSystem::RebuildCrowd(int capacity, float maxRadius) {
   }
   // Avoidance presets from coarse to fine: velocity bias, then divisions, rings and depth of
   // the adaptive sampling.
-  const struct { float bias; unsigned char divs, rings, depth; } kPresets[] = {
-      {0.5f, 5, 2, 1}, {0.5f, 5, 2, 2}, {0.5f, 7, 2, 3}, {0.5f, 7, 3, 3}};
+  const struct {
+    float bias;
+    unsigned char divs, rings, depth;
+  } kPresets[] = {{0.5f, 5, 2, 1}, {0.5f, 5, 2, 2}, {0.5f, 7, 2, 3}, {0.5f, 7, 3, 3}};
   for (int i = 0; i < 4; ++i) {
     dtObstacleAvoidanceParams p = *crowd_->getObstacleAvoidanceParams(i);
     p.velBias = kPresets[i].bias;
@@ -338,7 +347,8 @@ bool NavigationSystem::Place(NavMeshAgent& agent, glm::vec3 pos, bool logFailure
   glm::vec3 snapped;
   if (!Snap(pos, kPlaceDistance, ref, snapped)) {
     if (logFailure)
-      LogWarning("navmesh: the agent on {} stands too far from the navigation mesh to be placed", agent.gameObject().name());
+      LogWarning("navmesh: the agent on {} stands too far from the navigation mesh to be placed",
+                 agent.gameObject().name());
     return false;
   }
   if (agent.radius > maxRadius_) RebuildCrowd(capacity_, agent.radius);
@@ -368,7 +378,8 @@ void NavigationSystem::Unplace(NavMeshAgent& agent) {
   agent.corners_.clear();
   if (agent.crowdIndex_ < 0) return;
   if (crowd_) crowd_->removeAgent(agent.crowdIndex_);
-  if (static_cast<std::size_t>(agent.crowdIndex_) < slots_.size()) slots_[static_cast<std::size_t>(agent.crowdIndex_)] = {};
+  if (static_cast<std::size_t>(agent.crowdIndex_) < slots_.size())
+    slots_[static_cast<std::size_t>(agent.crowdIndex_)] = {};
   agent.crowdIndex_ = -1;
 }
 
@@ -549,7 +560,8 @@ void NavigationSystem::AfterMove(NavMeshAgent& agent, float dt) {
     agent.arrived_ = true;
     agent.stalled_ = 0.0f;
     crowd_->resetMoveTarget(agent.crowdIndex_);
-  } else if (!CorridorComplete(agent) && remaining > threshold && Distance(ag->npos, ag->corridor.getTarget()) <= threshold) {
+  } else if (!CorridorComplete(agent) && remaining > threshold &&
+             Distance(ag->npos, ag->corridor.getTarget()) <= threshold) {
     RequestMove(agent);
   }
 }

@@ -4,18 +4,17 @@
 // loads (PrepareNavMesh from SceneBuilder::Prepare) and installed on the main thread from
 // SceneBuilder::Build (SetNavMesh). Agents move once per frame in Animate, after LateUpdate.
 
-#include <cstdint>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <span>
-#include <vector>
-
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <glm/vec3.hpp>
+#include <memory>
+#include <span>
+#include <vector>
 
 #include "core/EngineSystem.hpp"
 #include "core/Handle.hpp"
@@ -46,7 +45,8 @@ public:
 
   // For scene builders, on the loading thread: the baked mesh for the geometry, from the
   // cache under cacheDir when it holds it. Empty (and logged) when the geometry cannot bake.
-  [[nodiscard]] static std::vector<std::uint8_t> PrepareNavMesh(const NavGeometry& geometry, const NavBuildSettings& settings,
+  [[nodiscard]] static std::vector<std::uint8_t> PrepareNavMesh(const NavGeometry& geometry,
+                                                                const NavBuildSettings& settings,
                                                                 const std::filesystem::path& cacheDir,
                                                                 const std::function<void(float)>& progress = {});
 

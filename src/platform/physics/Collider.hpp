@@ -4,10 +4,9 @@
 // own transform. It joins the physics world while enabled on an active object.
 
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "core/Component.hpp"
 
@@ -20,7 +19,7 @@ struct ColliderEntry;
 // Triangles of a mesh collider; every index is checked against the vertices when it is set.
 struct MeshData {
   std::vector<glm::vec3> vertices;
-  std::vector<std::uint32_t> indices;   // three per triangle
+  std::vector<std::uint32_t> indices; // three per triangle
 };
 
 // The kinds of shape a collider can have.
@@ -29,10 +28,10 @@ enum class ShapeKind { Box, Sphere, Capsule, Mesh };
 // Everything that decides a collider's shape; the world rebuilds the shape when it changes.
 struct ShapeDesc {
   ShapeKind kind = ShapeKind::Box;
-  glm::vec3 center{0.0f};   // in the object's local space, before its scale
+  glm::vec3 center{0.0f}; // in the object's local space, before its scale
   // Box: full size. Sphere: x is the radius. Capsule: x radius, y full height, z axis (0 X, 1 Y, 2 Z).
   glm::vec3 size{1.0f};
-  std::shared_ptr<const MeshData> mesh;   // Mesh only
+  std::shared_ptr<const MeshData> mesh; // Mesh only
   friend bool operator==(const ShapeDesc&, const ShapeDesc&) = default;
 };
 

@@ -13,7 +13,9 @@ namespace {
 // Manifold points closer than this count as touching; Bullet keeps points a little apart too.
 constexpr float kTouchDistance = 0.01f;
 
-Handle<Rigidbody> BodyHandle(const ColliderEntry& e) { return e.body ? Handle<Rigidbody>(e.body->body) : Handle<Rigidbody>(); }
+Handle<Rigidbody> BodyHandle(const ColliderEntry& e) {
+  return e.body ? Handle<Rigidbody>(e.body->body) : Handle<Rigidbody>();
+}
 
 // Components that hear about a collider's contacts: its object's, then its body object's.
 void Receivers(const Collider& self, std::vector<Handle<Component>>& out) {
@@ -89,9 +91,8 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
     }
   }
   // One entry per pair, its deepest point first.
-  std::sort(current_.begin(), current_.end(), [](const Touch& x, const Touch& y) {
-    return x.key != y.key ? x.key < y.key : x.distance < y.distance;
-  });
+  std::sort(current_.begin(), current_.end(),
+            [](const Touch& x, const Touch& y) { return x.key != y.key ? x.key < y.key : x.distance < y.distance; });
   next_.clear();
   for (std::size_t i = 0; i < current_.size(); ++i) {
     const Touch& t = current_[i];

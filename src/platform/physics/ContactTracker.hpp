@@ -5,9 +5,8 @@
 // destroy anything.
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "core/Handle.hpp"
 

@@ -1,9 +1,8 @@
 // PhysicsWorld's queries: ray casts and sphere overlaps.
 #include <algorithm>
 #include <cmath>
-#include <utility>
-
 #include <glm/geometric.hpp>
+#include <utility>
 
 #include "core/GameObject.hpp"
 #include "physics/PhysicsEntries.hpp"
@@ -40,7 +39,8 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     ColliderEntry* e = ColliderAt(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
     if (!e || !Accepts(*e, mask_, triggers_)) return m_closestHitFraction;
-    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (all_) {
       hits.push_back({e, r.m_hitFraction, n});
       m_collisionObject = r.m_collisionObject;
@@ -55,21 +55,23 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
   }
   std::uint32_t mask_;
   bool triggers_, all_;
-  std::vector<RayHitRecord> hits;   // every hit (all), unsorted
-  RayHitRecord nearest;              // the nearest hit (not all); entry null without one
+  std::vector<RayHitRecord> hits; // every hit (all), unsorted
+  RayHitRecord nearest;           // the nearest hit (not all); entry null without one
 };
 
 // Collects every collider touching a probe object.
 struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
-  OverlapCollector(const btCollisionObject& probe, std::uint32_t mask, bool triggers) : probe_(probe), mask_(mask), triggers_(triggers) {}
+  OverlapCollector(const btCollisionObject& probe, std::uint32_t mask, bool triggers)
+      : probe_(probe), mask_(mask), triggers_(triggers) {}
   bool needsCollision(btBroadphaseProxy* p) const override { return ProxyAccepted(p, mask_, triggers_); }
-  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int i0, const btCollisionObjectWrapper* w1, int,
-                           int i1) override {
+  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int i0,
+                           const btCollisionObjectWrapper* w1, int, int i1) override {
     const bool probeFirst = w0->getCollisionObject() == &probe_;
     const btCollisionObjectWrapper* other = probeFirst ? w1 : w0;
     const int index = other->m_index >= 0 ? other->m_index : (probeFirst ? i1 : i0);
     ColliderEntry* e = ColliderAt(other->getCollisionObject(), index);
-    if (e && Accepts(*e, mask_, triggers_) && std::find(found.begin(), found.end(), e) == found.end()) found.push_back(e);
+    if (e && Accepts(*e, mask_, triggers_) && std::find(found.begin(), found.end(), e) == found.end())
+      found.push_back(e);
     return 0.0f;
   }
   const btCollisionObject& probe_;
@@ -97,7 +99,8 @@ bool SegmentSphere(const btVector3& p, const btVector3& d, const btVector3& c, b
 }
 
 // The segment against an upright capsule about the local `axis` (cylinder half height h).
-bool SegmentCapsule(const btVector3& p, const btVector3& d, int axis, btScalar r, btScalar h, btScalar& t, btVector3& n) {
+bool SegmentCapsule(const btVector3& p, const btVector3& d, int axis, btScalar r, btScalar h, btScalar& t,
+                    btVector3& n) {
   const int u = (axis + 1) % 3, w = (axis + 2) % 3;
   const auto inside = [&](const btVector3& q) {
     const btScalar along = std::clamp(q[axis], -h, h);
@@ -139,10 +142,11 @@ bool SegmentCapsule(const btVector3& p, const btVector3& d, int axis, btScalar r
 
 // The exact answer of a box, sphere or capsule at `pose` for the segment from..to: the
 // fraction along it and the world normal at the entry point.
-RayAnswer RaySimpleShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& to,
-                         btScalar& fraction, btVector3& normal) {
+RayAnswer RaySimpleShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
+                         const btVector3& to, btScalar& fraction, btVector3& normal) {
   const int type = shape.getShapeType();
-  if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE) return RayAnswer::NotSimple;
+  if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE)
+    return RayAnswer::NotSimple;
   const btVector3 p = pose.invXform(from);
   const btVector3 d = pose.invXform(to) - p;
   btVector3 n(0, 0, 0);
@@ -170,11 +174,13 @@ RayAnswer RaySimpleShape(const btCollisionShape& shape, const btTransform& pose,
     t = enter;
     n[enterAxis] = d[enterAxis] > 0.0f ? -1.0f : 1.0f;
   } else if (type == SPHERE_SHAPE_PROXYTYPE) {
-    if (!SegmentSphere(p, d, btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius(), t)) return RayAnswer::Miss;
+    if (!SegmentSphere(p, d, btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius(), t))
+      return RayAnswer::Miss;
     n = p + d * t;
   } else {
     const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-    if (!SegmentCapsule(p, d, capsule.getUpAxis(), capsule.getRadius(), capsule.getHalfHeight(), t, n)) return RayAnswer::Miss;
+    if (!SegmentCapsule(p, d, capsule.getUpAxis(), capsule.getRadius(), capsule.getHalfHeight(), t, n))
+      return RayAnswer::Miss;
   }
   if (n.length2() < 1e-20f) return RayAnswer::Miss;
   fraction = t;
@@ -184,8 +190,8 @@ RayAnswer RaySimpleShape(const btCollisionShape& shape, const btTransform& pose,
 
 // Tests one candidate object: the simple shapes (alone or as a body's parts) exactly, the
 // rest with Bullet's own test.
-void RayTestObject(const btCollisionObject& object, const btVector3& from, const btVector3& to, const btTransform& fromT,
-                   const btTransform& toT, btCollisionWorld::RayResultCallback& collector) {
+void RayTestObject(const btCollisionObject& object, const btVector3& from, const btVector3& to,
+                   const btTransform& fromT, const btTransform& toT, btCollisionWorld::RayResultCallback& collector) {
   const btCollisionShape* shape = object.getCollisionShape();
   const btTransform& pose = object.getWorldTransform();
   btScalar fraction = 0.0f;
@@ -201,7 +207,8 @@ void RayTestObject(const btCollisionObject& object, const btVector3& from, const
     if (simple) {
       for (int i = 0; i < count; ++i) {
         const btTransform childPose = pose * compound->getChildTransform(i);
-        if (RaySimpleShape(*compound->getChildShape(i), childPose, from, to, fraction, normal) != RayAnswer::Hit) continue;
+        if (RaySimpleShape(*compound->getChildShape(i), childPose, from, to, fraction, normal) != RayAnswer::Hit)
+          continue;
         if (fraction >= collector.m_closestHitFraction) continue;
         btCollisionWorld::LocalShapeInfo info{-1, i};
         btCollisionWorld::LocalRayResult result(&object, &info, normal, fraction);
@@ -245,8 +252,8 @@ bool RayEnds(glm::vec3 origin, glm::vec3 direction, float maxDistance, btVector3
 }
 } // namespace
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, std::uint32_t layerMask,
-                                                bool hitTriggers) const {
+std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                std::uint32_t layerMask, bool hitTriggers) const {
   btVector3 from, to;
   float length = 0.0f;
   if (!RayEnds(origin, direction, maxDistance, from, to, length)) return std::nullopt;
@@ -267,8 +274,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
   return MakeHit(collector.nearest, from, to, length);
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance, std::uint32_t layerMask,
-                                                 bool hitTriggers) const {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                 std::uint32_t layerMask, bool hitTriggers) const {
   std::vector<RaycastHit> out;
   btVector3 from, to;
   float length = 0.0f;
@@ -280,15 +287,18 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 dir
   std::sort(hits.begin(), hits.end(), [](const RayHitRecord& a, const RayHitRecord& b) {
     return a.entry != b.entry ? a.entry->id < b.entry->id : a.fraction < b.fraction;
   });
-  hits.erase(std::unique(hits.begin(), hits.end(), [](const RayHitRecord& a, const RayHitRecord& b) { return a.entry == b.entry; }),
+  hits.erase(std::unique(hits.begin(), hits.end(),
+                         [](const RayHitRecord& a, const RayHitRecord& b) { return a.entry == b.entry; }),
              hits.end());
-  std::sort(hits.begin(), hits.end(), [](const RayHitRecord& a, const RayHitRecord& b) { return a.fraction < b.fraction; });
+  std::sort(hits.begin(), hits.end(),
+            [](const RayHitRecord& a, const RayHitRecord& b) { return a.fraction < b.fraction; });
   out.reserve(hits.size());
   for (const RayHitRecord& h : hits) out.push_back(MakeHit(h, from, to, length));
   return out;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::uint32_t layerMask, bool hitTriggers) const {
+std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::uint32_t layerMask,
+                                                   bool hitTriggers) const {
   std::vector<Collider*> out;
   if (!(radius > 0.0f)) return out;
   btSphereShape sphere(radius);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
-
 #include <glm/common.hpp>
+#include <utility>
 
 #include "core/DebugLog.hpp"
 #include "core/GameObject.hpp"
@@ -77,7 +76,9 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     return KindOf(o) != EntryKind::None && o->hasContactResponse() && !IsTriggerObject(o) && OwnerBody(o) != &self_;
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 n = normalInWorldSpace
+                            ? r.m_hitNormalLocal
+                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     // Grazing or moving away: no impact to stop at.
     if (n.dot(motion_) >= 0.0f) return m_closestHitFraction;
     m_closestHitFraction = std::min(m_closestHitFraction, r.m_hitFraction);
@@ -92,7 +93,8 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
 // static colliders, except that a static trigger notices a static collider moved into it.
 struct PhysicsWorld::PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
     const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
@@ -104,11 +106,15 @@ struct PhysicsWorld::PairFilter final : btOverlapFilterCallback {
 };
 
 PhysicsWorld::PhysicsWorld()
-    : filter_(std::make_unique<PairFilter>()), config_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())), broadphase_(std::make_unique<btDbvtBroadphase>()),
+    : filter_(std::make_unique<PairFilter>()),
+      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())),
-      tracker_(std::make_unique<ContactTracker>()), rayGrid_(std::make_unique<RayGrid>()) {
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get())),
+      tracker_(std::make_unique<ContactTracker>()),
+      rayGrid_(std::make_unique<RayGrid>()) {
   masks_.fill(kAllLayers);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   // Pairs of moved objects are found once per step, tree against tree, rather than by a tree
@@ -338,7 +344,8 @@ void PhysicsWorld::RemoveFromWorld(BodyEntry& b) {
 
 BodyEntry* PhysicsWorld::NearestBody(const GameObject& o) const {
   for (const Transform* t = &o.transform(); t; t = t->Parent())
-    if (const Rigidbody* r = t->gameObject().GetComponent<Rigidbody>(); r && r->world_ == this && r->entry_) return r->entry_;
+    if (const Rigidbody* r = t->gameObject().GetComponent<Rigidbody>(); r && r->world_ == this && r->entry_)
+      return r->entry_;
   return nullptr;
 }
 
@@ -357,7 +364,8 @@ void PhysicsWorld::Place(ColliderEntry& e) {
   }
   e.trigger = c.isTrigger;
   if (obj.layer() != LayerOf(obj) && !std::exchange(e.warnedLayer, true))
-    LogWarning("\"{}\" is on layer {}, outside 0..{}; it collides as layer 0", obj.name(), obj.layer(), kLayerCount - 1);
+    LogWarning("\"{}\" is on layer {}, outside 0..{}; it collides as layer 0", obj.name(), obj.layer(),
+               kLayerCount - 1);
   e.layer = LayerOf(obj);
   e.seen = obj.transform().LocalToWorld();
   BodyEntry* body = NearestBody(obj);
@@ -472,7 +480,7 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
   e.seen = m;
   if (e.inCompound) {
     BodyEntry& b = *e.body;
-    if (&obj == &b.body->gameObject()) return;   // moves with the body itself
+    if (&obj == &b.body->gameObject()) return; // moves with the body itself
     b.compound->updateChildTransform(e.childIndex, ChildPose(b, e), true);
     if (b.inWorld) world_->updateSingleAabb(b.rb.get());
     return;
@@ -486,8 +494,9 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
 
 void PhysicsWorld::SyncBody(BodyEntry& b, double dt) {
   const Rigidbody& r = *b.body;
-  if (std::max(r.mass, kMinMass) != b.mass || r.drag != b.drag || r.angularDrag != b.angularDrag || r.isKinematic != b.kinematic ||
-      r.useGravity != b.gravity || dt != b.dampingDt || LayerOf(r.gameObject()) != b.layer)
+  if (std::max(r.mass, kMinMass) != b.mass || r.drag != b.drag || r.angularDrag != b.angularDrag ||
+      r.isKinematic != b.kinematic || r.useGravity != b.gravity || dt != b.dampingDt ||
+      LayerOf(r.gameObject()) != b.layer)
     ApplyBodySettings(b);
   const glm::mat4& m = r.transform().LocalToWorld();
   if (m == b.seen) return;
@@ -543,11 +552,13 @@ void PhysicsWorld::SweepFastBodies() {
     SweepCallback hit(b, motion);
     hit.m_collisionFilterGroup = b.rb->getBroadphaseHandle()->m_collisionFilterGroup;
     hit.m_collisionFilterMask = b.rb->getBroadphaseHandle()->m_collisionFilterMask;
-    world_->convexSweepTest(&probe, btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to), hit);
+    world_->convexSweepTest(&probe, btTransform(btQuaternion::getIdentity(), from),
+                            btTransform(btQuaternion::getIdentity(), to), hit);
     if (!hit.hasHit()) continue;
     // Stop where the sphere met it; the next step's contact stops the rest.
     btTransform clamped = now;
-    clamped.setOrigin(b.preTransform.getOrigin() + (now.getOrigin() - b.preTransform.getOrigin()) * hit.m_closestHitFraction);
+    clamped.setOrigin(b.preTransform.getOrigin() +
+                      (now.getOrigin() - b.preTransform.getOrigin()) * hit.m_closestHitFraction);
     b.rb->setWorldTransform(clamped);
     b.rb->setInterpolationWorldTransform(clamped);
     world_->updateSingleAabb(b.rb.get());

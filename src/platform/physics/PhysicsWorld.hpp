@@ -7,11 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "core/EngineSystem.hpp"
 #include "core/Handle.hpp"
@@ -37,8 +36,8 @@ struct ColliderEntry;
 // The nearest (or one of all) hits of a ray.
 struct RaycastHit {
   glm::vec3 point{0.0f};
-  glm::vec3 normal{0.0f};   // surface normal at the hit, facing the ray
-  float distance = 0.0f;    // from the ray's origin
+  glm::vec3 normal{0.0f}; // surface normal at the hit, facing the ray
+  float distance = 0.0f;  // from the ray's origin
   Handle<Collider> collider;
   Handle<Rigidbody> rigidbody;   // null for a static collider
   Handle<GameObject> gameObject; // the collider's object
@@ -70,14 +69,18 @@ public:
 
   // --- Queries (they see the world as of the last step or SyncTransforms) ---
   // The nearest hit along the ray on the masked layers; triggers only when asked.
-  [[nodiscard]] std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = kMaxRayDistance,
+  [[nodiscard]] std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction,
+                                                  float maxDistance = kMaxRayDistance,
                                                   std::uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
   // Every collider the ray crosses, one hit each, nearest first.
-  [[nodiscard]] std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = kMaxRayDistance,
-                                                   std::uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
+  [[nodiscard]] std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction,
+                                                   float maxDistance = kMaxRayDistance,
+                                                   std::uint32_t layerMask = kAllLayers,
+                                                   bool hitTriggers = false) const;
   // Every collider on the masked layers touching the sphere (triggers too unless told not).
   // The pointers are good for this frame only.
-  [[nodiscard]] std::vector<Collider*> OverlapSphere(glm::vec3 centre, float radius, std::uint32_t layerMask = kAllLayers,
+  [[nodiscard]] std::vector<Collider*> OverlapSphere(glm::vec3 centre, float radius,
+                                                     std::uint32_t layerMask = kAllLayers,
                                                      bool hitTriggers = true) const;
   // Push moved transforms and changed fields into the simulation now, so queries see them.
   void SyncTransforms();

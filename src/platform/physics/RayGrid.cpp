@@ -1,11 +1,11 @@
 #include "physics/RayGrid.hpp"
 
+#include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-#include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
-#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 namespace sp {
 
@@ -26,7 +26,9 @@ void RayGrid::Build(const btAlignedObjectArray<btCollisionObject*>& objects) {
   // The grid spans the objects that fit in it: first guess their extent without the giants.
   const auto cellsAcross = [](float extent, float cell) { return static_cast<int>(std::ceil(extent / cell)); };
   for (const Item& it : items_) {
-    if (cellsAcross(it.hi.x() - it.lo.x(), kCellSize) * cellsAcross(it.hi.z() - it.lo.z(), kCellSize) > kMaxCellsPerObject) continue;
+    if (cellsAcross(it.hi.x() - it.lo.x(), kCellSize) * cellsAcross(it.hi.z() - it.lo.z(), kCellSize) >
+        kMaxCellsPerObject)
+      continue;
     minX = std::min(minX, it.lo.x());
     minZ = std::min(minZ, it.lo.z());
     maxX = std::max(maxX, it.hi.x());
@@ -46,7 +48,9 @@ void RayGrid::Build(const btAlignedObjectArray<btCollisionObject*>& objects) {
   minZ_ = minZ;
   nx_ = std::max(1, cellsAcross(maxX - minX, cell_));
   nz_ = std::max(1, cellsAcross(maxZ - minZ, cell_));
-  const auto cellOf = [&](float v, float lo, int n) { return std::clamp(static_cast<int>((v - lo) / cell_), 0, n - 1); };
+  const auto cellOf = [&](float v, float lo, int n) {
+    return std::clamp(static_cast<int>((v - lo) / cell_), 0, n - 1);
+  };
   // Two passes: count each cell's items, then place them.
   cellStart_.assign(static_cast<std::size_t>(nx_) * nz_ + 1, 0);
   std::vector<int> bounds(items_.size() * 4);
@@ -57,10 +61,11 @@ void RayGrid::Build(const btAlignedObjectArray<btCollisionObject*>& objects) {
     b[1] = cellOf(it.hi.x(), minX_, nx_);
     b[2] = cellOf(it.lo.z(), minZ_, nz_);
     b[3] = cellOf(it.hi.z(), minZ_, nz_);
-    const bool outside = it.hi.x() < minX_ || it.hi.z() < minZ_ || it.lo.x() > minX_ + nx_ * cell_ || it.lo.z() > minZ_ + nz_ * cell_;
+    const bool outside =
+        it.hi.x() < minX_ || it.hi.z() < minZ_ || it.lo.x() > minX_ + nx_ * cell_ || it.lo.z() > minZ_ + nz_ * cell_;
     if (outside || (b[1] - b[0] + 1) * (b[3] - b[2] + 1) > kMaxCellsPerObject) {
       big_.push_back(i);
-      b[0] = 1;   // marks it as kept apart: an empty range
+      b[0] = 1; // marks it as kept apart: an empty range
       b[1] = 0;
       continue;
     }
@@ -78,7 +83,7 @@ void RayGrid::Build(const btAlignedObjectArray<btCollisionObject*>& objects) {
 }
 
 bool RayGrid::Begin(const btVector3& from, const btVector3& dir, float length, float& t0, float& t1) {
-  if (++ray_ == 0) {   // the counter wrapped: forget every mark
+  if (++ray_ == 0) { // the counter wrapped: forget every mark
     std::fill(seen_.begin(), seen_.end(), 0);
     ray_ = 1;
   }

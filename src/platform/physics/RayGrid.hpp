@@ -6,11 +6,11 @@
 // (the ground) are kept apart and tried first. The grid is a snapshot: the world builds it
 // again for the first ray after anything moved, joined or left.
 
-#include <cstdint>
-#include <vector>
-
 #include <LinearMath/btAabbUtil2.h>
 #include <LinearMath/btVector3.h>
+
+#include <cstdint>
+#include <vector>
 
 class btCollisionObject;
 template <typename T>
@@ -54,10 +54,10 @@ private:
   bool Begin(const btVector3& from, const btVector3& dir, float length, float& t0, float& t1);
 
   std::vector<Item> items_;
-  std::vector<std::uint32_t> big_;          // items outside the grid
-  std::vector<std::uint32_t> cellStart_;    // per cell, where its items begin in cellItems_
+  std::vector<std::uint32_t> big_;       // items outside the grid
+  std::vector<std::uint32_t> cellStart_; // per cell, where its items begin in cellItems_
   std::vector<std::uint32_t> cellItems_;
-  std::vector<std::uint32_t> seen_;         // per item, the last ray that tested it
+  std::vector<std::uint32_t> seen_; // per item, the last ray that tested it
   std::uint32_t ray_ = 0;
   float minX_ = 0.0f, minZ_ = 0.0f, cell_ = kCellSize;
   int nx_ = 0, nz_ = 0;
@@ -78,7 +78,8 @@ void RayGrid::Walk(const btVector3& from, const btVector3& to, float length, con
   const int n[2] = {nx_, nz_};
   float enter = t0;
   while (enter <= best()) {
-    const std::size_t cell = static_cast<std::size_t>(at_[1]) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(at_[0]);
+    const std::size_t cell =
+        static_cast<std::size_t>(at_[1]) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(at_[0]);
     for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) Offer(cellItems_[k], best(), visit);
     const int a = next_[0] < next_[1] ? 0 : 1;
     enter = next_[a];

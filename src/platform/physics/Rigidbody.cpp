@@ -18,7 +18,11 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
 }
 
 Rigidbody::Rigidbody(const Rigidbody& o)
-    : ComponentOf(o), mass(o.mass), drag(o.drag), angularDrag(o.angularDrag), isKinematic(o.isKinematic),
+    : ComponentOf(o),
+      mass(o.mass),
+      drag(o.drag),
+      angularDrag(o.angularDrag),
+      isKinematic(o.isKinematic),
       useGravity(o.useGravity) {}
 
 Rigidbody::~Rigidbody() {
@@ -66,7 +70,9 @@ void Rigidbody::SetVelocity(glm::vec3 v) {
   entry_->rb->activate(true);
 }
 
-glm::vec3 Rigidbody::angularVelocity() const { return entry_ ? ToGlm(entry_->rb->getAngularVelocity()) : pendingAngular_; }
+glm::vec3 Rigidbody::angularVelocity() const {
+  return entry_ ? ToGlm(entry_->rb->getAngularVelocity()) : pendingAngular_;
+}
 
 void Rigidbody::SetAngularVelocity(glm::vec3 w) {
   if (!entry_) {
@@ -85,10 +91,18 @@ void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
   btRigidBody& rb = *entry_->rb;
   const btVector3 f = ToBt(force);
   switch (mode) {
-  case ForceMode::Force: rb.applyCentralForce(f); break;
-  case ForceMode::Acceleration: rb.applyCentralForce(f * entry_->mass); break;
-  case ForceMode::Impulse: rb.applyCentralImpulse(f); break;
-  case ForceMode::VelocityChange: rb.setLinearVelocity(rb.getLinearVelocity() + f); break;
+    case ForceMode::Force:
+      rb.applyCentralForce(f);
+      break;
+    case ForceMode::Acceleration:
+      rb.applyCentralForce(f * entry_->mass);
+      break;
+    case ForceMode::Impulse:
+      rb.applyCentralImpulse(f);
+      break;
+    case ForceMode::VelocityChange:
+      rb.setLinearVelocity(rb.getLinearVelocity() + f);
+      break;
   }
   rb.activate(true);
 }
@@ -99,10 +113,18 @@ void Rigidbody::AddForceAtPosition(glm::vec3 force, glm::vec3 point, ForceMode m
   const btVector3 arm = ToBt(point) - rb.getWorldTransform().getOrigin();
   const btVector3 f = ToBt(force);
   switch (mode) {
-  case ForceMode::Force: rb.applyForce(f, arm); break;
-  case ForceMode::Acceleration: rb.applyForce(f * entry_->mass, arm); break;
-  case ForceMode::Impulse: rb.applyImpulse(f, arm); break;
-  case ForceMode::VelocityChange: rb.applyImpulse(f * entry_->mass, arm); break;
+    case ForceMode::Force:
+      rb.applyForce(f, arm);
+      break;
+    case ForceMode::Acceleration:
+      rb.applyForce(f * entry_->mass, arm);
+      break;
+    case ForceMode::Impulse:
+      rb.applyImpulse(f, arm);
+      break;
+    case ForceMode::VelocityChange:
+      rb.applyImpulse(f * entry_->mass, arm);
+      break;
   }
   rb.activate(true);
 }
@@ -113,16 +135,25 @@ void Rigidbody::AddTorque(glm::vec3 torque, ForceMode mode) {
   const btVector3 t = ToBt(torque);
   const auto stepLength = static_cast<btScalar>(Time::kFixedDeltaTime);
   switch (mode) {
-  case ForceMode::Force: rb.applyTorque(t); break;
-  case ForceMode::Impulse: rb.applyTorqueImpulse(t); break;
-  // Mass-free spin changes go straight to the angular velocity; Acceleration spreads over one step.
-  case ForceMode::Acceleration: rb.setAngularVelocity(rb.getAngularVelocity() + t * stepLength); break;
-  case ForceMode::VelocityChange: rb.setAngularVelocity(rb.getAngularVelocity() + t); break;
+    case ForceMode::Force:
+      rb.applyTorque(t);
+      break;
+    case ForceMode::Impulse:
+      rb.applyTorqueImpulse(t);
+      break;
+    // Mass-free spin changes go straight to the angular velocity; Acceleration spreads over one step.
+    case ForceMode::Acceleration:
+      rb.setAngularVelocity(rb.getAngularVelocity() + t * stepLength);
+      break;
+    case ForceMode::VelocityChange:
+      rb.setAngularVelocity(rb.getAngularVelocity() + t);
+      break;
   }
   rb.activate(true);
 }
 
-void Rigidbody::AddExplosionForce(float strength, glm::vec3 centre, float radius, float upwardsModifier, ForceMode mode) {
+void Rigidbody::AddExplosionForce(float strength, glm::vec3 centre, float radius, float upwardsModifier,
+                                  ForceMode mode) {
   if (!entry_ || entry_->kinematic) return;
   const glm::vec3 at = position();
   const float distance = glm::length(at - centre);

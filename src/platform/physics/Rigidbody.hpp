@@ -15,10 +15,10 @@ struct BodyEntry;
 
 // How AddForce and its relatives apply their vector.
 enum class ForceMode {
-  Force,            // mass-scaled, over the next step (newtons)
-  Impulse,          // mass-scaled, at once (newton-seconds)
-  VelocityChange,   // ignores mass, at once
-  Acceleration,     // ignores mass, over the next step
+  Force,          // mass-scaled, over the next step (newtons)
+  Impulse,        // mass-scaled, at once (newton-seconds)
+  VelocityChange, // ignores mass, at once
+  Acceleration,   // ignores mass, over the next step
 };
 
 class Rigidbody final : public ComponentOf<Rigidbody> {
@@ -32,10 +32,10 @@ public:
   ~Rigidbody() override;
 
   // Settings. Field writes are noticed at the next step; the setters apply at once.
-  float mass = 1.0f;          // kilograms; kept above a tiny minimum
-  float drag = 0.0f;          // linear damping per second: v /= 1 + drag * dt each step
-  float angularDrag = 0.05f;  // the same for spin
-  bool isKinematic = false;   // follows its transform; forces do nothing
+  float mass = 1.0f;         // kilograms; kept above a tiny minimum
+  float drag = 0.0f;         // linear damping per second: v /= 1 + drag * dt each step
+  float angularDrag = 0.05f; // the same for spin
+  bool isKinematic = false;  // follows its transform; forces do nothing
   bool useGravity = true;
 
   void SetMass(float m);

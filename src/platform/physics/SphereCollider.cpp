@@ -9,6 +9,8 @@ void SphereCollider::SetRadius(float r) {
   Refresh();
 }
 
-ShapeDesc SphereCollider::Describe() const { return {ShapeKind::Sphere, center, glm::vec3(radius, 0.0f, 0.0f), nullptr}; }
+ShapeDesc SphereCollider::Describe() const {
+  return {ShapeKind::Sphere, center, glm::vec3(radius, 0.0f, 0.0f), nullptr};
+}
 
 } // namespace sp

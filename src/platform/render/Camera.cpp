@@ -1,7 +1,6 @@
 #include "render/Camera.hpp"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 

@@ -34,12 +34,12 @@ public:
   static constexpr const char* kTypeName = "Camera";
   static void Reflect(TypeBuilder<Camera>& t);
 
-  float fieldOfView = 60.0f;        // vertical, degrees; zooming narrows it
-  float nearClipPlane = 0.1f;       // metres
-  float farClipPlane = 1000.0f;     // metres
-  float depth = 0.0f;               // draw order among cameras, lowest first
+  float fieldOfView = 60.0f;    // vertical, degrees; zooming narrows it
+  float nearClipPlane = 0.1f;   // metres
+  float farClipPlane = 1000.0f; // metres
+  float depth = 0.0f;           // draw order among cameras, lowest first
   CameraClear clearFlags = CameraClear::Sky;
-  glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};   // for SolidColor
+  glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f}; // for SolidColor
 
   // The perspective projection for a picture of this width / height.
   [[nodiscard]] glm::mat4 ProjectionMatrix(float aspect) const;
@@ -52,7 +52,8 @@ public:
   void OnDisable() override;
 
 private:
-  template <class> friend class RenderRegistry;
+  template <class>
+  friend class RenderRegistry;
   TrackSlot trackSlot_;
 };
 

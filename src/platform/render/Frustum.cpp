@@ -1,7 +1,6 @@
 #include "render/Frustum.hpp"
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 namespace sp {

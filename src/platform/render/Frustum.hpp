@@ -2,7 +2,6 @@
 // The six planes of a camera's view volume, for throwing away what cannot be seen.
 
 #include <array>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
@@ -22,7 +21,7 @@ public:
   [[nodiscard]] bool Intersects(glm::vec3 centre, float radius) const;
 
 private:
-  std::array<glm::vec4, 6> planes_{};   // xyz inward normal, w offset; inside when dot >= 0
+  std::array<glm::vec4, 6> planes_{}; // xyz inward normal, w offset; inside when dot >= 0
 };
 
 } // namespace sp

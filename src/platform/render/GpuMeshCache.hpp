@@ -2,12 +2,12 @@
 // Meshes on the GPU: uploaded on first draw, again when their version changes, and freed
 // once the last owner of the CPU mesh lets go. Needs a current GL context.
 
+#include <epoxy/gl.h>
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include <epoxy/gl.h>
 
 #include "render/Mesh.hpp"
 
@@ -17,7 +17,7 @@ namespace sp {
 struct GpuMesh {
   GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
   std::uint64_t version = 0;
-  std::vector<SubMesh> submeshes;   // clamped to the index list; one over everything when the mesh has none
+  std::vector<SubMesh> submeshes; // clamped to the index list; one over everything when the mesh has none
   std::weak_ptr<const Mesh> owner;
 };
 

@@ -6,9 +6,7 @@
 
 namespace sp {
 
-void Light::Reflect(TypeBuilder<Light>& t) {
-  t.Field("color", &Light::color).Field("intensity", &Light::intensity);
-}
+void Light::Reflect(TypeBuilder<Light>& t) { t.Field("color", &Light::color).Field("intensity", &Light::intensity); }
 
 glm::vec3 Light::Direction() const { return transform().forward(); }
 

@@ -13,7 +13,7 @@ public:
   static constexpr const char* kTypeName = "Light";
   static void Reflect(TypeBuilder<Light>& t);
 
-  glm::vec3 color{1.0f, 0.96f, 0.88f};   // linear 0..1
+  glm::vec3 color{1.0f, 0.96f, 0.88f}; // linear 0..1
   float intensity = 1.0f;
 
   // The direction the light travels, in world space.
@@ -23,7 +23,8 @@ public:
   void OnDisable() override;
 
 private:
-  template <class> friend class RenderRegistry;
+  template <class>
+  friend class RenderRegistry;
   TrackSlot trackSlot_;
 };
 

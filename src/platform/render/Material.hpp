@@ -2,13 +2,11 @@
 // What one material slot of a renderer looks like: a colour tint and a main texture, both
 // reachable by the names the game's content uses ("_Color", "_MainTex").
 
+#include <glm/vec4.hpp>
 #include <string_view>
 
-#include <glm/vec4.hpp>
-
-#include "core/Reflection.hpp"
-
 #include "core/Image.hpp"
+#include "core/Reflection.hpp"
 
 namespace sp {
 
@@ -22,8 +20,8 @@ public:
   Material() = default;
   explicit Material(glm::vec4 colour, ImagePtr texture = nullptr) : color(colour), mainTexture(std::move(texture)) {}
 
-  glm::vec4 color{1.0f};     // multiplies the texture; alpha below 1 draws blended
-  ImagePtr mainTexture;      // null: plain colour
+  glm::vec4 color{1.0f}; // multiplies the texture; alpha below 1 draws blended
+  ImagePtr mainTexture;  // null: plain colour
 
   // Set a colour property by name; an unknown name changes nothing and logs one line.
   void SetColor(std::string_view name, glm::vec4 value);

@@ -30,8 +30,6 @@ void Mesh::RecalculateBounds() {
   for (const Vertex& v : vertices) bounds.Encapsulate(v.position);
 }
 
-void Mesh::SetSingleSubMesh() {
-  submeshes.assign(1, SubMesh{0, static_cast<std::uint32_t>(indices.size())});
-}
+void Mesh::SetSingleSubMesh() { submeshes.assign(1, SubMesh{0, static_cast<std::uint32_t>(indices.size())}); }
 
 } // namespace sp

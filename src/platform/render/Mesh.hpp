@@ -3,12 +3,11 @@
 // material slots. The renderer uploads it on first draw and again when its version changes.
 
 #include <cstdint>
-#include <memory>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
 
 namespace sp {
 
@@ -42,10 +41,10 @@ struct Bounds {
 class Mesh {
 public:
   std::vector<Vertex> vertices;
-  std::vector<std::uint32_t> indices;     // triangles, counter-clockwise seen from the front
-  std::vector<SubMesh> submeshes;         // material slot i draws submeshes[i]
-  Bounds bounds;                          // in the mesh's own space
-  std::uint64_t version = 1;              // bump after changing the data
+  std::vector<std::uint32_t> indices; // triangles, counter-clockwise seen from the front
+  std::vector<SubMesh> submeshes;     // material slot i draws submeshes[i]
+  Bounds bounds;                      // in the mesh's own space
+  std::uint64_t version = 1;          // bump after changing the data
 
   // Recompute the bounds from the vertices.
   void RecalculateBounds();

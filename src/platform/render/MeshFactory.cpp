@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 #include <glm/mat3x3.hpp>
 
@@ -21,9 +20,7 @@ MeshPtr Finish(MeshPtr m) {
 
 std::uint32_t Index(const Mesh& m) { return static_cast<std::uint32_t>(m.vertices.size()); }
 
-void Tri(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-  m.indices.insert(m.indices.end(), {a, b, c});
-}
+void Tri(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c) { m.indices.insert(m.indices.end(), {a, b, c}); }
 
 // Joins rows of `columns + 1` vertices (the last column repeats the first for the uv seam).
 // Rows run from top to bottom; a row whose points coincide (a pole) gets single triangles.
@@ -63,8 +60,8 @@ void AddSphereRow(Mesh& m, float radius, float theta, float yOffset, int segment
   for (int s = 0; s <= segments; ++s) {
     const float phi = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
     const glm::vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
-    m.vertices.push_back({n * radius + glm::vec3(0.0f, yOffset, 0.0f), n,
-                          {static_cast<float>(s) / static_cast<float>(segments), v}});
+    m.vertices.push_back(
+        {n * radius + glm::vec3(0.0f, yOffset, 0.0f), n, {static_cast<float>(s) / static_cast<float>(segments), v}});
   }
 }
 } // namespace
@@ -74,9 +71,8 @@ MeshPtr MeshFactory::Cube(glm::vec3 size) {
   const glm::vec3 h = size * 0.5f;
   // Each face: its normal and two in-plane axes with u x v = normal.
   const glm::vec3 faces[6][3] = {
-      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+      {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
   };
   for (const auto& f : faces) {
     const glm::vec3 n = f[0], u = f[1], v = f[2];
@@ -130,7 +126,8 @@ MeshPtr MeshFactory::Cylinder(float radius, float height, int segments) {
     for (int s = 0; s <= segments; ++s) {
       const float phi = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
       const glm::vec3 n(std::cos(phi), 0.0f, std::sin(phi));
-      m->vertices.push_back({{radius * n.x, y, radius * n.z}, n,
+      m->vertices.push_back({{radius * n.x, y, radius * n.z},
+                             n,
                              {static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(row)}});
     }
   }
@@ -151,11 +148,13 @@ MeshPtr MeshFactory::Cone(float radius, float height, int segments) {
   const float step = glm::two_pi<float>() / static_cast<float>(segments);
   // Row 0: one apex vertex per segment (normal halfway across it); row 1: the base ring.
   for (int s = 0; s <= segments; ++s)
-    m->vertices.push_back({{0.0f, h, 0.0f}, sideNormal((static_cast<float>(s) + 0.5f) * step),
+    m->vertices.push_back({{0.0f, h, 0.0f},
+                           sideNormal((static_cast<float>(s) + 0.5f) * step),
                            {static_cast<float>(s) / static_cast<float>(segments), 0.0f}});
   for (int s = 0; s <= segments; ++s) {
     const float phi = static_cast<float>(s) * step;
-    m->vertices.push_back({{radius * std::cos(phi), -h, radius * std::sin(phi)}, sideNormal(phi),
+    m->vertices.push_back({{radius * std::cos(phi), -h, radius * std::sin(phi)},
+                           sideNormal(phi),
                            {static_cast<float>(s) / static_cast<float>(segments), 1.0f}});
   }
   StitchRows(*m, 0, 2, segments, true, false);
@@ -171,7 +170,8 @@ MeshPtr MeshFactory::Plane(float sizeX, float sizeZ, int divisionsX, int divisio
     for (int i = 0; i <= divisionsX; ++i) {
       const float fx = static_cast<float>(i) / static_cast<float>(divisionsX);
       const float fz = static_cast<float>(j) / static_cast<float>(divisionsZ);
-      m->vertices.push_back({{(fx - 0.5f) * sizeX, 0.0f, (fz - 0.5f) * sizeZ}, {0, 1, 0}, {fx * uvRepeat, fz * uvRepeat}});
+      m->vertices.push_back(
+          {{(fx - 0.5f) * sizeX, 0.0f, (fz - 0.5f) * sizeZ}, {0, 1, 0}, {fx * uvRepeat, fz * uvRepeat}});
     }
   }
   const auto stride = static_cast<std::uint32_t>(divisionsX + 1);
@@ -190,7 +190,8 @@ MeshPtr MeshFactory::Combine(const std::vector<MeshPart>& parts) {
   auto out = std::make_shared<Mesh>();
   int slots = 0;
   for (const MeshPart& p : parts)
-    if (p.mesh && p.slot >= 0) slots = std::max(slots, p.slot + static_cast<int>(std::max<std::size_t>(p.mesh->submeshes.size(), 1)));
+    if (p.mesh && p.slot >= 0)
+      slots = std::max(slots, p.slot + static_cast<int>(std::max<std::size_t>(p.mesh->submeshes.size(), 1)));
   std::size_t vertexCount = 0;
   for (const MeshPart& p : parts)
     if (p.mesh) vertexCount += p.mesh->vertices.size();
@@ -225,7 +226,8 @@ MeshPtr MeshFactory::Combine(const std::vector<MeshPart>& parts) {
       // A mirroring transform turns the triangles inside out unless the winding flips too.
       const bool mirrored = glm::determinant(glm::mat3(p.transform)) < 0.0f;
       const SubMesh& s = own[static_cast<std::size_t>(local)];
-      const std::uint32_t end = std::min<std::uint32_t>(s.firstIndex + s.indexCount, static_cast<std::uint32_t>(p.mesh->indices.size()));
+      const std::uint32_t end =
+          std::min<std::uint32_t>(s.firstIndex + s.indexCount, static_cast<std::uint32_t>(p.mesh->indices.size()));
       for (std::uint32_t k = s.firstIndex; k + 2 < end; k += 3) {
         const std::uint32_t a = p.mesh->indices[k], b = p.mesh->indices[k + 1], c = p.mesh->indices[k + 2];
         if (mirrored) Tri(*out, baseOf[i] + a, baseOf[i] + c, baseOf[i] + b);

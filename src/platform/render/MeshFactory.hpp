@@ -4,10 +4,9 @@
 // Every closed shape is centred on the origin, wound counter-clockwise seen from outside,
 // with outward unit normals.
 
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "render/Mesh.hpp"
 
@@ -17,7 +16,7 @@ namespace sp {
 struct MeshPart {
   MeshPtr mesh;
   glm::mat4 transform{1.0f};
-  int slot = 0;   // the part's first submesh goes to this slot, its next ones to slot+1...
+  int slot = 0; // the part's first submesh goes to this slot, its next ones to slot+1...
 };
 
 class MeshFactory {

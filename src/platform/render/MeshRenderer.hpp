@@ -16,8 +16,8 @@ public:
   static constexpr const char* kTypeName = "MeshRenderer";
   static void Reflect(TypeBuilder<MeshRenderer>& t);
 
-  MeshPtr mesh;                       // shared between every copy of a model
-  std::vector<Material> materials;    // one per slot; copies of a template get their own
+  MeshPtr mesh;                    // shared between every copy of a model
+  std::vector<Material> materials; // one per slot; copies of a template get their own
 
   MeshRenderer() = default;
   MeshRenderer(MeshPtr m, std::vector<Material> mats) : mesh(std::move(m)), materials(std::move(mats)) {}
@@ -29,7 +29,8 @@ public:
   void OnDisable() override;
 
 private:
-  template <class> friend class RenderRegistry;
+  template <class>
+  friend class RenderRegistry;
   TrackSlot trackSlot_;
 };
 

@@ -3,11 +3,10 @@
 // emitters in view, far emitters first, cut into batches of one picture and blend mode.
 
 #include <cstdint>
-#include <span>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <span>
+#include <vector>
 
 #include "render/Camera.hpp"
 #include "render/ParticleEmitter.hpp"

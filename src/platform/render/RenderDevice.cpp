@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -45,11 +44,14 @@ bool RenderDevice::Init(std::string& error) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
   const auto pstride = static_cast<GLsizei>(sizeof(ParticleVertex));
   glEnableVertexAttribArray(shaders::kPosition);
-  glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<const void*>(offsetof(ParticleVertex, position)));
+  glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, pstride,
+                        reinterpret_cast<const void*>(offsetof(ParticleVertex, position)));
   glEnableVertexAttribArray(shaders::kUv);
-  glVertexAttribPointer(shaders::kUv, 2, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<const void*>(offsetof(ParticleVertex, uv)));
+  glVertexAttribPointer(shaders::kUv, 2, GL_FLOAT, GL_FALSE, pstride,
+                        reinterpret_cast<const void*>(offsetof(ParticleVertex, uv)));
   glEnableVertexAttribArray(shaders::kColor);
-  glVertexAttribPointer(shaders::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, pstride, reinterpret_cast<const void*>(offsetof(ParticleVertex, r)));
+  glVertexAttribPointer(shaders::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, pstride,
+                        reinterpret_cast<const void*>(offsetof(ParticleVertex, r)));
 
   glGenVertexArrays(1, &uiVao_);
   glGenBuffers(1, &uiVertexBuffer_);
@@ -59,11 +61,14 @@ bool RenderDevice::Init(std::string& error) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndexBuffer_);
   const auto ustride = static_cast<GLsizei>(sizeof(ui::UiVertex));
   glEnableVertexAttribArray(shaders::kPosition);
-  glVertexAttribPointer(shaders::kPosition, 2, GL_FLOAT, GL_FALSE, ustride, reinterpret_cast<const void*>(offsetof(ui::UiVertex, x)));
+  glVertexAttribPointer(shaders::kPosition, 2, GL_FLOAT, GL_FALSE, ustride,
+                        reinterpret_cast<const void*>(offsetof(ui::UiVertex, x)));
   glEnableVertexAttribArray(shaders::kUv);
-  glVertexAttribPointer(shaders::kUv, 2, GL_FLOAT, GL_FALSE, ustride, reinterpret_cast<const void*>(offsetof(ui::UiVertex, u)));
+  glVertexAttribPointer(shaders::kUv, 2, GL_FLOAT, GL_FALSE, ustride,
+                        reinterpret_cast<const void*>(offsetof(ui::UiVertex, u)));
   glEnableVertexAttribArray(shaders::kColor);
-  glVertexAttribPointer(shaders::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, ustride, reinterpret_cast<const void*>(offsetof(ui::UiVertex, r)));
+  glVertexAttribPointer(shaders::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, ustride,
+                        reinterpret_cast<const void*>(offsetof(ui::UiVertex, r)));
   glBindVertexArray(0);
 
   softDot_ = TextureFactory::SoftDot();
@@ -116,8 +121,11 @@ void RenderDevice::DrawPass(const RenderPass& pass, const RenderSettings& settin
       glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClear::Nothing: break;
+    case CameraClear::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::Nothing:
+      break;
   }
   DrawMeshes(pass, settings, light);
   DrawParticles(pass);
@@ -142,7 +150,8 @@ void RenderDevice::DrawMeshes(const RenderPass& pass, const RenderSettings& sett
   if (batches.empty()) return;
   const auto& instances = pass.meshes.Instances();
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(glm::mat4)), instances.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(glm::mat4)), instances.data(),
+               GL_STREAM_DRAW);
 
   lit_.Use();
   Uniform(lit_, "uViewProjection", pass.view.viewProjection);
@@ -187,7 +196,8 @@ void RenderDevice::DrawMeshes(const RenderPass& pass, const RenderSettings& sett
     for (unsigned col = 0; col < 4; ++col) {
       const unsigned slot = shaders::kModel + col;
       glEnableVertexAttribArray(slot);
-      glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), reinterpret_cast<const void*>(base + col * sizeof(glm::vec4)));
+      glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                            reinterpret_cast<const void*>(base + col * sizeof(glm::vec4)));
       glVertexAttribDivisor(slot, 1);
     }
     textures_.Bind(b.texture, true);
@@ -213,7 +223,8 @@ void RenderDevice::EnsureQuadIndices(std::size_t quads) {
   }
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
   quadIndexCapacity_ = capacity;
 }
 
@@ -223,7 +234,8 @@ void RenderDevice::DrawParticles(const RenderPass& pass) {
   EnsureQuadIndices(q.QuadCount());
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.Vertices().size() * sizeof(ParticleVertex)), q.Vertices().data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.Vertices().size() * sizeof(ParticleVertex)),
+               q.Vertices().data(), GL_STREAM_DRAW);
   particle_.Use();
   Uniform(particle_, "uViewProjection", pass.view.viewProjection);
   glEnable(GL_DEPTH_TEST);
@@ -233,7 +245,9 @@ void RenderDevice::DrawParticles(const RenderPass& pass) {
   for (const ParticleBatch& b : q.Batches()) {
     if (b.blend == ParticleBlend::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    const ImagePtr& tex = b.shape == ParticleShape::Spark ? spark_ : b.shape == ParticleShape::Smoke ? smoke_ : softDot_;
+    const ImagePtr& tex = b.shape == ParticleShape::Spark   ? spark_
+                          : b.shape == ParticleShape::Smoke ? smoke_
+                                                            : softDot_;
     textures_.Bind(tex, false);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(std::size_t{b.firstQuad} * 6 * sizeof(std::uint32_t)));
@@ -251,9 +265,11 @@ void RenderDevice::DrawUi(const UiPacker& ui, int width, int height) {
   const float h = static_cast<float>(ui.Height() > 0 ? ui.Height() : height);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVertexBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.Vertices().size() * sizeof(ui::UiVertex)), ui.Vertices().data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.Vertices().size() * sizeof(ui::UiVertex)),
+               ui.Vertices().data(), GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndexBuffer_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.Indices().size() * sizeof(std::uint32_t)), ui.Indices().data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.Indices().size() * sizeof(std::uint32_t)),
+               ui.Indices().data(), GL_STREAM_DRAW);
   ui_.Use();
   glUniform2f(ui_.Uniform("uScreen"), w, h);
   glDisable(GL_DEPTH_TEST);

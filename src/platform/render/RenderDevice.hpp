@@ -2,11 +2,11 @@
 // The GL half of the renderer: turns prepared passes and the packed UI into draw calls.
 // Exists only while a GL ES 3 context is current on this thread.
 
+#include <epoxy/gl.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <epoxy/gl.h>
 
 #include "core/Image.hpp"
 #include "render/GpuMeshCache.hpp"

@@ -11,8 +11,8 @@ namespace sp {
 
 // The sun of the frame: the strongest enabled light (none: only ambient light).
 struct FrameLight {
-  glm::vec3 direction{0.0f, -1.0f, 0.0f};   // the way the light travels
-  glm::vec3 color{0.0f};                     // colour times intensity
+  glm::vec3 direction{0.0f, -1.0f, 0.0f}; // the way the light travels
+  glm::vec3 color{0.0f};                  // colour times intensity
 };
 
 struct RenderPass {

@@ -1,9 +1,8 @@
 #include "render/RenderQueue.hpp"
 
 #include <algorithm>
-#include <tuple>
-
 #include <glm/geometric.hpp>
+#include <tuple>
 
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
@@ -51,9 +50,9 @@ void RenderQueue::Build(const CameraView& view, std::span<MeshRenderer* const> r
     for (std::size_t s = 0; s < subs; ++s) {
       if (!mesh.submeshes.empty() && mesh.submeshes[s].indexCount == 0) continue;
       const Material& m = r->MaterialFor(s);
-      if (m.color.a <= 0.0f) continue;   // fully see-through: nothing to draw
-      candidates_.push_back({&r->mesh, &m, r->gameObject().Serial(), static_cast<std::uint32_t>(s), worldIndex, distance,
-                             m.Transparent()});
+      if (m.color.a <= 0.0f) continue; // fully see-through: nothing to draw
+      candidates_.push_back({&r->mesh, &m, r->gameObject().Serial(), static_cast<std::uint32_t>(s), worldIndex,
+                             distance, m.Transparent()});
     }
   }
 

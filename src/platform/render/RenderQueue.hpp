@@ -5,11 +5,10 @@
 // without a context.
 
 #include <cstdint>
-#include <span>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
+#include <span>
+#include <vector>
 
 #include "core/Image.hpp"
 #include "render/Camera.hpp"
@@ -25,18 +24,18 @@ struct DrawBatch {
   MeshPtr mesh;
   std::uint32_t submesh = 0;
   glm::vec4 color{1.0f};
-  ImagePtr texture;                 // null: plain colour
-  bool transparent = false;         // drawn after the opaque ones, blended, without depth writes
-  std::uint32_t firstInstance = 0;  // into RenderQueue::Instances()
+  ImagePtr texture;                // null: plain colour
+  bool transparent = false;        // drawn after the opaque ones, blended, without depth writes
+  std::uint32_t firstInstance = 0; // into RenderQueue::Instances()
   std::uint32_t instanceCount = 0;
 };
 
 // Counts of the last build, for tests, benchmarks and the console.
 struct RenderQueueStats {
-  std::size_t considered = 0;   // renderers offered
-  std::size_t skipped = 0;      // switched off, on an inactive object or without a mesh
-  std::size_t culled = 0;       // outside the view
-  std::size_t drawn = 0;        // renderers that made it into a batch
+  std::size_t considered = 0; // renderers offered
+  std::size_t skipped = 0;    // switched off, on an inactive object or without a mesh
+  std::size_t culled = 0;     // outside the view
+  std::size_t drawn = 0;      // renderers that made it into a batch
 };
 
 class RenderQueue {
@@ -55,8 +54,8 @@ private:
     const Material* material;
     std::uint64_t serial;
     std::uint32_t submesh;
-    std::uint32_t world;     // into worlds_
-    float distance;          // squared, from the camera to the bounds' centre
+    std::uint32_t world; // into worlds_
+    float distance;      // squared, from the camera to the bounds' centre
     bool transparent;
   };
   void Emit(const Candidate& c);

@@ -91,7 +91,7 @@ private:
   RenderRegistry<ParticleEmitter> emitters_;
   bool scanned_ = false;
 
-  std::vector<RenderPass> passes_;   // reused frame to frame; only the first passCount_ are live
+  std::vector<RenderPass> passes_; // reused frame to frame; only the first passCount_ are live
   std::size_t passCount_ = 0;
   FrameLight light_;
   UiPacker ui_;
@@ -100,7 +100,7 @@ private:
   std::vector<Camera*> cameraScratch_;
 
   std::unique_ptr<RenderDevice> device_;
-  void* context_ = nullptr;      // the GL context the device was made in
+  void* context_ = nullptr; // the GL context the device was made in
   bool deviceFailed_ = false;
 };
 

@@ -38,7 +38,8 @@ void ShaderProgram::Release() {
   uniforms_.clear();
 }
 
-bool ShaderProgram::Build(std::string_view name, const char* vertexSource, const char* fragmentSource, std::string& error) {
+bool ShaderProgram::Build(std::string_view name, const char* vertexSource, const char* fragmentSource,
+                          std::string& error) {
   Release();
   std::string why;
   const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, why);

@@ -4,11 +4,11 @@
 // objects (repeat for the world, clamp for the UI), so one upload serves both. Needs a
 // current GL context.
 
+#include <epoxy/gl.h>
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
-
-#include <epoxy/gl.h>
 
 #include "core/Image.hpp"
 

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <functional>
-
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -43,10 +42,14 @@ glm::vec4 Opaque(glm::vec3 c) { return {c, 1.0f}; }
 // The camouflage colours, darkest last: base, then the blotch layers painted over it.
 std::array<glm::vec3, 4> PaletteOf(CamoPalette p) {
   switch (p) {
-    case CamoPalette::Desert: return {{{0.76f, 0.66f, 0.48f}, {0.62f, 0.5f, 0.34f}, {0.47f, 0.36f, 0.24f}, {0.86f, 0.79f, 0.63f}}};
-    case CamoPalette::Woodland: return {{{0.36f, 0.4f, 0.25f}, {0.24f, 0.3f, 0.16f}, {0.38f, 0.28f, 0.18f}, {0.1f, 0.1f, 0.08f}}};
-    case CamoPalette::Snow: return {{{0.9f, 0.92f, 0.94f}, {0.72f, 0.76f, 0.8f}, {0.52f, 0.56f, 0.6f}, {0.97f, 0.98f, 1.0f}}};
-    case CamoPalette::Urban: return {{{0.55f, 0.56f, 0.58f}, {0.38f, 0.39f, 0.42f}, {0.72f, 0.73f, 0.74f}, {0.16f, 0.16f, 0.18f}}};
+    case CamoPalette::Desert:
+      return {{{0.76f, 0.66f, 0.48f}, {0.62f, 0.5f, 0.34f}, {0.47f, 0.36f, 0.24f}, {0.86f, 0.79f, 0.63f}}};
+    case CamoPalette::Woodland:
+      return {{{0.36f, 0.4f, 0.25f}, {0.24f, 0.3f, 0.16f}, {0.38f, 0.28f, 0.18f}, {0.1f, 0.1f, 0.08f}}};
+    case CamoPalette::Snow:
+      return {{{0.9f, 0.92f, 0.94f}, {0.72f, 0.76f, 0.8f}, {0.52f, 0.56f, 0.6f}, {0.97f, 0.98f, 1.0f}}};
+    case CamoPalette::Urban:
+      return {{{0.55f, 0.56f, 0.58f}, {0.38f, 0.39f, 0.42f}, {0.72f, 0.73f, 0.74f}, {0.16f, 0.16f, 0.18f}}};
   }
   return {};
 }
@@ -72,7 +75,7 @@ ImagePtr TextureFactory::Skin(std::uint32_t seed, glm::vec3 tone) {
     const float blotch = n.Fbm(u, v, 4, 4, 0.5f, 3) - 0.5f;
     const float pores = n.Value(u, v, 96, 5) - 0.5f;
     glm::vec3 c = tone * (1.0f + blotch * 0.18f + pores * 0.05f);
-    c.r += blotch * 0.03f;   // warmer where the blood shows
+    c.r += blotch * 0.03f; // warmer where the blood shows
     return Opaque(c);
   });
 }
@@ -110,7 +113,7 @@ ImagePtr TextureFactory::Snow(std::uint32_t seed) {
     const int px = static_cast<int>(u * kSize), py = static_cast<int>(v * kSize);
     const float glint = n.Hash(px, py, 67) > 0.994f ? 0.12f : 0.0f;
     glm::vec3 c = glm::vec3(0.9f, 0.93f, 0.97f) * (1.0f + drift * 0.12f) + glint;
-    c.b += std::max(0.0f, -drift) * 0.06f;   // blue in the hollows
+    c.b += std::max(0.0f, -drift) * 0.06f; // blue in the hollows
     return Opaque(c);
   });
 }
@@ -133,7 +136,8 @@ ImagePtr TextureFactory::Concrete(std::uint32_t seed) {
     const float stain = n.Fbm(u, v, 3, 5, 0.55f, 83) - 0.5f;
     const float speck = n.Hash(static_cast<int>(u * kSize), static_cast<int>(v * kSize), 89) - 0.5f;
     const auto cell = n.Cellular(u, v, 5, 97);
-    const float crack = std::clamp(1.0f - (cell.f2 - cell.f1) * 30.0f, 0.0f, 1.0f) * (n.Value(u, v, 8, 101) > 0.55f ? 1.0f : 0.0f);
+    const float crack =
+        std::clamp(1.0f - (cell.f2 - cell.f1) * 30.0f, 0.0f, 1.0f) * (n.Value(u, v, 8, 101) > 0.55f ? 1.0f : 0.0f);
     const float k = 1.0f + stain * 0.25f + speck * 0.08f - crack * 0.3f;
     return Opaque(glm::vec3(0.6f, 0.6f, 0.58f) * k);
   });
@@ -175,7 +179,8 @@ ImagePtr TextureFactory::Spark() {
   return Paint(kParticleSize, [](float u, float v) {
     const float dx = (u - 0.5f) * 2.0f, dy = (v - 0.5f) * 8.0f;
     const float d2 = dx * dx + dy * dy;
-    const float a = std::clamp(std::exp(-d2 * 3.0f) * 1.2f, 0.0f, 1.0f) * std::clamp((1.0f - std::abs(dx)) * 4.0f, 0.0f, 1.0f);
+    const float a =
+        std::clamp(std::exp(-d2 * 3.0f) * 1.2f, 0.0f, 1.0f) * std::clamp((1.0f - std::abs(dx)) * 4.0f, 0.0f, 1.0f);
     return glm::vec4(1.0f, 1.0f, 1.0f, a);
   });
 }
@@ -193,14 +198,14 @@ ImagePtr TextureFactory::SmokePuff(std::uint32_t seed) {
 
 ImagePtr TextureFactory::GameIcon(int size) {
   // Proportions of the emblem as shares of the picture's side.
-  constexpr float kBadgeHalf = 0.46f;     // half the side of the rounded square
-  constexpr float kBadgeCorner = 0.12f;   // its corner radius
-  constexpr float kRingRadius = 0.27f;    // the crosshair's ring
+  constexpr float kBadgeHalf = 0.46f;   // half the side of the rounded square
+  constexpr float kBadgeCorner = 0.12f; // its corner radius
+  constexpr float kRingRadius = 0.27f;  // the crosshair's ring
   constexpr float kRingWidth = 0.045f;
-  constexpr float kArmWidth = 0.035f;     // the four arms through the ring
-  constexpr float kArmGap = 0.09f;        // no arm this close to the centre
+  constexpr float kArmWidth = 0.035f; // the four arms through the ring
+  constexpr float kArmGap = 0.09f;    // no arm this close to the centre
   constexpr float kArmReach = 0.38f;
-  constexpr float kDotRadius = 0.05f;     // the red centre dot
+  constexpr float kDotRadius = 0.05f; // the red centre dot
   const float px = 1.0f / static_cast<float>(std::max(size, 1));
   // Coverage of a shape from its signed distance (negative inside), one pixel of soft edge.
   auto cover = [px](float d) { return std::clamp(0.5f - d / px, 0.0f, 1.0f); };
@@ -210,7 +215,8 @@ ImagePtr TextureFactory::GameIcon(int size) {
     const float badge = glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - kBadgeCorner;
     const float r = glm::length(p);
     // Olive, darker towards the rim, with a thin lighter border.
-    glm::vec3 c = glm::mix(glm::vec3(0.42f, 0.47f, 0.26f), glm::vec3(0.2f, 0.24f, 0.12f), std::clamp(r * 1.6f, 0.0f, 1.0f));
+    glm::vec3 c =
+        glm::mix(glm::vec3(0.42f, 0.47f, 0.26f), glm::vec3(0.2f, 0.24f, 0.12f), std::clamp(r * 1.6f, 0.0f, 1.0f));
     c = glm::mix(c, glm::vec3(0.75f, 0.72f, 0.5f), cover(std::abs(badge + 0.02f) - 0.008f));
     const float ring = std::abs(r - kRingRadius) - kRingWidth * 0.5f;
     const float ax = std::abs(p.x), ay = std::abs(p.y);

@@ -3,7 +3,6 @@
 // picture depends only on its seed; world textures are 256x256 and repeat without a seam.
 
 #include <cstdint>
-
 #include <glm/vec3.hpp>
 
 #include "core/Image.hpp"

@@ -22,7 +22,7 @@ public:
   struct Cells {
     float f1 = 0.0f;
     float f2 = 0.0f;
-    std::uint32_t id = 0;   // which feature point is nearest (for per-stone colour)
+    std::uint32_t id = 0; // which feature point is nearest (for per-stone colour)
   };
   [[nodiscard]] Cells Cellular(float u, float v, int cells, std::uint32_t salt = 0) const;
   // A hash of the lattice point as a number in [0, 1).

@@ -300,7 +300,7 @@ std::map<std::string, KeyValueStore::Value, std::less<>> KeyValueStore::Rescue()
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
     std::vector<std::string> skipped;
-    (void)ReadRows(db, rescued, skipped);   // whatever came before the first bad page
+    (void)ReadRows(db, rescued, skipped); // whatever came before the first bad page
   }
   sqlite3_close_v2(db);
   return rescued;
@@ -381,10 +381,8 @@ bool KeyValueStore::Set(std::string_view key, Value value) {
   auto it = values_.find(key);
   if (txnBefore_ && !txnBefore_->contains(key))
     txnBefore_->emplace(std::string(key), it == values_.end() ? std::nullopt : std::optional<Value>(it->second));
-  if (it == values_.end())
-    it = values_.emplace(std::string(key), std::move(value)).first;
-  else
-    it->second = std::move(value);
+  if (it == values_.end()) it = values_.emplace(std::string(key), std::move(value)).first;
+  else it->second = std::move(value);
   if (db_ == nullptr || readOnly_) return true;
 
   std::string error;
@@ -427,7 +425,8 @@ bool KeyValueStore::WriteRow(const std::string& key, const Value& value, std::st
   } else if (const float* f = std::get_if<float>(&value)) {
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kTypeFloat);
     // Every float is exactly representable as a double, so the round trip is lossless.
-    if (rc == SQLITE_OK) rc = std::isnan(*f) ? sqlite3_bind_null(upsert_, 3) : sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
+    if (rc == SQLITE_OK)
+      rc = std::isnan(*f) ? sqlite3_bind_null(upsert_, 3) : sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
   } else {
     const auto& s = std::get<std::string>(value);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kTypeString);

@@ -88,7 +88,6 @@ public:
   [[nodiscard]] sqlite3* Connection() const { return db_; }
 
 private:
-
   // How an attempt to open the file ended; only Damaged allows moving the file aside.
   enum class OpenResult { Ok, Damaged, Unavailable };
 

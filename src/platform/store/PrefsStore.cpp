@@ -9,7 +9,9 @@ namespace {
 constexpr const char* kStoreFileName = "prefs.db";
 } // namespace
 
-PrefsStore::PrefsStore(const std::filesystem::path& dataDir) : store_(dataDir / kStoreFileName) { Prefs::Bind(&store_); }
+PrefsStore::PrefsStore(const std::filesystem::path& dataDir) : store_(dataDir / kStoreFileName) {
+  Prefs::Bind(&store_);
+}
 
 PrefsStore::~PrefsStore() {
   if (Prefs::Bound() == &store_) Prefs::Bind(nullptr);

@@ -9,7 +9,9 @@
 namespace sp::ui {
 
 void Button::Reflect(TypeBuilder<Button>& t) {
-  t.Field("interactable", &Button::interactable).Field("targetGraphic", &Button::targetGraphic).Field("onClick", &Button::onClick);
+  t.Field("interactable", &Button::interactable)
+      .Field("targetGraphic", &Button::targetGraphic)
+      .Field("onClick", &Button::onClick);
 }
 
 void Button::AddHandler(GameObject& target, std::string operation, std::optional<Value> argument) {
@@ -57,10 +59,18 @@ void Button::ApplyTint(bool groupsAllow) {
   Graphic* g = TargetGraphic();
   if (!g) return;
   switch (State(groupsAllow)) {
-  case ButtonState::Normal: g->stateTint = colors.normalColor; break;
-  case ButtonState::Highlighted: g->stateTint = colors.highlightedColor; break;
-  case ButtonState::Pressed: g->stateTint = colors.pressedColor; break;
-  case ButtonState::Disabled: g->stateTint = colors.disabledColor; break;
+    case ButtonState::Normal:
+      g->stateTint = colors.normalColor;
+      break;
+    case ButtonState::Highlighted:
+      g->stateTint = colors.highlightedColor;
+      break;
+    case ButtonState::Pressed:
+      g->stateTint = colors.pressedColor;
+      break;
+    case ButtonState::Disabled:
+      g->stateTint = colors.disabledColor;
+      break;
   }
 }
 

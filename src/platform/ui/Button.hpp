@@ -5,11 +5,10 @@
 // The target graphic (its own graphic unless set) is tinted to show the button's state.
 
 #include <functional>
+#include <glm/vec4.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 #include "core/Component.hpp"
 #include "core/GameObject.hpp"
@@ -22,8 +21,10 @@ class Graphic;
 struct ClickHandler {
   Handle<GameObject> target;
   std::string operation;
-  std::optional<Value> argument;   // passed to the operation when it takes one
-  static void Reflect(RecordBuilder<ClickHandler>& r) { r.Field("target", &ClickHandler::target).Field("operation", &ClickHandler::operation); }
+  std::optional<Value> argument; // passed to the operation when it takes one
+  static void Reflect(RecordBuilder<ClickHandler>& r) {
+    r.Field("target", &ClickHandler::target).Field("operation", &ClickHandler::operation);
+  }
 };
 
 // The tints of the four button states (multiplied into the target graphic's colour).

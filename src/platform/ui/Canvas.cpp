@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameObject.hpp"
 #include "core/Engine.hpp"
+#include "core/GameObject.hpp"
 #include "ui/UiSystem.hpp"
 
 namespace sp::ui {
@@ -19,7 +19,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
 
 float Canvas::Scale(glm::vec2 screen, glm::vec2 reference, float match) {
   if (!(screen.x > 0 && screen.y > 0 && reference.x > 0 && reference.y > 0)) return 1.0f;
-  if (!(match >= 0.0f)) match = 0.0f;   // also NaN
+  if (!(match >= 0.0f)) match = 0.0f; // also NaN
   match = std::min(match, 1.0f);
   // Geometric blend: a screen twice as wide and half as high keeps the scale at 1.
   const float logW = std::log2(screen.x / reference.x), logH = std::log2(screen.y / reference.y);

@@ -5,7 +5,9 @@
 namespace sp::ui {
 
 void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
-  t.Field("alpha", &CanvasGroup::alpha).Field("interactable", &CanvasGroup::interactable).Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+  t.Field("alpha", &CanvasGroup::alpha)
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
 }
 
 bool CanvasGroup::AllowsInteraction(const GameObject& object) {

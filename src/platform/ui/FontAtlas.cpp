@@ -1,11 +1,11 @@
 #include "ui/FontAtlas.hpp"
 
+#include <stb_truetype.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
-
-#include <stb_truetype.h>
 
 #include "core/DebugLog.hpp"
 
@@ -22,7 +22,8 @@ std::uint64_t GlyphKey(FontStyle style, char32_t cp, int step) {
 }
 } // namespace
 
-FontAtlas::FontAtlas(std::string regularFile, std::string boldFile) : files_{std::move(regularFile), std::move(boldFile)} {
+FontAtlas::FontAtlas(std::string regularFile, std::string boldFile)
+    : files_{std::move(regularFile), std::move(boldFile)} {
   Reset(kInitialSize);
 }
 
@@ -52,7 +53,8 @@ FontFace* FontAtlas::Face(FontStyle style) {
 void FontAtlas::Reset(int size) {
   image_ = std::make_shared<sp::Image>(size, size);
   // White with zero alpha everywhere, so filtering at glyph edges fades to transparent white.
-  for (std::size_t i = 0; i < image_->rgba.size(); i += 4) image_->rgba[i] = image_->rgba[i + 1] = image_->rgba[i + 2] = 255;
+  for (std::size_t i = 0; i < image_->rgba.size(); i += 4)
+    image_->rgba[i] = image_->rgba[i + 1] = image_->rgba[i + 2] = 255;
   for (int y = 0; y < kWhiteBlock; ++y)
     for (int x = 0; x < kWhiteBlock; ++x) image_->At(x, y)[3] = 255;
   glyphs_.clear();
@@ -101,7 +103,7 @@ Glyph FontAtlas::GetGlyph(FontStyle style, char32_t cp, int step) {
         const int next = image_->width < kMaxSize ? image_->width * 2 : image_->width;
         if (next == image_->width) LogWarning("ui: glyph atlas full at {} px, rebuilt", image_->width);
         Reset(next);
-        if (!Allocate(w, h, ax, ay)) return glyphs_[key] = Glyph{};   // larger than the whole atlas
+        if (!Allocate(w, h, ax, ay)) return glyphs_[key] = Glyph{}; // larger than the whole atlas
       }
       std::vector<unsigned char> coverage(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
       stbtt_MakeGlyphBitmap(&face->info(), coverage.data(), w, h, w, scale, scale, index);
@@ -122,7 +124,8 @@ Glyph FontAtlas::GetGlyph(FontStyle style, char32_t cp, int step) {
 float FontAtlas::Kerning(FontStyle style, char32_t left, char32_t right, int step) {
   FontFace* face = Face(style);
   if (!face) return 0.0f;
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&face->info(), static_cast<int>(left), static_cast<int>(right))) *
+  return static_cast<float>(
+             stbtt_GetCodepointKernAdvance(&face->info(), static_cast<int>(left), static_cast<int>(right))) *
          face->ScaleForEm(static_cast<float>(step));
 }
 

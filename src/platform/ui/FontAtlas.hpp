@@ -5,11 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <unordered_map>
-
-#include <glm/vec2.hpp>
 
 #include "core/Image.hpp"
 #include "ui/FontFace.hpp"
@@ -21,17 +20,17 @@ enum class FontStyle { Normal, Bold };
 
 // Where one rasterised glyph sits and how it is placed on the baseline (pixels of its size step).
 struct Glyph {
-  bool present = false;       // the face has the glyph; absent ones are skipped
-  int x = 0, y = 0;           // top left in the atlas
-  int width = 0, height = 0;  // bitmap size; zero for blanks
-  float xOffset = 0, yOffset = 0;   // bitmap's top left from the pen position on the baseline (y down)
+  bool present = false;           // the face has the glyph; absent ones are skipped
+  int x = 0, y = 0;               // top left in the atlas
+  int width = 0, height = 0;      // bitmap size; zero for blanks
+  float xOffset = 0, yOffset = 0; // bitmap's top left from the pen position on the baseline (y down)
   float advance = 0;
 };
 
 // Vertical measures of a face at one size step, in pixels.
 struct LineMetrics {
-  float ascent = 0;    // above the baseline (positive)
-  float descent = 0;   // below the baseline (negative)
+  float ascent = 0;  // above the baseline (positive)
+  float descent = 0; // below the baseline (negative)
   float lineGap = 0;
 };
 

@@ -34,6 +34,8 @@ FontFace::FontFace(std::string path) : path_(std::move(path)) {
 
 FontFace::~FontFace() = default;
 
-float FontFace::ScaleForEm(float pixels) const { return info_ ? stbtt_ScaleForMappingEmToPixels(info_.get(), pixels) : 0.0f; }
+float FontFace::ScaleForEm(float pixels) const {
+  return info_ ? stbtt_ScaleForMappingEmToPixels(info_.get(), pixels) : 0.0f;
+}
 
 } // namespace sp::ui

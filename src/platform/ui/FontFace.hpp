@@ -28,7 +28,7 @@ public:
 private:
   std::string path_;
   std::string error_;
-  std::vector<unsigned char> data_;   // stb reads the font from this buffer for its whole life
+  std::vector<unsigned char> data_; // stb reads the font from this buffer for its whole life
   std::unique_ptr<stbtt_fontinfo> info_;
 };
 

@@ -14,7 +14,7 @@ class UiMeshBuilder;
 // What a graphic needs besides its own fields to produce quads.
 struct DrawContext {
   FontAtlas& atlas;
-  float scale = 1;   // window pixels per canvas unit
+  float scale = 1; // window pixels per canvas unit
 };
 
 class Graphic {

@@ -53,4 +53,3 @@ void Image::Populate(UiMeshBuilder& mesh, const Rect& screen, glm::vec4 finalCol
 }
 
 } // namespace sp::ui
-

@@ -43,7 +43,8 @@ Rect RectTransform::LayoutOf(const GameObject& object, glm::vec2 screen, float& 
     return canvas->RootRect(screen);
   }
   const Transform* parent = object.transform().Parent();
-  const Rect parentRect = parent ? LayoutOf(parent->gameObject(), screen, scale) : Canvas::DefaultRootRect(screen, scale);
+  const Rect parentRect =
+      parent ? LayoutOf(parent->gameObject(), screen, scale) : Canvas::DefaultRootRect(screen, scale);
   const RectTransform* own = object.GetComponent<RectTransform>();
   return own ? own->RectIn(parentRect) : parentRect;
 }
@@ -60,7 +61,7 @@ Rect RectTransform::CanvasRect() const {
 Rect RectTransform::ScreenRect() const {
   float scale = 1;
   const glm::vec2 screen = UiSystem::ScreenSizeOf(engine());
-  const Rect layout = LayoutOf(gameObject(), screen, scale);   // fills in scale, which ToScreen then reads
+  const Rect layout = LayoutOf(gameObject(), screen, scale); // fills in scale, which ToScreen then reads
   return ToScreen(layout, scale, screen.y);
 }
 

@@ -1,9 +1,8 @@
 #include "ui/ScrollRect.hpp"
 
 #include <cmath>
-#include <vector>
-
 #include <glm/geometric.hpp>
+#include <vector>
 
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"

@@ -57,8 +57,8 @@ private:
   void NotifyHandlers(F&& call);
 
   bool dragging_ = false;
-  glm::vec2 pointerStart_{0.0f};   // window pixels where the drag began
-  glm::vec2 contentStart_{0.0f};   // content position when the drag began
+  glm::vec2 pointerStart_{0.0f}; // window pixels where the drag began
+  glm::vec2 contentStart_{0.0f}; // content position when the drag began
   glm::vec2 lastFramePosition_{0.0f};
 };
 

@@ -23,8 +23,8 @@ const TextLayoutResult& Text::Layout(FontAtlas& atlas, const Rect& screen, float
   s.alignment = alignment;
   s.lineSpacing = lineSpacing;
   s.wrap = wrap;
-  const bool same = key_.valid && key_.atlasGeneration == atlas.generation() && key_.box == screen && key_.text == text &&
-                    key_.settings.style == s.style && key_.settings.pixelSize == s.pixelSize &&
+  const bool same = key_.valid && key_.atlasGeneration == atlas.generation() && key_.box == screen &&
+                    key_.text == text && key_.settings.style == s.style && key_.settings.pixelSize == s.pixelSize &&
                     key_.settings.alignment == s.alignment && key_.settings.lineSpacing == s.lineSpacing &&
                     key_.settings.wrap == s.wrap;
   if (same) return layout_;

@@ -18,11 +18,11 @@ public:
   static void Reflect(TypeBuilder<Text>& t);
 
   std::string text;
-  float fontSize = 24.0f;            // em size in canvas units
+  float fontSize = 24.0f; // em size in canvas units
   FontStyle fontStyle = FontStyle::Normal;
   TextAnchor alignment = TextAnchor::UpperLeft;
   float lineSpacing = 1.0f;
-  bool wrap = true;                  // false: lines run past the rectangle's width
+  bool wrap = true; // false: lines run past the rectangle's width
 
   // Lay the text out now in a screen rectangle (window pixels) at a canvas scale; reuses the
   // previous layout when nothing it depends on has changed.

@@ -10,8 +10,8 @@ namespace {
 constexpr float kFitSlack = 0.01f;
 
 struct Line {
-  std::size_t begin = 0, end = 0;   // code point range, end exclusive
-  float width = 0;                  // without trailing blanks
+  std::size_t begin = 0, end = 0; // code point range, end exclusive
+  float width = 0;                // without trailing blanks
 };
 
 bool IsBlank(char32_t c) { return c == U' ' || c == U'\t'; }
@@ -32,7 +32,7 @@ void TextLayout::Decode(std::string_view s, std::vector<char32_t>& out) {
     else if ((b & 0xF0) == 0xE0) extra = 2, cp = b & 0x0F;
     else if ((b & 0xF8) == 0xF0) extra = 3, cp = b & 0x07;
     else {
-      ++i;   // a stray continuation byte or an invalid lead byte
+      ++i; // a stray continuation byte or an invalid lead byte
       continue;
     }
     bool ok = true;
@@ -55,7 +55,8 @@ void TextLayout::Decode(std::string_view s, std::vector<char32_t>& out) {
   }
 }
 
-void TextLayout::Build(FontAtlas& atlas, std::string_view text, const TextSettings& st, const Rect& box, TextLayoutResult& out) {
+void TextLayout::Build(FontAtlas& atlas, std::string_view text, const TextSettings& st, const Rect& box,
+                       TextLayoutResult& out) {
   out.quads.clear();
   out.lineCount = 0;
   out.width = out.height = 0;

@@ -5,11 +5,12 @@
 namespace sp::ui {
 
 std::uint8_t UiMeshBuilder::ToByte(float channel) {
-  if (!(channel > 0.0f)) return 0;   // also NaN
+  if (!(channel > 0.0f)) return 0; // also NaN
   return static_cast<std::uint8_t>(std::min(channel, 1.0f) * 255.0f + 0.5f);
 }
 
-void UiMeshBuilder::AddQuad(const ImagePtr& texture, const Rect& screen, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color) {
+void UiMeshBuilder::AddQuad(const ImagePtr& texture, const Rect& screen, glm::vec2 uv0, glm::vec2 uv1,
+                            glm::vec4 color) {
   const std::uint8_t a = ToByte(color.a);
   if (a == 0 || screen.width <= 0.0f || screen.height <= 0.0f) return;
   const std::uint8_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b);

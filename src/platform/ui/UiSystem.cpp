@@ -14,11 +14,14 @@
 
 namespace sp::ui {
 
-UiSystem::UiSystem(UiFonts fonts) : atlas_(std::make_unique<FontAtlas>(std::move(fonts.regular), std::move(fonts.bold))) {}
+UiSystem::UiSystem(UiFonts fonts)
+    : atlas_(std::make_unique<FontAtlas>(std::move(fonts.regular), std::move(fonts.bold))) {}
 
 UiSystem::~UiSystem() = default;
 
-void UiSystem::SetScreenSize(int width, int height) { screen_ = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))}; }
+void UiSystem::SetScreenSize(int width, int height) {
+  screen_ = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
+}
 
 glm::vec2 UiSystem::ScreenSizeOf(const Engine& engine) {
   if (const UiSystem* ui = engine.System<UiSystem>()) return ui->ScreenSize();
@@ -60,7 +63,8 @@ GameObject* UiSystem::Raycast(glm::vec2 position) {
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
     if (!it->blocksRaycasts || !it->screen.Contains(position)) continue;
     for (std::uint32_t i = it->firstItem; i < it->firstItem + it->itemCount; ++i)
-      if (items[i].graphic && items[i].graphic->raycastTarget && items[i].component->isActiveAndEnabled()) return it->object;
+      if (items[i].graphic && items[i].graphic->raycastTarget && items[i].component->isActiveAndEnabled())
+        return it->object;
   }
   return nullptr;
 }

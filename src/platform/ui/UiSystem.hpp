@@ -4,12 +4,11 @@
 // Update: a press goes to the topmost raycast target under the pointer and from there to the
 // nearest button or scroll view above it. BuildDrawList lays everything out for the renderer.
 
+#include <glm/vec2.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "core/EngineSystem.hpp"
 #include "core/Handle.hpp"
@@ -103,7 +102,7 @@ private:
     glm::vec2 pressPosition{0.0f};
     glm::vec2 lastPosition{0.0f};
     Handle<Button> hovered;
-    Handle<Button> pressed;       // the button that went down under it, while interactable
+    Handle<Button> pressed; // the button that went down under it, while interactable
     Handle<ScrollRect> dragTarget;
   };
 
@@ -120,7 +119,7 @@ private:
   glm::vec2 screen_{kDefaultWidth, kDefaultHeight};
   std::unique_ptr<FontAtlas> atlas_;
   std::vector<Handle<Canvas>> canvases_;
-  UiTree tree_;   // scratch of one pass
+  UiTree tree_; // scratch of one pass
   std::vector<QueuedEvent> queue_;
   std::map<int, PointerState> pointers_;
 };

@@ -10,8 +10,12 @@
 
 namespace sp::ui {
 
-void UiSystem::PointerDown(int pointerId, glm::vec2 position) { queue_.push_back({EventKind::Down, pointerId, position}); }
-void UiSystem::PointerMove(int pointerId, glm::vec2 position) { queue_.push_back({EventKind::Move, pointerId, position}); }
+void UiSystem::PointerDown(int pointerId, glm::vec2 position) {
+  queue_.push_back({EventKind::Down, pointerId, position});
+}
+void UiSystem::PointerMove(int pointerId, glm::vec2 position) {
+  queue_.push_back({EventKind::Move, pointerId, position});
+}
 void UiSystem::PointerUp(int pointerId, glm::vec2 position) { queue_.push_back({EventKind::Up, pointerId, position}); }
 
 void UiSystem::Input() {
@@ -23,9 +27,15 @@ void UiSystem::Input() {
 
 void UiSystem::Dispatch(const QueuedEvent& e) {
   switch (e.kind) {
-  case EventKind::Down: HandleDown(e.pointerId, e.position); break;
-  case EventKind::Move: HandleMove(e.pointerId, e.position); break;
-  case EventKind::Up: HandleUp(e.pointerId, e.position); break;
+    case EventKind::Down:
+      HandleDown(e.pointerId, e.position);
+      break;
+    case EventKind::Move:
+      HandleMove(e.pointerId, e.position);
+      break;
+    case EventKind::Up:
+      HandleUp(e.pointerId, e.position);
+      break;
   }
 }
 
@@ -135,7 +145,9 @@ bool UiSystem::Press(GameObject& object, std::string& error) {
   GameObject* hit = Raycast(centre);
   Button* under = ButtonFor(hit);
   if (under != button) {
-    if (!hit) error = "nothing at the centre of " + object.name() + " takes pointers (no raycast target, or a canvas group lets them through)";
+    if (!hit)
+      error = "nothing at the centre of " + object.name() +
+              " takes pointers (no raycast target, or a canvas group lets them through)";
     else error = object.name() + " is blocked by " + hit->name();
     return false;
   }

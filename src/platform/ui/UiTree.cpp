@@ -6,8 +6,8 @@
 #include "ui/CanvasGroup.hpp"
 #include "ui/Graphic.hpp"
 #include "ui/Image.hpp"
-#include "ui/Text.hpp"
 #include "ui/RectTransform.hpp"
+#include "ui/Text.hpp"
 
 namespace sp::ui {
 
@@ -32,7 +32,7 @@ void UiTree::Visit(GameObject& o, const Rect& parentLayout, const Rect* ownLayou
   state.firstItem = static_cast<std::uint32_t>(items_.size());
   for (const auto& c : o.Components()) {
     const Roles& roles = RolesOf(*c);
-    if (roles.rect && !rt) rt = static_cast<const RectTransform*>(c.get());   // the type is final
+    if (roles.rect && !rt) rt = static_cast<const RectTransform*>(c.get()); // the type is final
     if (roles.group) {
       const auto* g = static_cast<const CanvasGroup*>(c.get());
       if (g->isActiveAndEnabled()) {
@@ -47,9 +47,15 @@ void UiTree::Visit(GameObject& o, const Rect& parentLayout, const Rect* ownLayou
       if (roles.graphic) {
         // Image and Text are final, so their exact type is known from the type table.
         switch (roles.graphicKind) {
-        case Roles::GraphicKind::Image: item.graphic = static_cast<Image*>(c.get()); break;
-        case Roles::GraphicKind::Text: item.graphic = static_cast<Text*>(c.get()); break;
-        case Roles::GraphicKind::Other: item.graphic = dynamic_cast<Graphic*>(c.get()); break;
+          case Roles::GraphicKind::Image:
+            item.graphic = static_cast<Image*>(c.get());
+            break;
+          case Roles::GraphicKind::Text:
+            item.graphic = static_cast<Text*>(c.get());
+            break;
+          case Roles::GraphicKind::Other:
+            item.graphic = dynamic_cast<Graphic*>(c.get());
+            break;
         }
       }
       if (roles.button) item.button = static_cast<Button*>(c.get());

@@ -5,10 +5,9 @@
 // its graphics and buttons. Inactive and dying objects are left out with their subtrees.
 
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <utility>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "ui/Rect.hpp"
 
@@ -27,19 +26,19 @@ class Graphic;
 // A graphic or a button of a node, in the object's component order.
 struct UiItem {
   Component* component = nullptr;
-  Graphic* graphic = nullptr;   // set for graphics
-  Button* button = nullptr;     // set for buttons
+  Graphic* graphic = nullptr; // set for graphics
+  Button* button = nullptr;   // set for buttons
 };
 
 // One object of a UI tree as one pass sees it; pointers are valid only during that pass.
 struct UiNode {
   GameObject* object = nullptr;
-  Rect screen;                 // window pixels, y down
-  float scale = 1;             // window pixels per canvas unit of its canvas
-  float alpha = 1;             // product of the canvas groups' alphas
-  bool interactable = true;    // every canvas group allows interaction
-  bool blocksRaycasts = true;  // every canvas group lets pointers see it
-  std::uint32_t firstItem = 0, itemCount = 0;   // its range of UiTree::items()
+  Rect screen;                                // window pixels, y down
+  float scale = 1;                            // window pixels per canvas unit of its canvas
+  float alpha = 1;                            // product of the canvas groups' alphas
+  bool interactable = true;                   // every canvas group allows interaction
+  bool blocksRaycasts = true;                 // every canvas group lets pointers see it
+  std::uint32_t firstItem = 0, itemCount = 0; // its range of UiTree::items()
 };
 
 class UiTree {

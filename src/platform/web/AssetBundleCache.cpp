@@ -90,10 +90,8 @@ AssetBundlePtr AssetBundleCache::ReadEntry(const std::string& address) {
   std::string error;
   AssetBundlePtr bundle;
   if (FileStore::ReadAll(folder_ / e.file, bytes, error, maxBytes_)) {
-    if (bytes.size() != e.size || PackReader::Checksum(bytes) != e.checksum)
-      error = "the stored file has changed";
-    else
-      bundle = Parse(bytes, error);
+    if (bytes.size() != e.size || PackReader::Checksum(bytes) != e.checksum) error = "the stored file has changed";
+    else bundle = Parse(bytes, error);
   }
   if (!bundle) {
     LogWarning("asset bundles: the cached copy of {} is damaged ({}); fetching it again", address, error);

@@ -22,7 +22,8 @@ TEST(AnimatorGraphTest, ReadsParametersStatesTransitionsAndSortedEvents) {
     ],
     "transitions": [{"from": "any", "to": "Idle", "conditions": [{"parameter": "Hit"}]},
                     {"from": "Walk", "to": "Idle", "conditions": [{"parameter": "Weapons", "mode": "greater", "value": 1}]}]
-  })", "graph.json", error);
+  })",
+                                    "graph.json", error);
   ASSERT_TRUE(g) << error;
   ASSERT_EQ(g->parameters().size(), 4u);
   EXPECT_TRUE(g->parameters()[0].defaultBool);
@@ -43,7 +44,7 @@ TEST(AnimatorGraphTest, ReadsParametersStatesTransitionsAndSortedEvents) {
   ASSERT_EQ(idle.transitions.size(), 1u);
   ASSERT_TRUE(idle.transitions[0].exitTime);
   EXPECT_DOUBLE_EQ(*idle.transitions[0].exitTime, 0.5);
-  EXPECT_EQ(g->states()[1].clip, "Walk");   // the clip defaults to the state's name
+  EXPECT_EQ(g->states()[1].clip, "Walk"); // the clip defaults to the state's name
   ASSERT_EQ(g->states()[1].transitions.size(), 1u);
   EXPECT_EQ(g->states()[1].transitions[0].conditions[0].mode, sp::ConditionMode::Greater);
   ASSERT_EQ(g->anyStateTransitions().size(), 1u);
@@ -53,7 +54,7 @@ TEST(AnimatorGraphTest, ReadsParametersStatesTransitionsAndSortedEvents) {
 
 struct BadGraph {
   std::string text;
-  const char* expected;   // the error must contain this
+  const char* expected; // the error must contain this
 };
 
 // n events of one clip, as JSON list items.
@@ -73,12 +74,14 @@ TEST(AnimatorGraphTest, MalformedGraphsNameTheFileAndThePlace) {
       {R"({"parameters": []})", "bad.json: missing \"states\""},
       {R"({"states": []})", "bad.json: states: a graph needs at least one state"},
       {R"({"states": [{"name": "A"}]})", "bad.json: states[0]: missing \"length\""},
-      {R"({"states": [{"name": "A", "length": 0}]})", "states[0].length: a clip length must lie within 0.001 to 3600 seconds"},
+      {R"({"states": [{"name": "A", "length": 0}]})",
+       "states[0].length: a clip length must lie within 0.001 to 3600 seconds"},
       // A loop this short would cross millions of events in one frame.
       {R"({"states": [{"name": "A", "length": 1e-300}]})", "states[0].length: a clip length must lie within"},
       {R"({"states": [{"name": "A", "length": 1e999}]})", "bad.json: number too large (1e999) at line 1, column 37"},
       {R"({"states": [{"name": "A", "length": 1, "speed": 1e39}]})", "states[0].speed: number out of range"},
-      {R"({"states": [{"name": "A", "length": 1, "speed": 1000}]})", "states[0].speed: a state speed lies within 0 to 100"},
+      {R"({"states": [{"name": "A", "length": 1, "speed": 1000}]})",
+       "states[0].speed: a state speed lies within 0 to 100"},
       {R"({"states": [{"name": "A", "length": 1, "events": [{"time": 0.5, "op": "X", "arg": -1e39}]}]})",
        "states[0].events[0].arg: number out of range"},
       {R"({"parameters": [{"name": "P", "type": "float", "default": 1e39}], "states": [{"name": "A", "length": 1}]})",
@@ -86,7 +89,8 @@ TEST(AnimatorGraphTest, MalformedGraphsNameTheFileAndThePlace) {
       {R"({"states": [{"name": "A", "length": 1, "events": [)" + Events(257) + "]}]}",
        "states[0].events: 257 events; a state holds at most 256"},
       {R"({"states": [{"name": "A", "length": "long"}]})", "states[0].length: expected a number, got string"},
-      {R"({"states": [{"name": "A", "length": 1}, {"name": "A", "length": 1}]})", "states[1].name: state \"A\" is declared twice"},
+      {R"({"states": [{"name": "A", "length": 1}, {"name": "A", "length": 1}]})",
+       "states[1].name: state \"A\" is declared twice"},
       {R"({"parameters": [{"name": "P", "type": "vector"}], "states": [{"name": "A", "length": 1}]})",
        "parameters[0].type: unknown parameter type \"vector\""},
       {R"({"parameters": [{"name": "P", "type": "int", "default": 1.5}], "states": [{"name": "A", "length": 1}]})",

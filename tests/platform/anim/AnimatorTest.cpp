@@ -45,7 +45,7 @@ struct Spammer : sp::ComponentOf<Spammer> {
     a->SetBool("Crouch", true);
     a->SetFloat("Crouch", 1.0f);
     (void)a->GetInteger("Crouch");
-    a->SetInteger("Walk", 3);   // Walk is a bool
+    a->SetInteger("Walk", 3); // Walk is a bool
   }
 };
 
@@ -126,7 +126,7 @@ TEST_F(AnimatorTest, ATriggerIsConsumedByTheTransitionThatTestsItAndResetTrigger
   EXPECT_EQ(anim->currentState(), "Dead");
   EXPECT_FALSE(anim->GetBool("Die"));
   const double t = anim->stateTime();
-  anim->SetTrigger("Die");   // the state already playing is not entered again
+  anim->SetTrigger("Die"); // the state already playing is not entered again
   Frames(5);
   EXPECT_EQ(anim->currentState(), "Dead");
   EXPECT_NEAR(anim->stateTime(), t + 5.0 / 60, 1e-9);
@@ -134,10 +134,10 @@ TEST_F(AnimatorTest, ATriggerIsConsumedByTheTransitionThatTestsItAndResetTrigger
 
 TEST_F(AnimatorTest, NormalizedTimeCountsLoopsAndHoldsAtTheEndOfAClipThatDoesNotLoop) {
   LoadSoldier(kLocomotion);
-  anim->SetFloat("Speed", 3.0f);   // Run: 0.5 s, looping
+  anim->SetFloat("Speed", 3.0f); // Run: 0.5 s, looping
   Frames(1);
   ASSERT_EQ(anim->currentState(), "Run");
-  Frames(44);   // 45 frames in Run = 0.75 s = 1.5 loops
+  Frames(44); // 45 frames in Run = 0.75 s = 1.5 loops
   EXPECT_NEAR(anim->normalizedTime(), 1.5, 1e-6);
   anim->SetFloat("Speed", 0);
   Frames(1);
@@ -145,7 +145,7 @@ TEST_F(AnimatorTest, NormalizedTimeCountsLoopsAndHoldsAtTheEndOfAClipThatDoesNot
   Frames(1);
   ASSERT_EQ(anim->currentState(), "Shoot");
   EXPECT_NEAR(anim->normalizedTime(), 1.0 / 30, 1e-6);
-  anim->speed = 0.5f;   // half speed: 0.25 s of clip per 0.5 s
+  anim->speed = 0.5f; // half speed: 0.25 s of clip per 0.5 s
   Frames(30);
   EXPECT_NEAR(anim->normalizedTime(), (1.0 + 15.0) / 30, 1e-6);
 }
@@ -189,7 +189,7 @@ TEST_F(AnimatorTest, AGraphFileIsReadOnceAndSharedByEveryAnimatorNamingIt) {
   a->SetBool("Walk", true);
   Frames(1);
   EXPECT_EQ(a->currentState(), "Walk");
-  EXPECT_EQ(b->currentState(), "Idle");   // parameters are each animator's own
+  EXPECT_EQ(b->currentState(), "Idle"); // parameters are each animator's own
 }
 
 TEST_F(AnimatorTest, ABrokenGraphFileLogsOneErrorNamingFileAndPlaceAndLeavesAnimatorsEmpty) {
@@ -210,13 +210,15 @@ TEST_F(AnimatorTest, ABrokenGraphFileLogsOneErrorNamingFileAndPlaceAndLeavesAnim
   for (sp::Animator* a : animators) {
     EXPECT_EQ(a->Graph(), nullptr);
     EXPECT_EQ(a->currentState(), "");
-    a->SetBool("Walk", true);   // logged, not crashed
+    a->SetBool("Walk", true); // logged, not crashed
   }
 }
 
 TEST_F(AnimatorTest, ChangingTheGraphPathLoadsTheNewGraphFromItsDefaults) {
   Write("a.json", R"({"states": [{"name": "First", "length": 1}]})");
-  Write("b.json", R"({"parameters": [{"name": "Level", "type": "int", "default": 4}], "states": [{"name": "Second", "length": 1}]})");
+  Write(
+      "b.json",
+      R"({"parameters": [{"name": "Level", "type": "int", "default": 4}], "states": [{"name": "Second", "length": 1}]})");
   Load([&](sp::Scene& s) {
     anim = &s.CreateObject("Enemy").AddComponent<sp::Animator>();
     anim->graph = "a.json";

@@ -38,7 +38,7 @@ protected:
 
 struct SpeedCase {
   float speed;
-  std::vector<std::pair<const char*, int>> expected;   // event and frame, counted from the load's frame as 1
+  std::vector<std::pair<const char*, int>> expected; // event and frame, counted from the load's frame as 1
 };
 
 TEST_F(ClipEventTest, EventsFireAtTheirTimesScaledByTheAnimatorSpeedAndOnEveryLoop) {
@@ -46,8 +46,20 @@ TEST_F(ClipEventTest, EventsFireAtTheirTimesScaledByTheAnimatorSpeedAndOnEveryLo
   // (k - 1) / 60 * speed.
   const std::vector<SpeedCase> cases = {
       {1.0f, {{"Texture", 1}, {"Call", 31}, {"Stop", 46}, {"Call", 91}, {"Stop", 106}, {"Call", 151}, {"Stop", 166}}},
-      {2.0f, {{"Texture", 1}, {"Call", 16}, {"Stop", 24}, {"Call", 46}, {"Stop", 54}, {"Call", 76}, {"Stop", 84},
-              {"Call", 106}, {"Stop", 114}, {"Call", 136}, {"Stop", 144}, {"Call", 166}, {"Stop", 174}}},
+      {2.0f,
+       {{"Texture", 1},
+        {"Call", 16},
+        {"Stop", 24},
+        {"Call", 46},
+        {"Stop", 54},
+        {"Call", 76},
+        {"Stop", 84},
+        {"Call", 106},
+        {"Stop", 114},
+        {"Call", 136},
+        {"Stop", 144},
+        {"Call", 166},
+        {"Stop", 174}}},
   };
   for (const SpeedCase& c : cases) {
     Events().clear();
@@ -64,11 +76,12 @@ TEST_F(ClipEventTest, EventsFireAtTheirTimesScaledByTheAnimatorSpeedAndOnEveryLo
 TEST_F(ClipEventTest, OneLongStepFiresEachLoopsEventsInTimeOrder) {
   LoadFiring(1.0f);
   anim->SetBool("Attack", true);
-  Frames(1);   // Fire entered; 1/60 s played
+  Frames(1); // Fire entered; 1/60 s played
   Events().clear();
-  engine().Step(3.5);   // crosses 0.5, 0.75, 1.5, 1.75, 2.5, 2.75 and 3.5
+  engine().Step(3.5); // crosses 0.5, 0.75, 1.5, 1.75, 2.5, 2.75 and 3.5
   const std::string f = "@" + std::to_string(engine().time().frameCount());
-  EXPECT_EQ(Events(), (std::vector<std::string>{"Call" + f, "Stop" + f, "Call" + f, "Stop" + f, "Call" + f, "Stop" + f, "Call" + f}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"Call" + f, "Stop" + f, "Call" + f, "Stop" + f, "Call" + f, "Stop" + f,
+                                                "Call" + f}));
 }
 
 TEST_F(ClipEventTest, AStartEventFiresOnceAndAClipThatDoesNotLoopFiresOnlyOnce) {
@@ -101,7 +114,7 @@ TEST_F(ClipEventTest, AReceiverThatSwitchesTheAnimatorOffStopsTheRestOfTheStep) 
   LoadFiring(1.0f, R"({"states": [{"name": "Loop", "length": 0.1, "loop": true,
      "events": [{"time": 0.05, "op": "SwitchOff"}]}]})");
   Events().clear();
-  engine().Step(1.0);   // would cross ten loops
+  engine().Step(1.0); // would cross ten loops
   EXPECT_EQ(Events().size(), 1u);
   EXPECT_FALSE(anim->enabled());
   Frames(30);
@@ -115,9 +128,11 @@ namespace {
 // per soldier per frame: each step now delivers a bounded number, and the clip is named once.
 TEST_F(ClipEventTest, AClipDenseWithEventsDeliversABoundedNumberPerStepAndIsLoggedOnce) {
   std::string events;
-  for (int i = 0; i < 100; ++i) events += fmt::format("{}{{\"time\": {}, \"op\": \"Call_Player_Pistol_Muzzle\"}}", i ? "," : "", 0.0001 * (i + 1));
-  const std::string text = R"({"states": [{"name": "Dense", "clip": "dense_fire", "length": 0.01, "loop": true, "events": [)" +
-                           events + "]}]}";
+  for (int i = 0; i < 100; ++i)
+    events += fmt::format("{}{{\"time\": {}, \"op\": \"Call_Player_Pistol_Muzzle\"}}", i ? "," : "", 0.0001 * (i + 1));
+  const std::string text =
+      R"({"states": [{"name": "Dense", "clip": "dense_fire", "length": 0.01, "loop": true, "events": [)" + events +
+      "]}]}";
   const sp::ScopedLogMute mute;
   sp::DebugLog::Get().ClearHistory();
   auto g = Graph(text.c_str());

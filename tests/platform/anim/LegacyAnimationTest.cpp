@@ -20,7 +20,8 @@ protected:
       sp::GameObject& tank = s.CreateObject("JS 122");
       tank.AddComponent<animtest::EventProbe>();
       anim = &tank.AddComponent<sp::LegacyAnimation>();
-      anim->AddClip({"Tank1_Turret_Fire", 0.5f, false, {{0.25, "Call_Player_Pistol_Muzzle", {}}, {0.0, "Enemy_Texture", {}}}});
+      anim->AddClip(
+          {"Tank1_Turret_Fire", 0.5f, false, {{0.25, "Call_Player_Pistol_Muzzle", {}}, {0.0, "Enemy_Texture", {}}}});
       anim->AddClip({"Turret", 0.2f, true, {{0.1, "Stop_Player_Pistol_Muzzle", {}}}});
     });
     Events().clear();
@@ -34,7 +35,7 @@ TEST_F(LegacyAnimationTest, AClipPlaysByNameUntilItsEndAndFiresItsEvents) {
   EXPECT_FALSE(anim->IsPlaying("Turret"));
   Frames(29);
   EXPECT_TRUE(anim->IsPlaying("Tank1_Turret_Fire"));
-  Frames(1);   // 30 frames = 0.5 s
+  Frames(1); // 30 frames = 0.5 s
   EXPECT_FALSE(anim->IsPlaying("Tank1_Turret_Fire"));
   EXPECT_FALSE(anim->isPlaying());
   EXPECT_EQ(Events(), (std::vector<std::string>{"Texture@2", "Call@16"}));
@@ -49,9 +50,10 @@ TEST_F(LegacyAnimationTest, PlayingAgainRestartsAndAnotherClipReplacesTheFirst) 
   EXPECT_TRUE(anim->IsPlaying("Tank1_Turret_Fire"));
   anim->Play("Turret");
   EXPECT_FALSE(anim->IsPlaying("Tank1_Turret_Fire"));
-  Frames(120);   // looping: still playing, an event every 0.2 s
+  Frames(120); // looping: still playing, an event every 0.2 s
   EXPECT_TRUE(anim->IsPlaying("Turret"));
-  const auto stops = std::count_if(Events().begin(), Events().end(), [](const std::string& e) { return e.rfind("Stop@", 0) == 0; });
+  const auto stops =
+      std::count_if(Events().begin(), Events().end(), [](const std::string& e) { return e.rfind("Stop@", 0) == 0; });
   EXPECT_EQ(stops, 10);
   anim->Stop();
   EXPECT_FALSE(anim->isPlaying());
@@ -71,7 +73,7 @@ TEST_F(LegacyAnimationTest, AnUnknownClipLogsOnceAndLeavesThePlayingClipAlone) {
 
 TEST_F(LegacyAnimationTest, ClipsEditedWhilePlayingAreFollowedByName) {
   anim->Play("Turret");
-  anim->clips.erase(anim->clips.begin());   // Turret moves to index 0
+  anim->clips.erase(anim->clips.begin()); // Turret moves to index 0
   Frames(3);
   EXPECT_TRUE(anim->IsPlaying("Turret"));
   anim->clips.clear();

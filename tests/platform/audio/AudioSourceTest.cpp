@@ -18,7 +18,7 @@ struct StopAtStart : sp::ComponentOf<StopAtStart> {
 struct DurationCase {
   float pitch;
   float volume;
-  int frames;   // frames of 1/60 s until the 0.5 s clip has ended
+  int frames; // frames of 1/60 s until the 0.5 s clip has ended
 };
 
 TEST_F(AudioSourceTest, AClipEndsAfterItsLengthDividedByThePitchWhateverTheVolume) {
@@ -43,10 +43,10 @@ TEST_F(AudioSourceTest, ALoopingClipPlaysOnAndStopEndsIt) {
   LoadBasic();
   source->loop = true;
   source->Play();
-  Frames(75);   // 1.25 s of a 0.5 s clip
+  Frames(75); // 1.25 s of a 0.5 s clip
   EXPECT_TRUE(source->isPlaying());
   EXPECT_NEAR(source->time(), 0.25, 1e-4);
-  source->loop = false;   // ends at the end of the loop under way
+  source->loop = false; // ends at the end of the loop under way
   Frames(14);
   EXPECT_TRUE(source->isPlaying());
   Frames(1);
@@ -65,9 +65,9 @@ TEST_F(AudioSourceTest, OneShotsOverlapTheMainClipAndEachOther) {
   source->PlayOneShot("quarter", 1.0f);
   source->PlayOneShot("second", 0.5f);
   EXPECT_EQ(source->VoiceCount(), 3u);
-  Frames(15);   // quarter done
+  Frames(15); // quarter done
   EXPECT_EQ(source->VoiceCount(), 2u);
-  Frames(15);   // half done; the main clip is gone but a one-shot still sounds
+  Frames(15); // half done; the main clip is gone but a one-shot still sounds
   EXPECT_EQ(source->VoiceCount(), 1u);
   EXPECT_TRUE(source->isPlaying());
   EXPECT_EQ(source->time(), 0.0f);
@@ -167,7 +167,7 @@ TEST_F(AudioSourceTest, APinnedClipAndSynthesisedClipsPlayByName) {
   source->SetClip(std::make_shared<const sp::AudioClip>(audiotest::Tone("custom", 0.1)));
   EXPECT_EQ(source->clip, "custom");
   source->Play();
-  source->PlayOneShot("ui_click", 1.0f);   // made on first use
+  source->PlayOneShot("ui_click", 1.0f); // made on first use
   EXPECT_EQ(source->VoiceCount(), 2u);
   Frames(6);
   EXPECT_FALSE(source->isPlaying());

@@ -24,11 +24,21 @@ TEST_F(AudioSystemTest, OnlyAudibleStartsAreRecordedAndSilenceMixesToZero) {
       {"listener on", [] {}, true},
       {"listener switched off", [this] { ears->SetEnabled(false); }, false},
       {"listener's object inactive", [this] { ears->gameObject().SetActive(false); }, false},
-      {"listener destroyed", [this] { scene().Destroy(ears->gameObject()); Frames(1); }, false},
+      {"listener destroyed",
+       [this] {
+         scene().Destroy(ears->gameObject());
+         Frames(1);
+       },
+       false},
       {"source muted", [this] { source->mute = true; }, false},
       {"volume 0", [this] { source->volume = 0; }, false},
       {"system muted (focus lost)", [this] { audio->Mute(true); }, false},
-      {"listener off and on again", [this] { ears->SetEnabled(false); ears->SetEnabled(true); }, true},
+      {"listener off and on again",
+       [this] {
+         ears->SetEnabled(false);
+         ears->SetEnabled(true);
+       },
+       true},
   };
   for (const HearingCase& c : cases) {
     LoadBasic();
@@ -37,7 +47,7 @@ TEST_F(AudioSystemTest, OnlyAudibleStartsAreRecordedAndSilenceMixesToZero) {
     c.setup();
     source->Play();
     Frames(1);
-    EXPECT_TRUE(source->isPlaying()) << c.what;   // unheard sounds still play on
+    EXPECT_TRUE(source->isPlaying()) << c.what; // unheard sounds still play on
     EXPECT_EQ(audio->StartedCount() - before, c.recorded ? 1u : 0u) << c.what;
     EXPECT_NEAR(audio->lastPeak(), c.recorded ? 0.5f : 0.0f, 1e-6) << c.what;
     Frames(29);
@@ -76,20 +86,20 @@ TEST_F(AudioSystemTest, TheMostRecentlyEnabledListenerIsHeardAndTwoOnAreLoggedOn
 }
 
 struct PlacedCase {
-  glm::vec3 where;     // the listener sits at the origin facing -z, its right is +x
+  glm::vec3 where; // the listener sits at the origin facing -z, its right is +x
   float blend;
-  float left, right;   // expected peak per side for a 0.5 level clip
+  float left, right; // expected peak per side for a 0.5 level clip
 };
 
 TEST_F(AudioSystemTest, PlacedSoundsFallOffWithDistanceAndPanToTheirSide) {
   const std::vector<PlacedCase> cases = {
-      {{0, 0, -0.5f}, 1, 0.5f, 0.5f},          // inside minDistance, straight ahead
-      {{0, 0, -10}, 1, 0.05f, 0.05f},          // 1/10 of the level at 10 m
-      {{0, 0, -10}, 0, 0.5f, 0.5f},            // not placed: distance does not matter
-      {{0, 0, -10}, 0.5f, 0.275f, 0.275f},     // half placed
-      {{4, 0, 0}, 1, 0.0f, 0.125f},            // hard right at 4 m
-      {{-4, 0, 0}, 1, 0.125f, 0.0f},           // hard left
-      {{0, 0, -600}, 1, 0.0f, 0.0f},           // past maxDistance
+      {{0, 0, -0.5f}, 1, 0.5f, 0.5f},      // inside minDistance, straight ahead
+      {{0, 0, -10}, 1, 0.05f, 0.05f},      // 1/10 of the level at 10 m
+      {{0, 0, -10}, 0, 0.5f, 0.5f},        // not placed: distance does not matter
+      {{0, 0, -10}, 0.5f, 0.275f, 0.275f}, // half placed
+      {{4, 0, 0}, 1, 0.0f, 0.125f},        // hard right at 4 m
+      {{-4, 0, 0}, 1, 0.125f, 0.0f},       // hard left
+      {{0, 0, -600}, 1, 0.0f, 0.0f},       // past maxDistance
   };
   for (const PlacedCase& c : cases) {
     LoadBasic();
@@ -114,7 +124,7 @@ TEST(AudioMixerTest, MixesWithInterpolationLoopsAndClipsToFullScale) {
   const sp::AudioClip ramp("ramp", {0.0f, 1.0f, 0.0f, -1.0f});
   double pos = 0;
   mixer.Begin(4);
-  EXPECT_TRUE(mixer.Add(ramp, pos, 0.5, true, 1.0f, 0.5f));   // half speed: in-between samples
+  EXPECT_TRUE(mixer.Add(ramp, pos, 0.5, true, 1.0f, 0.5f)); // half speed: in-between samples
   EXPECT_DOUBLE_EQ(pos, 2.0);
   mixer.Finish(false);
   const std::vector<float> want = {0.0f, 0.0f, 0.5f, 0.25f, 1.0f, 0.5f, 0.5f, 0.25f};
@@ -122,11 +132,11 @@ TEST(AudioMixerTest, MixesWithInterpolationLoopsAndClipsToFullScale) {
 
   pos = 3;
   mixer.Begin(2);
-  EXPECT_TRUE(mixer.Add(ramp, pos, 1.0, true, 1, 1));   // wraps to the start
+  EXPECT_TRUE(mixer.Add(ramp, pos, 1.0, true, 1, 1)); // wraps to the start
   EXPECT_DOUBLE_EQ(pos, 1.0);
   pos = 3;
   mixer.Begin(2);
-  EXPECT_FALSE(mixer.Add(ramp, pos, 1.0, false, 1, 1));   // ends instead
+  EXPECT_FALSE(mixer.Add(ramp, pos, 1.0, false, 1, 1)); // ends instead
 
   const sp::AudioClip loud("loud", std::vector<float>(8, 0.8f));
   double a = 0, b = 0;

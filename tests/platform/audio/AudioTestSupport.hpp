@@ -20,7 +20,8 @@ namespace audiotest {
 
 // A clip of constant level: easy to tell apart in the mix.
 inline sp::AudioClip Tone(const std::string& name, double seconds, float level = 0.5f) {
-  return sp::AudioClip(name, std::vector<float>(static_cast<std::size_t>(seconds * sp::AudioClip::kDefaultRate), level));
+  return sp::AudioClip(name,
+                       std::vector<float>(static_cast<std::size_t>(seconds * sp::AudioClip::kDefaultRate), level));
 }
 
 class AudioFixture : public sptest::EngineFixture {

@@ -25,10 +25,12 @@ float LargestStep(const std::vector<float>& s) {
 }
 
 TEST(SynthTest, EverySoundHasItsLengthIsAudibleAndStaysWithinFullScale) {
-  const std::set<std::string> needed = {"pistol_shot", "rifle_shot", "shotgun_shot", "rocket_launch", "explosion",
-                                        "bullet_impact", "ricochet", "metal_hit", "footstep", "grenade_pin",
-                                        "grenade_throw", "empty_click", "reload", "ui_click", "pickup", "death_grunt", "player_hurt",
-                                        "helicopter_rotor", "tank_engine", "jet_engine", "cannon_shot", "machine_gun_shot", "level_complete", "game_over", "menu_theme", "level_theme"};
+  const std::set<std::string> needed = {
+      "pistol_shot", "rifle_shot", "shotgun_shot", "rocket_launch",    "explosion",      "bullet_impact",
+      "ricochet",    "metal_hit",  "footstep",     "grenade_pin",      "grenade_throw",  "empty_click",
+      "reload",      "ui_click",   "pickup",       "death_grunt",      "player_hurt",    "helicopter_rotor",
+      "tank_engine", "jet_engine", "cannon_shot",  "machine_gun_shot", "level_complete", "game_over",
+      "menu_theme",  "level_theme"};
   std::set<std::string> made;
   for (const sp::SynthSound& s : sp::Synth::Catalogue()) {
     auto clip = sp::Synth::Make(s.name);
@@ -67,10 +69,14 @@ TEST(SynthTest, LoopsJoinWithoutAJumpAndTheMusicIsTonalNotNoise) {
   for (const char* name : {"menu_theme", "level_theme"}) {
     auto clip = sp::Synth::Make(name);
     EXPECT_LT(ZeroCrossingRate(clip->samples()), 0.05) << name;
-    EXPECT_NEAR(clip->length(), sp::Synth::kMusicBeats * 60.0 / (std::string(name) == "menu_theme" ? sp::Synth::kMenuTempo : sp::Synth::kLevelTempo), 1e-4);
+    EXPECT_NEAR(clip->length(),
+                sp::Synth::kMusicBeats * 60.0 /
+                    (std::string(name) == "menu_theme" ? sp::Synth::kMenuTempo : sp::Synth::kLevelTempo),
+                1e-4);
   }
   // The noise-based effects are, by contrast, noisy.
-  EXPECT_GT(ZeroCrossingRate(sp::Synth::Make("bullet_impact")->samples()), ZeroCrossingRate(sp::Synth::Make("menu_theme")->samples()));
+  EXPECT_GT(ZeroCrossingRate(sp::Synth::Make("bullet_impact")->samples()),
+            ZeroCrossingRate(sp::Synth::Make("menu_theme")->samples()));
 }
 
 TEST(SynthTest, TheLibraryMakesClipsOnFirstUseAndKeepsThem) {
@@ -80,10 +86,10 @@ TEST(SynthTest, TheLibraryMakesClipsOnFirstUseAndKeepsThem) {
   EXPECT_EQ(lib.Get("kazoo"), nullptr);
   auto a = lib.Get("explosion");
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(lib.Get("explosion"), a);   // made once, shared
+  EXPECT_EQ(lib.Get("explosion"), a); // made once, shared
   lib.Add(sp::AudioClip("explosion", std::vector<float>(10, 0.1f)));
-  EXPECT_EQ(lib.Get("explosion")->frameCount(), 10u);   // the game's own clip wins
-  EXPECT_EQ(a->frameCount(), sp::Synth::Make("explosion")->frameCount());   // earlier holders keep theirs
+  EXPECT_EQ(lib.Get("explosion")->frameCount(), 10u);                     // the game's own clip wins
+  EXPECT_EQ(a->frameCount(), sp::Synth::Make("explosion")->frameCount()); // earlier holders keep theirs
   const auto names = lib.Names();
   EXPECT_EQ(names.size(), sp::Synth::Catalogue().size());
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));

@@ -62,12 +62,30 @@ TEST_F(AssetCacheTest, DamagedStaleOrForeignFilesAreMadeAgain) {
   struct Case {
     const char* what;
     std::function<void(const std::filesystem::path&)> spoil;
-    std::uint32_t version;   // asked for after spoiling
+    std::uint32_t version; // asked for after spoiling
   };
   const std::vector<Case> cases = {
-      {"a flipped pixel byte", [](const std::filesystem::path& p) { auto b = Read(p); b.back() ^= 0x5a; Write(p, b); }, 1},
-      {"cut short", [](const std::filesystem::path& p) { auto b = Read(p); b.resize(b.size() - 5); Write(p, b); }, 1},
-      {"cut inside the header", [](const std::filesystem::path& p) { auto b = Read(p); b.resize(9); Write(p, b); }, 1},
+      {"a flipped pixel byte",
+       [](const std::filesystem::path& p) {
+         auto b = Read(p);
+         b.back() ^= 0x5a;
+         Write(p, b);
+       },
+       1},
+      {"cut short",
+       [](const std::filesystem::path& p) {
+         auto b = Read(p);
+         b.resize(b.size() - 5);
+         Write(p, b);
+       },
+       1},
+      {"cut inside the header",
+       [](const std::filesystem::path& p) {
+         auto b = Read(p);
+         b.resize(9);
+         Write(p, b);
+       },
+       1},
       {"empty", [](const std::filesystem::path& p) { Write(p, {}); }, 1},
       {"not ours at all", [](const std::filesystem::path& p) { Write(p, std::vector<char>(64, 'x')); }, 1},
       {"gone", [](const std::filesystem::path& p) { std::filesystem::remove(p); }, 1},
@@ -75,7 +93,8 @@ TEST_F(AssetCacheTest, DamagedStaleOrForeignFilesAreMadeAgain) {
       {"holding another recipe",
        [](const std::filesystem::path& p) {
          (void)sp::AssetCache::GetOrMakeImage("texture/other", 1, [] { return std::make_shared<sp::Image>(1, 1); });
-         std::filesystem::copy_file(sp::AssetCache::PathOf("texture/other"), p, std::filesystem::copy_options::overwrite_existing);
+         std::filesystem::copy_file(sp::AssetCache::PathOf("texture/other"), p,
+                                    std::filesystem::copy_options::overwrite_existing);
        },
        1},
   };
@@ -114,7 +133,10 @@ TEST_F(AssetCacheTest, WithoutAFolderNothingIsKept) {
 TEST_F(AssetCacheTest, SynthesisedSoundsComeBackSampleForSample) {
   const std::optional<sp::AudioClip> fresh = sp::Synth::Make(sp::Synth::kRicochet);
   ASSERT_TRUE(fresh);
-  { sp::AudioLibrary first; ASSERT_TRUE(first.Get(sp::Synth::kRicochet)); }
+  {
+    sp::AudioLibrary first;
+    ASSERT_TRUE(first.Get(sp::Synth::kRicochet));
+  }
   const std::filesystem::path file = sp::AssetCache::PathOf(std::string("sound/") + sp::Synth::kRicochet);
   ASSERT_TRUE(std::filesystem::exists(file));
   for (const bool damage : {false, true}) {

@@ -56,10 +56,12 @@ TEST_F(LifecycleTest, BuilderWakesObjectsInCreationOrderAfterBuildingAndStartsNe
     Events().push_back("built b");
   });
   engine().LoadSceneNow(0);
-  EXPECT_EQ(Events(), (std::vector<std::string>{"built a", "built b", "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+  EXPECT_EQ(Events(),
+            (std::vector<std::string>{"built a", "built b", "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
   Events().clear();
   Frames(1);
-  EXPECT_EQ(Events(), (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+  EXPECT_EQ(Events(),
+            (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, StartOfAnActivatedComponentWaitsUntilTheActivatingCodeHasReturned) {
@@ -165,7 +167,7 @@ struct Order : sp::ComponentOf<Order> {
 TEST_F(LifecycleTest, FrameRunsFixedThenUpdateThenLateInThatOrder) {
   Load([](sp::Scene& s) { s.CreateObject("A").AddComponent<Order>(); });
   Events().clear();
-  engine().Step(0.02);   // exactly one fixed step
+  engine().Step(0.02); // exactly one fixed step
   EXPECT_EQ(Events(), (std::vector<std::string>{"fixed", "update", "late"}));
 }
 

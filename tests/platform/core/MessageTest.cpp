@@ -12,7 +12,10 @@ class Receiver : public sp::ComponentOf<Receiver> {
 public:
   static constexpr const char* kTypeName = "MessageReceiver";
   static void Reflect(sp::TypeBuilder<Receiver>& t) {
-    t.Op("Damage", &Receiver::Damage).Op("Dg", &Receiver::Dg).Op("Explode", &Receiver::Explode).Op("Say", &Receiver::Say);
+    t.Op("Damage", &Receiver::Damage)
+        .Op("Dg", &Receiver::Dg)
+        .Op("Explode", &Receiver::Explode)
+        .Op("Say", &Receiver::Say);
   }
   std::string label;
   void Damage(float amount) { Events().push_back(label + " Damage " + std::to_string(amount)); }
@@ -29,7 +32,7 @@ protected:
     Load([this](sp::Scene& s) {
       sp::GameObject& root = s.CreateObject("Root");
       root.AddComponent<Receiver>().label = "root";
-      sp::GameObject& mid = s.CreateObject("Mid", &root.transform());   // no receiver here
+      sp::GameObject& mid = s.CreateObject("Mid", &root.transform()); // no receiver here
       leaf = &s.CreateObject("Leaf", &mid.transform());
       leaf->AddComponent<Receiver>().label = "leaf";
       auto& off = leaf->AddComponent<Receiver>();
@@ -49,7 +52,9 @@ struct MessageCase {
 TEST_F(MessageTest, MessagesReachEveryDeclaringComponentAndEachAncestor) {
   const std::vector<MessageCase> cases = {
       {"Explode", {}, {"leaf Explode", "leaf-disabled Explode", "root Explode"}},
-      {"Damage", sp::Value(12.5f), {"leaf Damage 12.500000", "leaf-disabled Damage 12.500000", "root Damage 12.500000"}},
+      {"Damage",
+       sp::Value(12.5f),
+       {"leaf Damage 12.500000", "leaf-disabled Damage 12.500000", "root Damage 12.500000"}},
       {"Damage", sp::Value(7), {"leaf Damage 7.000000", "leaf-disabled Damage 7.000000", "root Damage 7.000000"}},
       {"Dg", sp::Value(10.0f), {"leaf Dg 10", "leaf-disabled Dg 10", "root Dg 10"}},
       {"Dg", sp::Value(10.9), {"leaf Dg 10", "leaf-disabled Dg 10", "root Dg 10"}},
@@ -65,8 +70,8 @@ TEST_F(MessageTest, MessagesReachEveryDeclaringComponentAndEachAncestor) {
 
 TEST_F(MessageTest, NoReceiverOrAWrongArgumentIsNotAnError) {
   leaf->SendMessageUpwards("NobodyListens", sp::Value(3));
-  leaf->SendMessageUpwards("Say", sp::Value(3));   // a number for a string receiver: skipped
-  leaf->SendMessageUpwards("Dg");                  // a receiver that needs an argument gets none
+  leaf->SendMessageUpwards("Say", sp::Value(3)); // a number for a string receiver: skipped
+  leaf->SendMessageUpwards("Dg");                // a receiver that needs an argument gets none
   EXPECT_TRUE(Events().empty());
 }
 

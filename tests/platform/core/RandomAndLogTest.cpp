@@ -82,7 +82,7 @@ TEST(DebugLogTest, TheLogFileIsRotatedAtItsCapKeepingAFewOldOnes) {
     sp::ScopedLogMute mute;
     sp::DebugLog::Get().AttachFile(file, kCap);
     const std::string line(1000, 'x');
-    for (int i = 0; i < 200; ++i) sp::Log("{} {}", i, line);   // about 12 caps' worth
+    for (int i = 0; i < 200; ++i) sp::Log("{} {}", i, line); // about 12 caps' worth
     sp::Log("the last line");
     sp::DebugLog::Get().DetachFile();
   }
@@ -92,7 +92,8 @@ TEST(DebugLogTest, TheLogFileIsRotatedAtItsCapKeepingAFewOldOnes) {
     EXPECT_LE(std::filesystem::file_size(e.path()), kCap) << e.path();
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"strikepoint.1.log", "strikepoint.2.log", "strikepoint.3.log", "strikepoint.log"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"strikepoint.1.log", "strikepoint.2.log", "strikepoint.3.log",
+                                             "strikepoint.log"}));
   std::ifstream in(file);
   std::stringstream text;
   text << in.rdbuf();

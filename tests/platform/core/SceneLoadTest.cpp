@@ -97,14 +97,13 @@ TEST_F(SceneLoadTest, BackgroundLoadReportsProgressAndSwitchesWhenReady) {
   std::atomic<bool> halfway{false};
   DefineScene(0, [](sp::Scene& s) { s.CreateObject("Menu"); });
   engine().RegisterScene(1, "Level", [&] {
-    return std::make_unique<sptest::LambdaBuilder>(
-        [](sp::Scene& s) { s.CreateObject("Level"); },
-        [&](const std::function<void(float)>& progress) {
-          progress(0.5f);
-          halfway = true;
-          while (!release) std::this_thread::yield();
-          progress(1.0f);
-        });
+    return std::make_unique<sptest::LambdaBuilder>([](sp::Scene& s) { s.CreateObject("Level"); },
+                                                   [&](const std::function<void(float)>& progress) {
+                                                     progress(0.5f);
+                                                     halfway = true;
+                                                     while (!release) std::this_thread::yield();
+                                                     progress(1.0f);
+                                                   });
   });
   engine().LoadSceneNow(0);
   auto load = engine().LoadSceneAsync(1);

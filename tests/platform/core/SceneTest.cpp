@@ -20,7 +20,7 @@ public:
   }
   sp::Handle<sp::GameObject> Self;
   sp::Handle<sp::Transform> Child;
-  sp::Handle<Link> Muzzle;   // a component elsewhere in the same tree
+  sp::Handle<Link> Muzzle; // a component elsewhere in the same tree
   sp::Handle<sp::GameObject> Outside;
   std::vector<sp::Handle<sp::Transform>> Points;
   int Life = 100;

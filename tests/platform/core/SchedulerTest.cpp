@@ -101,7 +101,7 @@ TEST_F(SchedulerTest, CancelByNameDropsOnlyThatName) {
 
 TEST_F(SchedulerTest, RepeatingCallKeepsItsPeriodUntilCancelled) {
   timed->InvokeRepeating("Tick", 0.5, 0.25);
-  Frames(60);   // due at 0.5 and 0.75 and 1.0 s
+  Frames(60); // due at 0.5 and 0.75 and 1.0 s
   EXPECT_EQ(timed->ticks, 3);
   timed->CancelInvoke();
   Frames(60);
@@ -137,7 +137,7 @@ TEST_F(SchedulerTest, RoutineRunsItsFirstSegmentAtOnceThenEachWait) {
   timed->flag = true;
   Frames(1);
   EXPECT_EQ(Events().back(), "seg3");
-  engine().time().SetTimeScale(0);   // a realtime wait ignores the pause
+  engine().time().SetTimeScale(0); // a realtime wait ignores the pause
   Frames(30);
   EXPECT_EQ(Events().back(), "seg4");
   Frames(1);
@@ -163,7 +163,7 @@ TEST_F(SchedulerTest, UnknownRoutineNameStartsNothing) {
   const sp::RoutineId id = timed->StartRoutine("Missing");
   EXPECT_EQ(id.value, 0u);
   EXPECT_EQ(engine().scheduler().RoutineCount(), 0u);
-  timed->StartRoutine("Ring");   // an operation, but not a routine
+  timed->StartRoutine("Ring"); // an operation, but not a routine
   EXPECT_EQ(timed->rings, 0);
 }
 

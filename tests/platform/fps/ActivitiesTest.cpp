@@ -56,7 +56,7 @@ TEST_F(ActivitiesTest, ConditionsOfTheGameAndOfOtherComponentsDecideAttempts) {
   EXPECT_FALSE(acts.TryStart(Activity::Run)) << "the game's own rule";
   EXPECT_FALSE(acts.TryStop(Activity::Zoom));
   EXPECT_TRUE(acts.IsActive(Activity::Zoom));
-  acts.SetActive(Activity::Zoom, false);   // forcing passes the rules
+  acts.SetActive(Activity::Zoom, false); // forcing passes the rules
   EXPECT_FALSE(acts.IsActive(Activity::Zoom));
 
   EXPECT_FALSE(acts.TryStart(Activity::Interact)) << "another component refuses";
@@ -74,7 +74,8 @@ TEST_F(ActivitiesTest, DeathStopsEveryActivityAndBlocksNewOnesUntilItEnds) {
   acts.log.clear();
   EXPECT_TRUE(acts.TryStart(Activity::Dead));
   for (std::size_t i = 0; i < sp::fps::kActivityCount; ++i)
-    EXPECT_EQ(acts.IsActive(static_cast<Activity>(i)), static_cast<Activity>(i) == Activity::Dead) << sp::fps::kActivityNames[i];
+    EXPECT_EQ(acts.IsActive(static_cast<Activity>(i)), static_cast<Activity>(i) == Activity::Dead)
+        << sp::fps::kActivityNames[i];
   EXPECT_EQ(acts.log, (std::vector<std::string>{"+Dead", "-Attack", "-Run", "-Crouch", "-Climb"}));
   for (std::size_t i = 0; i < sp::fps::kActivityCount; ++i)
     if (static_cast<Activity>(i) != Activity::Dead) {

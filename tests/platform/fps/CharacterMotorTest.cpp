@@ -37,7 +37,7 @@ TEST_F(CharacterMotorTest, WalksAtWalkSpeedAndRunsFasterOnTheFloor) {
 
 TEST_F(CharacterMotorTest, AThinWallStopsTheCapsuleAtAnySpeed) {
   Floor();
-  StaticBox("Wall", {0, 1.5f, 3.0f}, {10, 3, 0.05f});   // near face at z = 2.975
+  StaticBox("Wall", {0, 1.5f, 3.0f}, {10, 3, 0.05f}); // near face at z = 2.975
   for (float speed : {4.0f, 40.0f, 400.0f}) {
     sp::GameObject& player = Character({0, 0, 0}, "Runner");
     Frames(2);
@@ -73,7 +73,7 @@ TEST_F(CharacterMotorTest, ClimbsBlocksUpToTheStepHeightAndIsStoppedByTallerOnes
   const StepCase cases[] = {{0.1f, true}, {0.3f, true}, {0.5f, false}, {1.0f, false}};
   for (const StepCase& c : cases) {
     Floor();
-    StaticBox("Block", {0, c.blockHeight * 0.5f, 4.0f}, {10, c.blockHeight, 4});   // from z = 2 to 6
+    StaticBox("Block", {0, c.blockHeight * 0.5f, 4.0f}, {10, c.blockHeight, 4}); // from z = 2 to 6
     sp::GameObject& player = Character();
     Frames(2);
     Motor(player).SetExternalThrottle({0.0f, 1.0f});
@@ -96,7 +96,7 @@ TEST_F(CharacterMotorTest, WalksUpAGentleRampButNotASteepOne) {
   for (float degrees : {20.0f, 60.0f}) {
     Floor();
     sp::GameObject& ramp = StaticBox("Ramp", {0, 0, 6.0f}, {10, 0.2f, 8});
-    ramp.transform().SetEulerAngles({-degrees, 0, 0});   // rises toward +z
+    ramp.transform().SetEulerAngles({-degrees, 0, 0}); // rises toward +z
     sp::GameObject& player = Character();
     Frames(2);
     Motor(player).SetExternalThrottle({0.0f, 1.0f});
@@ -144,7 +144,7 @@ TEST_F(CharacterMotorTest, CrouchingLowersCapsuleAndEyeAndALowCeilingKeepsItDown
   EXPECT_TRUE(Acts(player).IsActive(Activity::Crouch));
 
   Motor(player).SetExternalThrottle({0.0f, 1.0f});
-  Seconds(2.0);   // out the far side
+  Seconds(2.0); // out the far side
   ASSERT_GT(player.transform().position().z, 7.0f);
   EXPECT_TRUE(Acts(player).TryStop(Activity::Crouch));
   EXPECT_FLOAT_EQ(capsule.height, Motor(player).height);
@@ -156,7 +156,7 @@ TEST_F(CharacterMotorTest, AJumpRisesAndLandsAndCannotStartInTheAir) {
   Frames(2);
   ASSERT_TRUE(Acts(player).TryStart(Activity::Jump));
   float peak = 0.0f;
-  for (int i = 0; i < 45; ++i) {   // past the top (0.51 s), before touching down (1.02 s)
+  for (int i = 0; i < 45; ++i) { // past the top (0.51 s), before touching down (1.02 s)
     Frames(1);
     peak = std::max(peak, player.transform().position().y);
   }
@@ -211,7 +211,8 @@ TEST_F(CharacterMotorTest, LandsFromAFallAndAHighOneSendsRealNumberedDamage) {
     const float expectedSpeed = std::min(std::sqrt(2.0f * 9.81f * c.dropHeight), motor.maxFallSpeed);
     EXPECT_NEAR(motor.lastLandingSpeed, expectedSpeed, expectedSpeed * 0.08f) << c.dropHeight;
     if (c.hurts) {
-      EXPECT_NEAR(motor.lastFallDamage, (motor.lastLandingSpeed - motor.fallDamageMinSpeed) * motor.fallDamagePerSpeed, 1e-3f);
+      EXPECT_NEAR(motor.lastFallDamage, (motor.lastLandingSpeed - motor.fallDamageMinSpeed) * motor.fallDamagePerSpeed,
+                  1e-3f);
       EXPECT_NEAR(health.health, 1000.0f - motor.lastFallDamage, 1e-3f) << "the damage message reached the handler";
     } else {
       EXPECT_FLOAT_EQ(health.health, 1000.0f) << c.dropHeight;

@@ -13,8 +13,8 @@
 namespace {
 
 using sp::fps::Activity;
-using sp::fps::DamageHandler;
 using sp::fps::DamageableProp;
+using sp::fps::DamageHandler;
 
 // Counts deaths and halves every hit (an armour rule).
 class ArmouredHandler final : public sp::ComponentOf<ArmouredHandler, DamageHandler> {
@@ -56,7 +56,7 @@ TEST_F(DamageHandlerTest, DiesOnceWithItsSpawnsAndTheDeadActivity) {
   h.deathSpawns.emplace_back(&body);
   Frames(1);
   ASSERT_TRUE(acts.TryStart(Activity::Run));
-  root.SendMessage("Damage", sp::Value(30.0f));   // halved to 15
+  root.SendMessage("Damage", sp::Value(30.0f)); // halved to 15
   EXPECT_FLOAT_EQ(h.health, 5.0f);
   EXPECT_EQ(h.deaths, 0);
   root.SendMessage("Damage", sp::Value(100.0f));

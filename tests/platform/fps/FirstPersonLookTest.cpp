@@ -39,11 +39,11 @@ protected:
 };
 
 TEST_F(FirstPersonLookTest, TheMouseTurnsTheBodyAndTiltsThePivotWithinTheLimits) {
-  Mouse(100, 0);   // 10 degrees right
+  Mouse(100, 0); // 10 degrees right
   EXPECT_NEAR(look_->yaw(), 10.0f, 0.01f);
   const glm::vec3 f = player_->transform().forward();
   EXPECT_NEAR(f.x, std::sin(glm::radians(10.0f)), 1e-3f) << "turned right";
-  Mouse(0, -200);   // mouse up: look up 20 degrees
+  Mouse(0, -200); // mouse up: look up 20 degrees
   EXPECT_NEAR(look_->pitch(), 20.0f, 0.01f);
   EXPECT_GT(eye_->transform().forward().y, 0.3f) << "the camera looks up";
   EXPECT_NEAR(player_->transform().forward().y, 0.0f, 1e-4f) << "the body stays level";
@@ -54,7 +54,7 @@ TEST_F(FirstPersonLookTest, TheMouseTurnsTheBodyAndTiltsThePivotWithinTheLimits)
 
   look_->invertY = true;
   look_->sensitivity = 2.0f;
-  Mouse(0, 100);   // down on an inverted mouse looks up by 2 x 10 degrees
+  Mouse(0, 100); // down on an inverted mouse looks up by 2 x 10 degrees
   EXPECT_NEAR(look_->pitch(), look_->minPitch + 20.0f, 0.01f);
 
   look_->lookEnabled = false;
@@ -68,14 +68,14 @@ TEST_F(FirstPersonLookTest, AControllersLookStickTurnsAtItsRate) {
   const float rate = input().bindings().settings.stickLookRate;
   EXPECT_NEAR(look_->yaw(), rate * 0.5f, rate * 0.05f);
   input().HandleEvent(sptest::PadAxis(2, SDL_CONTROLLER_AXIS_RIGHTX, 0.0f));
-  input().HandleEvent(sptest::PadAxis(2, SDL_CONTROLLER_AXIS_RIGHTY, -1.0f));   // stick pushed up
+  input().HandleEvent(sptest::PadAxis(2, SDL_CONTROLLER_AXIS_RIGHTY, -1.0f)); // stick pushed up
   Seconds(0.1);
   EXPECT_GT(look_->pitch(), 10.0f) << "looks up";
 }
 
 TEST_F(FirstPersonLookTest, ABodyTurnedFromOutsideKeepsItsNewHeading) {
   Mouse(100, 0);
-  player_->transform().SetEulerAngles({0, 90, 0});   // placed at a spawn point facing +x
+  player_->transform().SetEulerAngles({0, 90, 0}); // placed at a spawn point facing +x
   Frames(1);
   EXPECT_NEAR(look_->yaw(), 90.0f, 0.01f);
   EXPECT_NEAR(player_->transform().forward().x, 1.0f, 1e-3f) << "not snapped back to the old heading";
@@ -86,7 +86,7 @@ TEST_F(FirstPersonLookTest, ABodyTurnedFromOutsideKeepsItsNewHeading) {
 TEST_F(FirstPersonLookTest, TouchDragsTurnTheViewToo) {
   look_->touchSensitivity = 0.2f;
   look_->AddTouchDrag({50.0f, 0.0f});
-  look_->AddTouchDrag({25.0f, -50.0f});   // a finger moving up the screen looks up
+  look_->AddTouchDrag({25.0f, -50.0f}); // a finger moving up the screen looks up
   Frames(1);
   EXPECT_NEAR(look_->yaw(), 15.0f, 0.01f);
   EXPECT_NEAR(look_->pitch(), 10.0f, 0.01f);

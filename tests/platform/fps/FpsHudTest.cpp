@@ -95,7 +95,7 @@ TEST_F(FpsHudTest, AGamesDisplayRuleChangesTheNumber) {
   Frames(2);
   EXPECT_EQ(Text(hud.healthText), "1000");
   auto& h = *player.GetComponent<sp::fps::DamageHandler>();
-  h.health = 0.05f;   // scaled to 0.5: shown as 1 while alive
+  h.health = 0.05f; // scaled to 0.5: shown as 1 while alive
   Frames(1);
   EXPECT_EQ(Text(hud.healthText), "1");
   player.SendMessage("Damage", sp::Value(3.0f));
@@ -110,12 +110,14 @@ TEST_F(FpsHudTest, SwitchingTheHudOffHidesItsWidgetsAndOnShowsThem) {
   sp::GameObject& line = hud.crosshair->transform().GetChild(0)->gameObject();
   EXPECT_TRUE(line.activeSelf());
   hud.SetEnabled(false);
-  for (const auto* t : {&hud.healthText, &hud.percentText, &hud.ammoText, &hud.reserveText}) EXPECT_FALSE((*t)->gameObject().activeSelf());
+  for (const auto* t : {&hud.healthText, &hud.percentText, &hud.ammoText, &hud.reserveText})
+    EXPECT_FALSE((*t)->gameObject().activeSelf());
   EXPECT_FALSE(hud.crosshair->enabled());
   EXPECT_FALSE(line.activeSelf()) << "the crosshair's pieces hide with it";
   hud.SetEnabled(true);
   Frames(1);
-  for (const auto* t : {&hud.healthText, &hud.percentText, &hud.ammoText, &hud.reserveText}) EXPECT_TRUE((*t)->gameObject().activeSelf());
+  for (const auto* t : {&hud.healthText, &hud.percentText, &hud.ammoText, &hud.reserveText})
+    EXPECT_TRUE((*t)->gameObject().activeSelf());
   EXPECT_TRUE(line.activeSelf());
 }
 

@@ -41,9 +41,7 @@ protected:
     Frames(2);
     return p;
   }
-  void Key(SDL_Scancode code, bool down) {
-    input().HandleEvent(sptest::Key(code, down));
-  }
+  void Key(SDL_Scancode code, bool down) { input().HandleEvent(sptest::Key(code, down)); }
 };
 
 TEST_F(FpsInputTest, HeldActionsDriveTheirActivitiesAndPressesActOnce) {
@@ -59,7 +57,7 @@ TEST_F(FpsInputTest, HeldActionsDriveTheirActivitiesAndPressesActOnce) {
   EXPECT_FALSE(acts.IsActive(Activity::Crouch));
 
   Key(SDL_SCANCODE_Q, true);
-  Frames(3);   // held for several frames: one switch
+  Frames(3); // held for several frames: one switch
   Key(SDL_SCANCODE_Q, false);
   Frames(1);
   EXPECT_EQ(holder.CurrentWeaponName(), "Gun1");
@@ -70,7 +68,7 @@ TEST_F(FpsInputTest, HeldActionsDriveTheirActivitiesAndPressesActOnce) {
   EXPECT_TRUE(acts.IsActive(Activity::Reload));
 
   input().SetMouseCaptured(true);
-  Seconds(2.0);   // reload done
+  Seconds(2.0); // reload done
   input().HandleEvent(sptest::MouseButton(SDL_BUTTON_LEFT, true));
   Frames(1);
   EXPECT_TRUE(acts.IsActive(Activity::Attack));
@@ -108,7 +106,7 @@ namespace {
 TEST_F(FpsInputTest, SpaceJumpsFromTheGroundOnlyOnce) {
   sp::GameObject& p = Player();
   auto& motor = *p.GetComponent<sp::fps::CharacterMotor>();
-  Seconds(0.5);   // settle on the floor
+  Seconds(0.5); // settle on the floor
   ASSERT_TRUE(motor.grounded);
   const float groundY = p.transform().position().y;
 
@@ -118,7 +116,7 @@ TEST_F(FpsInputTest, SpaceJumpsFromTheGroundOnlyOnce) {
   EXPECT_GT(peak, groundY + 0.3f) << "the motor's jump lifts the body";
   EXPECT_FALSE(motor.grounded);
   Key(SDL_SCANCODE_SPACE, false);
-  Key(SDL_SCANCODE_SPACE, true);  // a second press in the air is refused
+  Key(SDL_SCANCODE_SPACE, true); // a second press in the air is refused
   Frames(1);
   EXPECT_LT(motor.velocity.y, motor.jumpSpeed * 0.9f);
   Key(SDL_SCANCODE_SPACE, false);

@@ -38,7 +38,7 @@ TEST_F(InventoryTest, TheCapacityRuleDecidesHowManyUnitsFit) {
   EXPECT_EQ(inv.AddUnits(1, 20), 4) << "a bank without an item type keeps its own capacity";
   EXPECT_EQ(inv.AddUnits(2, 30), 22);
 
-  inv.pistolMagazine = 12;   // an upgrade: the next question gets the new answer
+  inv.pistolMagazine = 12; // an upgrade: the next question gets the new answer
   EXPECT_EQ(inv.Room(0), 3);
   EXPECT_EQ(inv.AddUnits(0, 5), 3);
   EXPECT_EQ(inv.Units(0), 12);
@@ -54,10 +54,14 @@ TEST_F(InventoryTest, AddingSaturatesAndRefusesNonsense) {
     int bank, add, answered, after;
   };
   const Case cases[] = {
-      {0, 3, 3, 8}, {0, 7, 2, 10}, {0, 1, 0, 10},   // up to the capacity and no further
-      {0, -4, 0, 10}, {0, 0, 0, 10},                // nothing negative sneaks units out
-      {1, std::numeric_limits<int>::max() - 1, std::numeric_limits<int>::max() - 1, std::numeric_limits<int>::max() - 1},
-      {1, 50, 1, std::numeric_limits<int>::max()},   // unlimited still never overflows
+      {0, 3, 3, 8},
+      {0, 7, 2, 10},
+      {0, 1, 0, 10}, // up to the capacity and no further
+      {0, -4, 0, 10},
+      {0, 0, 0, 10}, // nothing negative sneaks units out
+      {1, std::numeric_limits<int>::max() - 1, std::numeric_limits<int>::max() - 1,
+       std::numeric_limits<int>::max() - 1},
+      {1, 50, 1, std::numeric_limits<int>::max()}, // unlimited still never overflows
   };
   for (const Case& c : cases) {
     EXPECT_EQ(inv.AddUnits(c.bank, c.add), c.answered) << "bank " << c.bank << " add " << c.add;
@@ -97,13 +101,13 @@ TEST_F(InventoryTest, RemovingABankTakesItsWeaponOutOfTheListAndKeepsOtherIndice
   EXPECT_EQ(inv.AddUnits(3, 5), 5) << "the later bank keeps its index";
   EXPECT_EQ(inv.Units(3), 5);
 
-  inv.RemoveBank(3);   // the weapon in hand goes: another takes its place
+  inv.RemoveBank(3); // the weapon in hand goes: another takes its place
   EXPECT_EQ(holder.weapons.size(), 2u);
   EXPECT_NE(holder.CurrentWeapon(), nullptr);
   EXPECT_EQ(holder.CurrentWeaponName(), holder.CurrentWeapon()->weaponName);
   EXPECT_TRUE(holder.CurrentWeapon()->gameObject().activeSelf());
-  inv.RemoveBank(3);   // twice is harmless
-  inv.RemoveBank(9);   // so is a bank that never was
+  inv.RemoveBank(3); // twice is harmless
+  inv.RemoveBank(9); // so is a bank that never was
   EXPECT_EQ(holder.weapons.size(), 2u);
 }
 

@@ -17,7 +17,9 @@ class FriendlyExplosion final : public sp::ComponentOf<FriendlyExplosion, Radius
 public:
   static constexpr const char* kTypeName = "TestFriendlyExplosion";
   static void Reflect(sp::TypeBuilder<FriendlyExplosion>&) {}
-  bool Excludes(const sp::Collider& c) override { return c.gameObject().transform().root().gameObject().name() == "Friends"; }
+  bool Excludes(const sp::Collider& c) override {
+    return c.gameObject().transform().root().gameObject().name() == "Friends";
+  }
 };
 
 // Records plain damage messages.
@@ -58,7 +60,8 @@ TEST_F(RadiusExplosionTest, DamageFallsOffLinearlyToNothingAtTheRadius) {
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     // Each target on its own ray out from the centre so none shelters another.
     const float angle = static_cast<float>(i) * 1.2f;
-    targets.push_back(&Target("T" + std::to_string(i), glm::vec3(std::cos(angle), 0, std::sin(angle)) * cases[i].distance));
+    targets.push_back(
+        &Target("T" + std::to_string(i), glm::vec3(std::cos(angle), 0, std::sin(angle)) * cases[i].distance));
   }
   Frames(2);
   auto& blast = Blast({0, 0, 0});
@@ -74,7 +77,10 @@ TEST_F(RadiusExplosionTest, AReceiverWithManyCollidersIsHurtOnceAndBodiesArePush
   sp::GameObject& soldier = scene().CreateObject("Soldier");
   auto& life = soldier.AddComponent<DamageHandler>();
   life.maxHealth = life.health = 1000.0f;
-  for (int i = 0; i < 3; ++i) StaticBox("Part" + std::to_string(i), {2.0f, 0.5f * static_cast<float>(i), 0}, {0.3f, 0.3f, 0.3f}).transform().SetParent(&soldier.transform());
+  for (int i = 0; i < 3; ++i)
+    StaticBox("Part" + std::to_string(i), {2.0f, 0.5f * static_cast<float>(i), 0}, {0.3f, 0.3f, 0.3f})
+        .transform()
+        .SetParent(&soldier.transform());
   sp::GameObject& crate = scene().CreateObject("Crate");
   crate.transform().SetPosition({-2, 0, 0});
   crate.AddComponent<sp::BoxCollider>();

@@ -76,7 +76,7 @@ TEST_F(ThrownProjectileTest, ARocketLaunchedByAWeaponGoesOffOnContactButNotOnIts
   auto& inv = *player.GetComponent<sp::fps::Inventory>();
   inv.weaponBanks.push_back({"launcher", "launcher", 2, 2, false});
   sp::GameObject& launcher = scene().CreateObject("Launcher", &player.transform());
-  launcher.transform().SetLocalPosition({0, 1.5f, 0});   // inside nothing but its own capsule's reach
+  launcher.transform().SetLocalPosition({0, 1.5f, 0}); // inside nothing but its own capsule's reach
   auto& weapon = launcher.AddComponent<sp::fps::Weapon>();
   weapon.bulletTemplate = sp::Handle<sp::GameObject>(&rocket);
   weapon.launchSpeed = 40.0f;
@@ -146,7 +146,7 @@ TEST_F(ThrownProjectileTest, TheThrowerReleasesAfterItsWindUpUpwardAndRefundsWhe
   Seconds(1.5);
   ASSERT_TRUE(acts.TryStart(sp::fps::Activity::Attack));
   EXPECT_EQ(inv.Units(0), 0);
-  holder.NextWeapon();   // put away mid wind-up
+  holder.NextWeapon(); // put away mid wind-up
   Seconds(1.0);
   EXPECT_EQ(CountingGrenade::throws, 1) << "nothing thrown";
   EXPECT_EQ(inv.Units(0), 1) << "the unit came back";

@@ -49,22 +49,22 @@ TEST_F(TouchStickTest, ADragOnTheAreaWalksTheCharacterAndLettingGoStopsIt) {
   Frames(2);
   ui_->PointerDown(0, {250, 470});
   ui_->PointerMove(0, {250, 440});
-  ui_->PointerMove(0, {250, 200});   // far past the radius, straight up the screen
+  ui_->PointerMove(0, {250, 200}); // far past the radius, straight up the screen
   Frames(1);
   EXPECT_NEAR(stick_->Value().x, 0.0f, 1e-4f);
   EXPECT_NEAR(stick_->Value().y, 1.0f, 1e-4f) << "clamped to a full deflection";
-  Frames(1);   // the input step publishes the axes before the UI routes the drag: one frame on
+  Frames(1); // the input step publishes the axes before the UI routes the drag: one frame on
   EXPECT_FLOAT_EQ(input().Axis("MoveY"), 1.0f);
   EXPECT_NEAR(stick_->knob->anchoredPosition.y, stick_->knobTravel, 1e-3f);
   Seconds(1.0);
   const float walked = player.transform().position().z;
   EXPECT_GT(walked, 3.0f);
 
-  ui_->PointerMove(0, {295, 470});   // half right, level: strafe at half throttle
+  ui_->PointerMove(0, {295, 470}); // half right, level: strafe at half throttle
   Frames(1);
   EXPECT_NEAR(stick_->Value().x, 0.5f, 1e-3f);
   EXPECT_NEAR(stick_->Value().y, 0.0f, 1e-3f);
-  ui_->PointerMove(0, {254, 470});   // inside the dead zone
+  ui_->PointerMove(0, {254, 470}); // inside the dead zone
   Frames(1);
   EXPECT_EQ(stick_->Value(), glm::vec2(0.0f));
 

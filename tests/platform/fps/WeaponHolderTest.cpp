@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
-
 #include <glm/geometric.hpp>
+#include <vector>
 
 #include "fps/FirstPersonLook.hpp"
 #include "fps/HitscanBullet.hpp"
@@ -41,7 +40,9 @@ protected:
     Frames(1);
     return player;
   }
-  Weapon& Gun(sp::GameObject& player, int i = 0) { return *player.GetComponent<WeaponHolder>()->weapons[static_cast<std::size_t>(i)]; }
+  Weapon& Gun(sp::GameObject& player, int i = 0) {
+    return *player.GetComponent<WeaponHolder>()->weapons[static_cast<std::size_t>(i)];
+  }
   sp::fps::Activities& Acts(sp::GameObject& p) { return *p.GetComponent<sp::fps::Activities>(); }
   Inventory& Inv(sp::GameObject& p) { return *p.GetComponent<Inventory>(); }
   std::size_t BulletsInScene() const { return engine_->scene().CountWithName("Bullet"); }
@@ -57,7 +58,7 @@ TEST_F(WeaponHolderTest, AnAutomaticWeaponFiresAtItsRateWhileTheTriggerIsHeld) {
   Inv(player).weaponBanks[0] = {"gun", "gun", 100, 100, false};
   ASSERT_TRUE(Acts(player).TryStart(Activity::Attack));
   EXPECT_EQ(gun.shotsFired, 1) << "the first shot leaves on the pull";
-  Frames(59);   // one second held in all
+  Frames(59); // one second held in all
   EXPECT_GE(gun.shotsFired, 10);
   EXPECT_LE(gun.shotsFired, 11);
   EXPECT_EQ(Inv(player).Units(0), 100 - gun.shotsFired) << "one round per shot";
@@ -73,7 +74,7 @@ TEST_F(WeaponHolderTest, ASingleShotWeaponFiresOncePerPullAndNeverFasterThanItsR
   sp::GameObject& player = Armed();
   Weapon& gun = Gun(player);
   gun.automatic = false;
-  gun.fireRate = 2.0f;   // one shot per 0.5 s
+  gun.fireRate = 2.0f; // one shot per 0.5 s
   Acts(player).TryStart(Activity::Attack);
   Seconds(1.0);
   EXPECT_EQ(gun.shotsFired, 1) << "holding the trigger fires one shot";
@@ -216,7 +217,8 @@ TEST_F(WeaponHolderTest, AShotFlashesTheMuzzleBrieflyAndKicksTheView) {
   Seconds(0.5);
   Acts(player).TryStart(Activity::Attack);
   ASSERT_TRUE(flash.activeSelf());
-  player.GetComponent<WeaponHolder>()->weapons.emplace_back(&scene().CreateObject("Spare", &player.transform()).AddComponent<Weapon>());
+  player.GetComponent<WeaponHolder>()->weapons.emplace_back(
+      &scene().CreateObject("Spare", &player.transform()).AddComponent<Weapon>());
   player.GetComponent<WeaponHolder>()->NextWeapon();
   EXPECT_FALSE(flash.activeSelf()) << "putting the weapon away mid-flash hides the flash";
 }
@@ -225,7 +227,7 @@ TEST_F(WeaponHolderTest, AHitscanWeaponHurtsWhatItAimsAtThroughItsOwnCharacter) 
   Floor();
   sp::GameObject& player = Armed();
   Weapon& gun = Gun(player);
-  gun.transform().SetLocalPosition({0, 1.0f, -1.0f});   // behind the capsule's centre: the ray crosses it
+  gun.transform().SetLocalPosition({0, 1.0f, -1.0f}); // behind the capsule's centre: the ray crosses it
   auto& b = bulletTemplate_->AddComponent<sp::fps::HitscanBullet>();
   b.damage = 7.5f;
   gun.pellets = 3;

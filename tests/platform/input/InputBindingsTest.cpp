@@ -88,7 +88,7 @@ TEST(InputBindingsTest, InputNamesParseAndUnknownOnesAreRefused) {
   struct Case {
     const char* name;
     bool valid;
-    const char* canonical;  // what it is written back as
+    const char* canonical; // what it is written back as
   };
   const std::vector<Case> cases = {
       {"key:W", true, "key:W"},
@@ -139,7 +139,7 @@ TEST(InputBindingsTest, FirstRunWritesTheDefaultsAndLaterRunsReadThem) {
 TEST(InputBindingsTest, AFileThatCannotBeUsedIsNamedOnceAndTheDefaultsApply) {
   struct Case {
     const char* text;
-    const char* place;  // what the log line must point at
+    const char* place; // what the log line must point at
   };
   const std::vector<Case> cases = {
       {"{ \"actions\": {\n  \"Fire\": [\"mouse:Left\",\n  }\n", "line 3, column 3"},
@@ -165,8 +165,8 @@ TEST(InputBindingsTest, AFileThatCannotBeUsedIsNamedOnceAndTheDefaultsApply) {
     const InputBindings b = InputBindings::LoadOrCreate(file);
     EXPECT_EQ(b.ToJson(), InputBindings::Defaults().ToJson()) << c.text;
     EXPECT_EQ(sp::DebugLog::Get().CountContaining(file.string()), 1u) << c.text;
-    EXPECT_EQ(sp::DebugLog::Get().CountContaining(c.place), 1u) << c.text << "\nlog: "
-                                                                << ::testing::PrintToString(sp::DebugLog::Get().Last(3));
+    EXPECT_EQ(sp::DebugLog::Get().CountContaining(c.place), 1u)
+        << c.text << "\nlog: " << ::testing::PrintToString(sp::DebugLog::Get().Last(3));
     EXPECT_EQ(ReadAll(file), c.text) << "the bad file is left as the player wrote it";
   }
 }
@@ -188,8 +188,8 @@ TEST(InputBindingsTest, AFolderOrADeviceInPlaceOfTheFileGivesTheDefaults) {
       {"folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }, "is a folder"},
       {"link to /dev/zero", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
        "is not a regular file"},
-      {"a megabyte of blanks",
-       [](const std::filesystem::path& f) { WriteAll(f, std::string(1 << 20, ' ') + "{}"); }, "is larger than"},
+      {"a megabyte of blanks", [](const std::filesystem::path& f) { WriteAll(f, std::string(1 << 20, ' ') + "{}"); },
+       "is larger than"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(file);
@@ -197,7 +197,8 @@ TEST(InputBindingsTest, AFolderOrADeviceInPlaceOfTheFileGivesTheDefaults) {
     sp::DebugLog::Get().ClearHistory();
     const InputBindings b = InputBindings::LoadOrCreate(file);
     EXPECT_EQ(b.ToJson(), InputBindings::Defaults().ToJson()) << c.name;
-    EXPECT_EQ(sp::DebugLog::Get().CountContaining(c.says), 1u) << c.name << ": " << ::testing::PrintToString(sp::DebugLog::Get().Last(2));
+    EXPECT_EQ(sp::DebugLog::Get().CountContaining(c.says), 1u)
+        << c.name << ": " << ::testing::PrintToString(sp::DebugLog::Get().Last(2));
   }
 }
 } // namespace

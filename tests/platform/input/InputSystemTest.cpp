@@ -7,8 +7,8 @@
 
 #include "core/Scene.hpp"
 #include "input/InputSystem.hpp"
-#include "support/EngineFixture.hpp"
 #include "platform/input/SdlEvents.hpp"
+#include "support/EngineFixture.hpp"
 
 namespace {
 using namespace sptest;
@@ -90,7 +90,7 @@ TEST_F(InputSystemTest, TwoInputsOfOneActionPressItOnceAndHoldUntilBothLetGo) {
 TEST_F(InputSystemTest, UpdateSeesThePressOfItsOwnFrame) {
   auto& obj = scene().CreateObject("probe");
   auto& probe = obj.AddComponent<InputProbe>();
-  Frames(1);  // the probe starts
+  Frames(1); // the probe starts
   probe.seen.clear();
   Send(Key(SDL_SCANCODE_R, true));
   Frames(2);
@@ -127,7 +127,7 @@ TEST_F(InputSystemTest, KeysMoveAlongAxesAndOppositeKeysCancel) {
 TEST_F(InputSystemTest, ControllerSticksHaveARadialDeadZone) {
   // Default dead zone 0.2: the tilt past it is stretched back to 0..1.
   struct Case {
-    float x, y;       // raw stick, y down
+    float x, y; // raw stick, y down
     float moveX, moveY;
   };
   const std::vector<Case> cases = {
@@ -136,7 +136,7 @@ TEST_F(InputSystemTest, ControllerSticksHaveARadialDeadZone) {
       {0.6f, 0.0f, 0.5f, 0.0f},
       {1.0f, 0.0f, 1.0f, 0.0f},
       {-1.0f, 0.0f, -1.0f, 0.0f},
-      {0.0f, -1.0f, 0.0f, 1.0f},   // pushed up is forward
+      {0.0f, -1.0f, 0.0f, 1.0f}, // pushed up is forward
       {0.0f, 0.6f, 0.0f, -0.5f},
       // Each axis alone is inside the dead zone, the tilt as a whole is not.
       {0.15f, -0.15f, 0.0107f, 0.0107f},

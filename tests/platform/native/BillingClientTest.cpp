@@ -13,8 +13,8 @@
 #include "store/KeyValueStore.hpp"
 #include "store/Prefs.hpp"
 #include "support/EngineFixture.hpp"
-#include "ui/Text.hpp"
 #include "support/SourcePaths.hpp"
+#include "ui/Text.hpp"
 
 namespace {
 
@@ -65,7 +65,8 @@ protected:
     return {};
   }
   GrantOutcome Grant(const BillingResult& r, int coins) {
-    return client_->FinishPurchase(r.purchase.orderId, [coins] { sp::Prefs::SetInt("TotalCoins", sp::Prefs::GetInt("TotalCoins", 500) + coins); });
+    return client_->FinishPurchase(
+        r.purchase.orderId, [coins] { sp::Prefs::SetInt("TotalCoins", sp::Prefs::GetInt("TotalCoins", 500) + coins); });
   }
 
   BillingClient* client_ = nullptr;
@@ -112,7 +113,7 @@ TEST_F(BillingClientTest, RequestsBeforeAConnectionOrOfUnknownProductsFail) {
 
 TEST_F(BillingClientTest, TheStaticTestProductsBehaveAsTheirNamesSay) {
   Connect();
-  client_->SetUnattendedOutcome(PurchaseOutcome::Fail);   // test products ignore it
+  client_->SetUnattendedOutcome(PurchaseOutcome::Fail); // test products ignore it
   const BillingResult bought = Buy(BillingClient::kTestPurchased);
   EXPECT_TRUE(bought.success);
   EXPECT_FALSE(bought.purchase.orderId.empty());
@@ -165,7 +166,8 @@ TEST_F(BillingClientTest, ANonConsumableStaysOwnedAndIsNotSoldAgain) {
   Connect();
   const BillingResult r = Buy("remove_ads");
   ASSERT_TRUE(r.success);
-  EXPECT_EQ(client_->FinishPurchase(r.purchase.orderId, [] { sp::Prefs::SetInt("AddsFree", 1); }), GrantOutcome::Granted);
+  EXPECT_EQ(client_->FinishPurchase(r.purchase.orderId, [] { sp::Prefs::SetInt("AddsFree", 1); }),
+            GrantOutcome::Granted);
   EXPECT_TRUE(client_->IsProductPurchased("remove_ads"));
   EXPECT_EQ(Buy("remove_ads").responseCode, sp::native::kBillingItemAlreadyOwned);
   ASSERT_EQ(client_->Ledger()->Rows().size(), 1u);

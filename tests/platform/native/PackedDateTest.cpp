@@ -79,7 +79,14 @@ TEST(PackedDateTest, APackedLocalDateReadsBackAndTheKindSitsInTheTopBits) {
 
 TEST(PackedDateTest, MalformedSavedTextsAreNotDates) {
   const std::vector<std::string> texts = {
-      "", "abc", "12x", " 12", "12 ", "1.5", "99999999999999999999", "--1",
+      "",
+      "abc",
+      "12x",
+      " 12",
+      "12 ",
+      "1.5",
+      "99999999999999999999",
+      "--1",
       // Ticks past 31 December 9999.
       std::to_string(PackedDate::kMaxTicks + 1),
   };

@@ -32,7 +32,7 @@ inline sp::NavGeometry TestLevel() {
 
 inline sp::NavBuildSettings TestSettings() {
   sp::NavBuildSettings s;
-  s.tileSize = 32;  // several tiles, so paths cross tile seams
+  s.tileSize = 32; // several tiles, so paths cross tile seams
   return s;
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "core/Engine.hpp"
@@ -60,7 +59,8 @@ TEST_F(NavMeshAgentTest, WalksAroundTheWallAndStopsWithinStoppingDistance) {
           return agent.arrived();
         },
         900);
-    ASSERT_GT(frames, 0) << "never arrived; at " << agent.transform().position().x << "," << agent.transform().position().z;
+    ASSERT_GT(frames, 0) << "never arrived; at " << agent.transform().position().x << ","
+                         << agent.transform().position().z;
     EXPECT_GE(closestToWall, 1.0f);
     EXPECT_EQ(agent.remainingDistance(), 0.0f);
     // Let it brake to a halt, then it stays where it stopped.
@@ -81,7 +81,7 @@ TEST_F(NavMeshAgentTest, ADestinationOffTheMeshGoesToTheNearestPointOnIt) {
   struct Case {
     const char* name;
     glm::vec3 asked;
-    glm::vec3 expected;  // on the ground, one agent radius from the edge the mesh keeps
+    glm::vec3 expected; // on the ground, one agent radius from the edge the mesh keeps
     float tolerance;
   };
   const Case cases[] = {
@@ -97,7 +97,9 @@ TEST_F(NavMeshAgentTest, ADestinationOffTheMeshGoesToTheNearestPointOnIt) {
     EXPECT_LT(glm::distance(agent.destination(), c.expected), c.tolerance)
         << agent.destination().x << "," << agent.destination().y << "," << agent.destination().z;
     ASSERT_GT(FramesUntil([&] { return agent.arrived(); }, 900), 0)
-        << agent.transform().position().x << "," << agent.transform().position().z << " left " << agent.remainingDistance() << " v " << glm::length(agent.velocity()) << " dest " << agent.destination().x << "," << agent.destination().z;
+        << agent.transform().position().x << "," << agent.transform().position().z << " left "
+        << agent.remainingDistance() << " v " << glm::length(agent.velocity()) << " dest " << agent.destination().x
+        << "," << agent.destination().z;
     // Goals on the mesh's edge are reached to within the agent's radius.
     EXPECT_LE(Flat(agent.transform().position(), agent.destination()), agent.radius);
   }
@@ -188,7 +190,7 @@ TEST_F(NavMeshAgentTest, TimeScaleZeroFreezesAgentsAndStopResumeHalts) {
 
   agent.Stop();
   EXPECT_TRUE(agent.isStopped());
-  Frames(60);  // brakes, then holds still
+  Frames(60); // brakes, then holds still
   const glm::vec3 held = agent.transform().position();
   Frames(30);
   EXPECT_LT(Flat(agent.transform().position(), held), 0.01f);
@@ -202,7 +204,7 @@ TEST_F(NavMeshAgentTest, TurnsTowardItsVelocityAtMostAtItsAngularSpeed) {
   LoadLevel();
   sp::NavMeshAgent& agent = Spawn("Soldier", {-10, 0, 0});
   agent.angularSpeed = 90.0f;
-  agent.acceleration = 100.0f;  // at full speed at once, so turning is the only limit
+  agent.acceleration = 100.0f; // at full speed at once, so turning is the only limit
   // Facing +Z, sent toward -Z: half a turn to make.
   ASSERT_TRUE(agent.SetDestination({-10, 0, -15}));
   Frames(1);
@@ -214,7 +216,7 @@ TEST_F(NavMeshAgentTest, TurnsTowardItsVelocityAtMostAtItsAngularSpeed) {
     EXPECT_LE(turned, 90.0f / 60.0f + 0.01f) << "frame " << i;
     prev = f;
   }
-  Frames(90);  // three seconds in all: more than the two a half turn takes
+  Frames(90); // three seconds in all: more than the two a half turn takes
   const glm::vec3 v = glm::normalize(agent.velocity());
   EXPECT_GT(glm::dot(agent.transform().forward(), v), 0.99f);
   EXPECT_NEAR(agent.transform().forward().y, 0.0f, 1e-4f);
@@ -228,7 +230,7 @@ TEST_F(NavMeshAgentTest, WarpAndHandMovesContinueTowardTheDestination) {
   ASSERT_TRUE(agent.Warp({10, 0, 8}));
   EXPECT_LT(Flat(agent.transform().position(), {10, 0, 8}), 0.01f);
   EXPECT_NEAR(agent.remainingDistance(), 4.0f, 0.3f);
-  EXPECT_FALSE(agent.Warp({300, 0, 300}));  // off the mesh: refused, nothing changes
+  EXPECT_FALSE(agent.Warp({300, 0, 300})); // off the mesh: refused, nothing changes
   EXPECT_LT(Flat(agent.transform().position(), {10, 0, 8}), 0.01f);
   // Game code moving the object itself is taken as where the agent now is.
   agent.transform().SetPosition({10, 0, 10});
@@ -242,7 +244,8 @@ TEST_F(NavMeshAgentTest, SettingsChangedMidWayAreFollowed) {
   LoadLevel();
   sp::NavMeshAgent& slow = Spawn("Slow", {-15, 0, -10});
   sp::NavMeshAgent& fast = Spawn("Fast", {-12, 0, -10});
-  for (sp::NavMeshAgent* a : {&slow, &fast}) ASSERT_TRUE(a->SetDestination(a->transform().position() + glm::vec3(0, 0, 20)));
+  for (sp::NavMeshAgent* a : {&slow, &fast})
+    ASSERT_TRUE(a->SetDestination(a->transform().position() + glm::vec3(0, 0, 20)));
   Frames(30);
   fast.speed = 7.0f;
   slow.speed = 1.0f;
@@ -266,7 +269,7 @@ TEST_F(NavMeshAgentTest, TheRemainingDistanceStaysTheFreshPathLengthFrameByFrame
   };
   const Leg legs[] = {
       {{6, 0, -3}, 90, false, {}},
-      {{-7, 0, 9}, 120, false, {}},      // new destination while walking
+      {{-7, 0, 9}, 120, false, {}}, // new destination while walking
       {{7, 0, 5}, 150, true, {-8, 0, -12}},
   };
   int compared = 0;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,7 +23,8 @@ std::vector<std::uint8_t> ReadAll(const std::filesystem::path& p) {
 }
 
 TEST(NavMeshBlobTest, MeshesThatCrashedDetourInFuzzingAreRefused) {
-  const auto folder = std::filesystem::path(sptest::ShippedContentDir()).parent_path() / "tests/fuzz/crashes/fuzz_navmesh_blob";
+  const auto folder =
+      std::filesystem::path(sptest::ShippedContentDir()).parent_path() / "tests/fuzz/crashes/fuzz_navmesh_blob";
   const sp::ScopedLogMute mute;
   int seen = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {

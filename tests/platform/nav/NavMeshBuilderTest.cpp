@@ -17,10 +17,13 @@ TEST(NavMeshBuilderTest, BakesTheTestLevelIntoTilesWithProgressOnTheCallingThrea
   std::vector<float> seen;
   bool otherThread = false;
   const auto caller = std::this_thread::get_id();
-  sp::NavBuildResult r = sp::NavMeshBuilder::Build(TestLevel(), TestSettings(), [&](float p) {
-    seen.push_back(p);
-    otherThread = otherThread || std::this_thread::get_id() != caller;
-  }, 4);
+  sp::NavBuildResult r = sp::NavMeshBuilder::Build(
+      TestLevel(), TestSettings(),
+      [&](float p) {
+        seen.push_back(p);
+        otherThread = otherThread || std::this_thread::get_id() != caller;
+      },
+      4);
   ASSERT_TRUE(r.ok()) << r.error;
   // 40 units at 0.3 per cell and 32 cells per tile: 5x5 tiles, all with floor.
   EXPECT_EQ(r.tileCount, 25);
@@ -62,7 +65,7 @@ TEST(NavMeshBuilderTest, OneTileAndManyTilesGiveTheSamePathLengths) {
 TEST(NavMeshBuilderTest, SolidsCarveTheInsideAndTheRoofOfAnObstacle) {
   sp::NavGeometry hollow;
   hollow.AddFloor({-navtest::kHalf, 0, -navtest::kHalf}, {navtest::kHalf, 0, navtest::kHalf});
-  hollow.AddBox({-3, 0, -3}, {3, 3, 3});  // surfaces only: floor inside, a roof on top
+  hollow.AddBox({-3, 0, -3}, {3, 3, 3}); // surfaces only: floor inside, a roof on top
   sp::NavGeometry solid = hollow;
   solid.solids.push_back({{-3, 0, -3}, {3, 3, 3}});
   sp::NavigationSystem withHollow, withSolid;
@@ -87,29 +90,38 @@ TEST(NavMeshBuilderTest, RefusesInputItCannotBakeWithAClearReason) {
   };
   const Case cases[] = {
       {"no triangles", [](sp::NavGeometry& g, sp::NavBuildSettings&) { g = {}; }, "no triangles"},
-      {"index past the vertices", [](sp::NavGeometry& g, sp::NavBuildSettings&) { g.indices[4] = 9999; }, "names vertex 9999"},
+      {"index past the vertices", [](sp::NavGeometry& g, sp::NavBuildSettings&) { g.indices[4] = 9999; },
+       "names vertex 9999"},
       {"negative index", [](sp::NavGeometry& g, sp::NavBuildSettings&) { g.indices[0] = -1; }, "names vertex -1"},
-      {"partial triangle", [](sp::NavGeometry& g, sp::NavBuildSettings&) { g.indices.push_back(0); }, "whole number of triangles"},
-      {"vertex not a number", [nan](sp::NavGeometry& g, sp::NavBuildSettings&) { g.vertices[2].y = nan; }, "not a finite"},
+      {"partial triangle", [](sp::NavGeometry& g, sp::NavBuildSettings&) { g.indices.push_back(0); },
+       "whole number of triangles"},
+      {"vertex not a number", [nan](sp::NavGeometry& g, sp::NavBuildSettings&) { g.vertices[2].y = nan; },
+       "not a finite"},
       {"solid not finite", [nan](sp::NavGeometry& g, sp::NavBuildSettings&) { g.solids[0].max.x = nan; }, "solid 0"},
       {"zero cell size", [](sp::NavGeometry&, sp::NavBuildSettings& s) { s.cellSize = 0; }, "cell size"},
       {"vertical slope", [](sp::NavGeometry&, sp::NavBuildSettings& s) { s.agentMaxSlope = 90; }, "slope"},
       {"negative tile size", [](sp::NavGeometry&, sp::NavBuildSettings& s) { s.tileSize = -4; }, "tile size"},
-      {"flat bounds", [](sp::NavGeometry& g, sp::NavBuildSettings&) {
+      {"flat bounds",
+       [](sp::NavGeometry& g, sp::NavBuildSettings&) {
          g.boundsMin = {0, 0, 0};
          g.boundsMax = {0.1f, 5, 30};
-       }, "narrower than one cell"},
-      {"too many tiles", [](sp::NavGeometry& g, sp::NavBuildSettings& s) {
+       },
+       "narrower than one cell"},
+      {"too many tiles",
+       [](sp::NavGeometry& g, sp::NavBuildSettings& s) {
          g.AddFloor({-5000, 0, -5000}, {5000, 0, 5000});
          s.tileSize = 8;
-       }, "tiles"},
-      {"nothing walkable", [](sp::NavGeometry& g, sp::NavBuildSettings&) {
+       },
+       "tiles"},
+      {"nothing walkable",
+       [](sp::NavGeometry& g, sp::NavBuildSettings&) {
          g = {};
-         g.vertices = {{0, 0, 0}, {0, 3, 0}, {0, 0, 3}};  // one upright triangle
+         g.vertices = {{0, 0, 0}, {0, 3, 0}, {0, 0, 3}}; // one upright triangle
          g.indices = {0, 1, 2};
          g.boundsMin = {-2, -1, -2};
          g.boundsMax = {2, 4, 5};
-       }, "no walkable ground"},
+       },
+       "no walkable ground"},
   };
   for (const Case& c : cases) {
     sp::NavGeometry g = TestLevel();

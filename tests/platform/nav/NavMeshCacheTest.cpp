@@ -39,7 +39,7 @@ TEST_F(NavMeshCacheTest, SecondRequestReadsTheFileInsteadOfBaking) {
   EXPECT_FALSE(first.fromCache);
   const auto file = cache.PathFor(sp::NavMeshCache::Key(TestLevel(), TestSettings()));
   EXPECT_EQ(file.parent_path(), dir_.path() / "navmesh");
-  EXPECT_EQ(file.filename().string().size(), 16u + 4u);  // 16 hex digits and ".bin"
+  EXPECT_EQ(file.filename().string().size(), 16u + 4u); // 16 hex digits and ".bin"
   ASSERT_TRUE(std::filesystem::exists(file));
 
   // A fresh cache object, as on the next run of the game.
@@ -174,14 +174,15 @@ TEST_F(NavMeshCacheTest, ACraftedTileIsRefusedBeforeDetourSeesItAndTheMeshIsBake
   const auto original = ReadAll(file);
   // Cache header (32 bytes), mesh header (40), the first tile's size (4), then its Detour data.
   constexpr std::size_t kTile = sp::NavMeshCache::kHeaderBytes + 40 + 4;
-  constexpr std::size_t kTileHeader = 100;   // Detour's tile header, padded to 4 bytes
+  constexpr std::size_t kTileHeader = 100; // Detour's tile header, padded to 4 bytes
   std::int32_t vertCount = 0;
   std::memcpy(&vertCount, original.data() + kTile + 28, 4);
-  const std::size_t firstPoly = kTile + kTileHeader + ((static_cast<std::size_t>(vertCount) * 12 + 3) & ~std::size_t{3});
+  const std::size_t firstPoly =
+      kTile + kTileHeader + ((static_cast<std::size_t>(vertCount) * 12 + 3) & ~std::size_t{3});
   struct Case {
     const char* name;
-    std::size_t at;        // byte offset in the file
-    std::uint32_t value;   // written there, little-endian, in `bytes` bytes
+    std::size_t at;      // byte offset in the file
+    std::uint32_t value; // written there, little-endian, in `bytes` bytes
     int bytes;
     const char* reason;
   };
@@ -198,8 +199,8 @@ TEST_F(NavMeshCacheTest, ACraftedTileIsRefusedBeforeDetourSeesItAndTheMeshIsBake
   for (const Case& c : cases) {
     auto bytes = original;
     std::memcpy(bytes.data() + c.at, &c.value, static_cast<std::size_t>(c.bytes));
-    const std::uint64_t sum = sp::NavMeshCache::Hash({bytes.data() + sp::NavMeshCache::kHeaderBytes,
-                                                      bytes.size() - sp::NavMeshCache::kHeaderBytes});
+    const std::uint64_t sum = sp::NavMeshCache::Hash(
+        {bytes.data() + sp::NavMeshCache::kHeaderBytes, bytes.size() - sp::NavMeshCache::kHeaderBytes});
     std::memcpy(bytes.data() + 24, &sum, sizeof sum);
     WriteAll(file, bytes);
     sp::DebugLog::Get().ClearHistory();
@@ -212,7 +213,8 @@ TEST_F(NavMeshCacheTest, ACraftedTileIsRefusedBeforeDetourSeesItAndTheMeshIsBake
         << c.name << ": " << ::testing::PrintToString(sp::DebugLog::Get().Last(2));
     // Handed straight to the navigation system, the same mesh is refused, not loaded.
     sp::NavigationSystem nav;
-    EXPECT_FALSE(nav.SetNavMesh({bytes.data() + sp::NavMeshCache::kHeaderBytes, bytes.size() - sp::NavMeshCache::kHeaderBytes}))
+    EXPECT_FALSE(
+        nav.SetNavMesh({bytes.data() + sp::NavMeshCache::kHeaderBytes, bytes.size() - sp::NavMeshCache::kHeaderBytes}))
         << c.name;
   }
 }

@@ -39,7 +39,8 @@ private:
 };
 
 TEST_F(NavigationSystemTest, SceneBakesInItsBackgroundLoadAndItsAgentsWalk) {
-  engine().RegisterScene(1, "Level", [this] { return std::make_unique<LevelBuilder>(*nav_, engine().config().cacheDir); });
+  engine().RegisterScene(1, "Level",
+                         [this] { return std::make_unique<LevelBuilder>(*nav_, engine().config().cacheDir); });
   auto load = engine().LoadSceneAsync(1);
   Frames(1);
   ASSERT_TRUE(load->IsDone());
@@ -87,7 +88,7 @@ TEST_F(NavigationSystemTest, AgentsWaitForAMeshAndSceneChangesDropIt) {
   EXPECT_FALSE(nav_->HasNavMesh());
   EXPECT_FALSE(agent->isOnNavMesh());
   EXPECT_FALSE(agent->hasPath());
-  Frames(5);  // nothing to move, nothing breaks
+  Frames(5); // nothing to move, nothing breaks
 
   // The next scene without a mesh of its own has none.
   ASSERT_TRUE(nav_->SetNavMesh(navtest::TestBlob()));

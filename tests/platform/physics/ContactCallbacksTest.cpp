@@ -16,7 +16,7 @@ TEST_F(ContactCallbacksTest, AContactReportsOncePerPairAndAgainAfterSeparating) 
   auto& groundProbe = Ground().AddComponent<ContactProbe>();
   sp::GameObject& ball = Ball("Ball", {0, 1.0f, 0});
   auto& ballProbe = ball.AddComponent<ContactProbe>();
-  Steps(100);   // falls, lands, rests (and sleeps)
+  Steps(100); // falls, lands, rests (and sleeps)
   ASSERT_EQ(ballProbe.collidedWith, std::vector<std::string>{"Ground"});
   ASSERT_EQ(groundProbe.collidedWith, std::vector<std::string>{"Ball"});
   EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f) << "rests on the floor";
@@ -47,7 +47,7 @@ TEST_F(ContactCallbacksTest, ATriggerReportsTheEnteringObjectToBothSidesOnceAndA
   body.SetUseGravity(false);
   body.SetVelocity({10, 0, 0});
   auto& playerProbe = player.AddComponent<ContactProbe>();
-  Steps(50);   // through the gate and out the far side
+  Steps(50); // through the gate and out the far side
   EXPECT_EQ(gateProbe.triggeredBy, std::vector<std::string>{"Player"});
   EXPECT_EQ(playerProbe.triggeredBy, std::vector<std::string>{"Checkpoint"});
   EXPECT_TRUE(gateProbe.collidedWith.empty() && playerProbe.collidedWith.empty()) << "triggers never collide";

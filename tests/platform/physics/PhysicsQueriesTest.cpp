@@ -29,16 +29,12 @@ TEST_F(PhysicsQueriesTest, ARayFindsTheNearestColliderOnTheMaskedLayers) {
   Row();
   struct Case {
     std::uint32_t mask;
-    const char* expected;   // null: no hit
+    const char* expected; // null: no hit
     float distance;
   };
   const Case cases[] = {
-      {sp::PhysicsWorld::kAllLayers, "Near", 1.5f},
-      {~1u, "Middle", 3.5f},
-      {1u << 5, "Far", 5.5f},
-      {(1u << 3) | (1u << 5), "Middle", 3.5f},
-      {1u << 7, nullptr, 0.0f},
-      {0u, nullptr, 0.0f},
+      {sp::PhysicsWorld::kAllLayers, "Near", 1.5f}, {~1u, "Middle", 3.5f},    {1u << 5, "Far", 5.5f},
+      {(1u << 3) | (1u << 5), "Middle", 3.5f},      {1u << 7, nullptr, 0.0f}, {0u, nullptr, 0.0f},
   };
   for (const Case& c : cases) {
     auto hit = world().Raycast({0, 0, 0}, {1, 0, 0}, 100.0f, c.mask);
@@ -75,28 +71,29 @@ TEST_F(PhysicsQueriesTest, TriggersAreSkippedByRaysUnlessAsked) {
   StaticBox("Volume", {2, 0, 0}, {1, 1, 1}).GetComponent<sp::BoxCollider>()->SetTrigger(true);
   StaticBox("Wall", {4, 0, 0}, {1, 1, 1});
   EXPECT_EQ(world().Raycast({0, 0, 0}, {1, 0, 0})->gameObject->name(), "Wall");
-  EXPECT_EQ(world().Raycast({0, 0, 0}, {1, 0, 0}, 100.0f, sp::PhysicsWorld::kAllLayers, true)->gameObject->name(), "Volume");
+  EXPECT_EQ(world().Raycast({0, 0, 0}, {1, 0, 0}, 100.0f, sp::PhysicsWorld::kAllLayers, true)->gameObject->name(),
+            "Volume");
   EXPECT_EQ(world().RaycastAll({0, 0, 0}, {1, 0, 0}).size(), 1u);
 }
 
 TEST_F(PhysicsQueriesTest, ResizingAColliderAtRunTimeChangesWhatARayHits) {
   sp::GameObject& soldier = StaticBox("Enemy", {5, 0, 0}, {0.6f, 1.4f, 0.6f});
   auto& box = *soldier.GetComponent<sp::BoxCollider>();
-  box.SetCenter({0, 0.8f, 0});   // standing: from 0.1 up to 1.5
+  box.SetCenter({0, 0.8f, 0}); // standing: from 0.1 up to 1.5
   auto headHeight = [this] { return world().Raycast({0, 1.3f, 0}, {1, 0, 0}); };
   ASSERT_TRUE(headHeight());
   EXPECT_NEAR(headHeight()->distance, 4.7f, 1e-3f);
 
-  box.SetCenterAndSize({0, 0.5f, 0}, {0.6f, 1.05f, 0.6f});   // crouching: up to 1.025
+  box.SetCenterAndSize({0, 0.5f, 0}, {0.6f, 1.05f, 0.6f}); // crouching: up to 1.025
   EXPECT_FALSE(headHeight()) << "the setter applies at once";
 
-  box.size = {0.6f, 1.4f, 0.6f};   // field writes apply at the next step
+  box.size = {0.6f, 1.4f, 0.6f}; // field writes apply at the next step
   box.center = {0, 0.8f, 0};
   EXPECT_FALSE(headHeight());
   Steps(1);
   EXPECT_TRUE(headHeight());
 
-  soldier.transform().SetLocalScale({1, 0.5f, 1});   // the object's scale scales the shape
+  soldier.transform().SetLocalScale({1, 0.5f, 1}); // the object's scale scales the shape
   Steps(1);
   EXPECT_FALSE(headHeight());
   EXPECT_TRUE(world().Raycast({0, 0.6f, 0}, {1, 0, 0}));
@@ -136,7 +133,7 @@ TEST_F(PhysicsQueriesTest, CapsulesStandAlongTheirAxis) {
   capsule.SetHeight(3.0f);
   EXPECT_NEAR(world().Raycast({0, 10, 0}, {0, -1, 0})->distance, 8.5f, 1e-3f);
   EXPECT_NEAR(world().Raycast({5, 1.2f, 0}, {-1, 0, 0})->distance, 4.75f, 1e-3f);
-  capsule.direction = 0;   // lying along X
+  capsule.direction = 0; // lying along X
   Steps(1);
   EXPECT_NEAR(world().Raycast({0, 10, 0}, {0, -1, 0})->distance, 9.75f, 1e-3f);
   EXPECT_NEAR(world().Raycast({5, 0, 0}, {-1, 0, 0})->distance, 3.5f, 1e-3f);
@@ -198,26 +195,28 @@ TEST_F(PhysicsQueriesTest, TheNearestHitMatchesBulletsOwnAnswer) {
     o.transform().SetEulerAngles({uniform(0, 360), uniform(0, 360), uniform(0, 360)});
     if (i % 7 == 0) o.transform().SetLocalScale({uniform(0.5f, 2), uniform(0.5f, 2), uniform(0.5f, 2)});
     switch (i % 4) {
-    case 0:
-      o.AddComponent<sp::BoxCollider>().SetCenterAndSize({uniform(-0.5f, 0.5f), 0, 0},
-                                                         {uniform(0.3f, 3), uniform(0.3f, 3), uniform(0.3f, 3)});
-      break;
-    case 1: o.AddComponent<sp::SphereCollider>().SetRadius(uniform(0.2f, 1.5f)); break;
-    case 2: {
-      auto& c = o.AddComponent<sp::CapsuleCollider>();
-      c.direction = i % 3;
-      c.SetRadius(uniform(0.2f, 0.8f));
-      c.SetHeight(uniform(0.5f, 4));
-      break;
-    }
-    default: {   // a body of two parts: a box on the object and a sphere on a child
-      o.AddComponent<sp::BoxCollider>().SetSize({uniform(0.3f, 2), uniform(0.3f, 2), uniform(0.3f, 2)});
-      sp::GameObject& part = scene().CreateObject("Part" + std::to_string(i), &o.transform());
-      part.transform().SetLocalPosition({0, 1.2f, 0});
-      part.AddComponent<sp::SphereCollider>().SetRadius(0.4f);
-      o.AddComponent<sp::Rigidbody>().SetKinematic(true);
-      break;
-    }
+      case 0:
+        o.AddComponent<sp::BoxCollider>().SetCenterAndSize({uniform(-0.5f, 0.5f), 0, 0},
+                                                           {uniform(0.3f, 3), uniform(0.3f, 3), uniform(0.3f, 3)});
+        break;
+      case 1:
+        o.AddComponent<sp::SphereCollider>().SetRadius(uniform(0.2f, 1.5f));
+        break;
+      case 2: {
+        auto& c = o.AddComponent<sp::CapsuleCollider>();
+        c.direction = i % 3;
+        c.SetRadius(uniform(0.2f, 0.8f));
+        c.SetHeight(uniform(0.5f, 4));
+        break;
+      }
+      default: { // a body of two parts: a box on the object and a sphere on a child
+        o.AddComponent<sp::BoxCollider>().SetSize({uniform(0.3f, 2), uniform(0.3f, 2), uniform(0.3f, 2)});
+        sp::GameObject& part = scene().CreateObject("Part" + std::to_string(i), &o.transform());
+        part.transform().SetLocalPosition({0, 1.2f, 0});
+        part.AddComponent<sp::SphereCollider>().SetRadius(0.4f);
+        o.AddComponent<sp::Rigidbody>().SetKinematic(true);
+        break;
+      }
     }
   }
   world().SyncTransforms();

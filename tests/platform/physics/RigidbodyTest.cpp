@@ -25,7 +25,7 @@ protected:
 TEST_F(RigidbodyTest, ForceModesDifferByMassAndStepLength) {
   struct Case {
     sp::ForceMode mode;
-    float expectedSpeed;   // after one 0.02 s step, 10 units pushed on 2 kg
+    float expectedSpeed; // after one 0.02 s step, 10 units pushed on 2 kg
   };
   const Case cases[] = {
       {sp::ForceMode::Force, 10.0f / 2.0f * 0.02f},
@@ -48,7 +48,7 @@ TEST_F(RigidbodyTest, ForceModesDifferByMassAndStepLength) {
 TEST_F(RigidbodyTest, ExplosionForceFallsOffLinearlyToTheRadiusAndStopsThere) {
   struct Case {
     float distance;
-    float expectedSpeed;   // impulse 100 on 2 kg, radius 10
+    float expectedSpeed; // impulse 100 on 2 kg, radius 10
   };
   const Case cases[] = {{0.0f, 50.0f}, {2.5f, 37.5f}, {5.0f, 25.0f}, {9.0f, 5.0f}, {10.5f, 0.0f}, {30.0f, 0.0f}};
   for (const Case& c : cases) {
@@ -93,7 +93,7 @@ TEST_F(RigidbodyTest, DragDampsSpeedOncePerStepAndMassChangesTakeEffect) {
   body.SetDrag(10.0f);
   Steps(1);
   EXPECT_NEAR(body.velocity().x, 10.0f / (1.0f + 10.0f * 0.02f), 1e-3f);
-  body.drag = 0.0f;   // a field write, noticed at the next step
+  body.drag = 0.0f; // a field write, noticed at the next step
   body.SetMass(1000.0f);
   body.SetVelocity({0, 0, 0});
   body.AddForce({1000, 0, 0}, sp::ForceMode::Impulse);

@@ -5,12 +5,11 @@
 
 #include <cmath>
 #include <functional>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <string>
 #include <tuple>
-
-#include <glm/gtc/constants.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "render/MeshFactory.hpp"
 
@@ -42,7 +41,8 @@ double SignedVolume(const sp::Mesh& m) {
   std::map<std::pair<int, int>, int> directed;
   for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
     const int t[3] = {id(m.indices[i]), id(m.indices[i + 1]), id(m.indices[i + 2])};
-    if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) return ::testing::AssertionFailure() << "degenerate triangle at " << i;
+    if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2])
+      return ::testing::AssertionFailure() << "degenerate triangle at " << i;
     for (int k = 0; k < 3; ++k) ++directed[{t[k], t[(k + 1) % 3]}];
   }
   for (const auto& [edge, count] : directed) {
@@ -62,9 +62,11 @@ void ExpectWellFormed(const sp::Mesh& m, const std::string& name) {
     EXPECT_GT(glm::dot(v.normal, v.position), 0.0f) << name << ": a normal points inward";
   }
   for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-    const sp::Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+    const sp::Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                     &c = m.vertices[m.indices[i + 2]];
     const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-    EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << name << ": triangle " << i / 3 << " is wound inward";
+    EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f)
+        << name << ": triangle " << i / 3 << " is wound inward";
   }
 }
 
@@ -73,8 +75,8 @@ struct ShapeCase {
   std::function<MeshPtr()> make;
   std::size_t triangles;
   glm::vec3 halfSize;
-  double volume;          // of the ideal solid
-  double tolerance;       // share of the volume the tessellation may miss
+  double volume;    // of the ideal solid
+  double tolerance; // share of the volume the tessellation may miss
 };
 
 class ClosedShapeTest : public ::testing::TestWithParam<ShapeCase> {};
@@ -101,13 +103,29 @@ constexpr double kPi = glm::pi<double>();
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ClosedShapeTest,
     ::testing::Values(
-        ShapeCase{"cube", [] { return MeshFactory::Cube({1, 2, 3}); }, 12, {0.5f, 1.0f, 1.5f}, 6.0, 1e-6},
-        ShapeCase{"sphere", [] { return MeshFactory::Sphere(2.0f, 32, 16); }, 32 * (2 * 16 - 2), {2, 2, 2},
-                  4.0 / 3.0 * kPi * 8.0, 0.03},
-        ShapeCase{"capsule", [] { return MeshFactory::Capsule(0.5f, 3.0f, 24, 8); }, 24 * (2 * 8 + 1) * 2 - 2 * 24,
-                  {0.5f, 1.5f, 0.5f}, kPi * 0.25 * 2.0 + 4.0 / 3.0 * kPi * 0.125, 0.03},
+        ShapeCase{"cube",
+                  [] {
+                    return MeshFactory::Cube({1, 2, 3});
+                  },
+                  12,
+                  {0.5f, 1.0f, 1.5f},
+                  6.0,
+                  1e-6},
+        ShapeCase{"sphere",
+                  [] { return MeshFactory::Sphere(2.0f, 32, 16); },
+                  32 * (2 * 16 - 2),
+                  {2, 2, 2},
+                  4.0 / 3.0 * kPi * 8.0,
+                  0.03},
+        ShapeCase{"capsule",
+                  [] { return MeshFactory::Capsule(0.5f, 3.0f, 24, 8); },
+                  24 * (2 * 8 + 1) * 2 - 2 * 24,
+                  {0.5f, 1.5f, 0.5f},
+                  kPi * 0.25 * 2.0 + 4.0 / 3.0 * kPi * 0.125,
+                  0.03},
         ShapeCase{"cylinder", [] { return MeshFactory::Cylinder(1.0f, 2.0f, 48); }, 4 * 48, {1, 1, 1}, kPi * 2.0, 0.01},
-        ShapeCase{"cone", [] { return MeshFactory::Cone(1.0f, 3.0f, 48); }, 2 * 48, {1, 1.5f, 1}, kPi * 3.0 / 3.0, 0.01}),
+        ShapeCase{
+            "cone", [] { return MeshFactory::Cone(1.0f, 3.0f, 48); }, 2 * 48, {1, 1.5f, 1}, kPi * 3.0 / 3.0, 0.01}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& ch : n)
@@ -150,7 +168,7 @@ TEST(MeshFactoryTest, CombinePlacesPartsAndGroupsThemBySlot) {
   const MeshPtr m = MeshFactory::Combine({
       {cube, glm::translate(glm::mat4(1.0f), {0, 1, 0}), 2},
       {ball, glm::translate(glm::mat4(1.0f), {0, 2, 0}), 0},
-      {nullptr, glm::mat4(1.0f), 1},   // a missing part is left out
+      {nullptr, glm::mat4(1.0f), 1}, // a missing part is left out
       {cube, glm::translate(glm::mat4(1.0f), {3, 0, 0}), 2},
   });
   EXPECT_EQ(m->vertices.size(), cube->vertices.size() * 2 + ball->vertices.size());
@@ -185,7 +203,8 @@ TEST(MeshFactoryTest, CombineTurnsNormalsAndKeepsMirroredPartsOutward) {
 
 TEST(MeshFactoryTest, CombineKeepsTheSlotsOfAPartWithSeveralSubmeshes) {
   const MeshPtr cube = MeshFactory::Cube();
-  const MeshPtr twoSlots = MeshFactory::Combine({{cube, glm::mat4(1.0f), 0}, {cube, glm::translate(glm::mat4(1.0f), {2, 0, 0}), 1}});
+  const MeshPtr twoSlots =
+      MeshFactory::Combine({{cube, glm::mat4(1.0f), 0}, {cube, glm::translate(glm::mat4(1.0f), {2, 0, 0}), 1}});
   const MeshPtr m = MeshFactory::Combine({{twoSlots, glm::mat4(1.0f), 1}});
   ASSERT_EQ(m->submeshes.size(), 3u);
   EXPECT_EQ(m->submeshes[0].indexCount, 0u);
@@ -195,7 +214,8 @@ TEST(MeshFactoryTest, CombineKeepsTheSlotsOfAPartWithSeveralSubmeshes) {
 
 TEST(MeshFactoryTest, TransformedBoundsHoldEveryTransformedVertex) {
   const MeshPtr m = MeshFactory::Capsule();
-  const glm::mat4 t = glm::rotate(glm::translate(glm::mat4(1.0f), {5, -2, 1}), 0.7f, glm::normalize(glm::vec3(1, 2, 3)));
+  const glm::mat4 t =
+      glm::rotate(glm::translate(glm::mat4(1.0f), {5, -2, 1}), 0.7f, glm::normalize(glm::vec3(1, 2, 3)));
   const sp::Bounds box = m->bounds.Transformed(t);
   for (const sp::Vertex& v : m->vertices) {
     const glm::vec3 p = glm::vec3(t * glm::vec4(v.position, 1.0f));

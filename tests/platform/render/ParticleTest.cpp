@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "RenderFixture.hpp"
 #include "render/ParticleEmitter.hpp"
 #include "render/ParticlePresets.hpp"
-#include "RenderFixture.hpp"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST_F(ParticleTest, ABurstAppearsAgesAndDiesInScaledTime) {
   // Load ran one frame: the burst is already out and one frame old.
   ParticleEmitter& e = AddEmitter(Burst(5, 0.5f));
   ASSERT_EQ(e.ParticleCount(), 5);
-  Frames(27);   // 0.45 s old
+  Frames(27); // 0.45 s old
 
   EXPECT_EQ(e.ParticleCount(), 5);
   EXPECT_GT(e.Particles()[0].age, 0.4f);
@@ -58,7 +58,7 @@ TEST_F(ParticleTest, NothingSpawnsAgesOrMovesWhileTimeIsStopped) {
   ASSERT_GT(before, 0);
   const sp::Particle first = e.Particles()[0];
   engine().time().SetTimeScale(0.0f);
-  e.Emit(10);   // asked for while paused: waits for time to move
+  e.Emit(10); // asked for while paused: waits for time to move
   Frames(30);
   EXPECT_EQ(e.ParticleCount(), before);
   EXPECT_EQ(e.Particles()[0].age, first.age);
@@ -75,17 +75,17 @@ TEST_F(ParticleTest, TheRateFollowsScaledTime) {
   s.rate = 30.0f;
   ParticleEmitter& e = AddEmitter(s);
   e.Clear();
-  Frames(60);   // one second: 30 particles
+  Frames(60); // one second: 30 particles
   EXPECT_EQ(e.ParticleCount(), 30);
   engine().time().SetTimeScale(0.5f);
-  Frames(60);   // half a second of game time: 15 more
+  Frames(60); // half a second of game time: 15 more
   EXPECT_EQ(e.ParticleCount(), 45);
 }
 
 TEST_F(ParticleTest, DurationAndCapLimitEmission) {
   ParticleSettings s = Burst(0, 10.0f);
   s.rate = 60.0f;
-  s.duration = 0.255f;   // 15.3 particles' worth
+  s.duration = 0.255f; // 15.3 particles' worth
   ParticleEmitter& e = AddEmitter(s);
   Frames(60);
   EXPECT_EQ(e.ParticleCount(), 15);
@@ -140,7 +140,7 @@ TEST_F(ParticleTest, SizeAndColourChangeOverLife) {
   s.endColor = {0, 0, 1, 0};
   s.startSpeed = 0.0f;
   ParticleEmitter& e = AddEmitter(s);
-  Frames(30);   // half the life
+  Frames(30); // half the life
   const sp::Particle& p = e.Particles()[0];
   EXPECT_NEAR(e.SizeOf(p), 2.0f, 0.01f);
   EXPECT_NEAR(e.ColorOf(p).r, 0.5f, 0.02f);

@@ -2,11 +2,10 @@
 // A headless engine with a renderer (no GL context: only the CPU half runs) and helpers to
 // place cameras and boxes.
 
-#include <memory>
-#include <string>
-
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
+#include <string>
 
 #include "core/Engine.hpp"
 #include "core/Scene.hpp"

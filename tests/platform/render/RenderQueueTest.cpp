@@ -5,10 +5,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "RenderFixture.hpp"
 #include "core/DebugLog.hpp"
 #include "render/Light.hpp"
 #include "render/TextureFactory.hpp"
-#include "RenderFixture.hpp"
 #include "store/PrefsStore.hpp"
 
 namespace {
@@ -126,7 +126,8 @@ TEST_F(RenderQueueTest, EqualLooksShareABatchInCreationOrder) {
     if (b.mesh == box_ && b.color == red.color && !b.texture) {
       ASSERT_EQ(b.instanceCount, 3u);
       for (std::uint32_t k = 0; k < 3; ++k)
-        EXPECT_FLOAT_EQ(q.Instances()[b.firstInstance + k][3].x, static_cast<float>(2 * k)) << "creation order inside a batch";
+        EXPECT_FLOAT_EQ(q.Instances()[b.firstInstance + k][3].x, static_cast<float>(2 * k))
+            << "creation order inside a batch";
     }
   }
   EXPECT_EQ(instances, 8u);

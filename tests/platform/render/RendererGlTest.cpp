@@ -1,15 +1,14 @@
 // The GL half on a real context: the picture shows the sky, a lit box and the UI on top.
 // Runs where a display exists (xvfb-run -a works); skips cleanly elsewhere.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "RenderFixture.hpp"
 #include "render/Light.hpp"
 #include "render/TextureFactory.hpp"
-#include "RenderFixture.hpp"
 
 namespace {
 
@@ -51,7 +50,10 @@ TEST_F(RendererGlTest, DrawsSkyLitMeshesAndTheUiOnTop) {
   ui.width = kWidth;
   ui.height = kHeight;
   // A green square in the top left corner, 40 px wide.
-  ui.vertices = {{0, 0, 0, 0, 0, 255, 0, 255}, {40, 0, 1, 0, 0, 255, 0, 255}, {40, 40, 1, 1, 0, 255, 0, 255}, {0, 40, 0, 1, 0, 255, 0, 255}};
+  ui.vertices = {{0, 0, 0, 0, 0, 255, 0, 255},
+                 {40, 0, 1, 0, 0, 255, 0, 255},
+                 {40, 40, 1, 1, 0, 255, 0, 255},
+                 {0, 40, 0, 1, 0, 255, 0, 255}};
   ui.indices = {0, 1, 2, 0, 2, 3};
   ui.batches = {{nullptr, 0, 6}};
   renderer_->SetUiSource([&ui] { return &ui; });
@@ -60,7 +62,9 @@ TEST_F(RendererGlTest, DrawsSkyLitMeshesAndTheUiOnTop) {
   Load([&](sp::Scene& s) {
     AddCamera(s);
     s.CreateObject("Sun").AddComponent<sp::Light>().transform().LookAt({0.2f, -1.0f, 0.6f});
-    AddBox(s, "Red", {0, 0, 4}, sp::Material({1, 0, 0, 1}, sp::TextureFactory::White())).transform().SetLocalScale(glm::vec3(1.5f));
+    AddBox(s, "Red", {0, 0, 4}, sp::Material({1, 0, 0, 1}, sp::TextureFactory::White()))
+        .transform()
+        .SetLocalScale(glm::vec3(1.5f));
     // Off to the right of the camera: it must show on the right half of the picture.
     AddBox(s, "Yellow", {2.2f, 0, 6}, sp::Material({1, 1, 0, 1}));
   });

@@ -15,7 +15,9 @@ using sp::ImagePtr;
 using sp::TextureFactory;
 
 float Luma(const sp::Image& img, int x, int y) {
-  const std::uint8_t* p = img.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) + static_cast<std::size_t>(x)) * 4;
+  const std::uint8_t* p =
+      img.rgba.data() +
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) + static_cast<std::size_t>(x)) * 4;
   return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
 }
 
@@ -23,7 +25,8 @@ float Luma(const sp::Image& img, int x, int y) {
 float MeanStep(const sp::Image& img, int a, int b, bool rows) {
   float sum = 0;
   const int n = rows ? img.width : img.height;
-  for (int i = 0; i < n; ++i) sum += std::abs(rows ? Luma(img, i, a) - Luma(img, i, b) : Luma(img, a, i) - Luma(img, b, i));
+  for (int i = 0; i < n; ++i)
+    sum += std::abs(rows ? Luma(img, i, a) - Luma(img, i, b) : Luma(img, a, i) - Luma(img, b, i));
   return sum / static_cast<float>(n);
 }
 
@@ -36,8 +39,8 @@ float MeanStep(const sp::Image& img, int a, int b, bool rows) {
     inside /= static_cast<float>(size - 1);
     const float wrap = MeanStep(img, size - 1, 0, rows);
     if (wrap > inside * 2.0f + 1.0f)
-      return ::testing::AssertionFailure() << (rows ? "rows" : "columns") << ": step across the wrap " << wrap
-                                           << " against " << inside << " inside";
+      return ::testing::AssertionFailure()
+             << (rows ? "rows" : "columns") << ": step across the wrap " << wrap << " against " << inside << " inside";
   }
   return ::testing::AssertionSuccess();
 }
@@ -77,18 +80,20 @@ TEST_P(WorldTextureTest, IsDeterministicDetailedOpaqueAndTileable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Textures, WorldTextureTest,
-    ::testing::Values(TextureCase{"CamoDesert", [](std::uint32_t s) { return TextureFactory::Camouflage(CamoPalette::Desert, s); }},
-                      TextureCase{"CamoWoodland", [](std::uint32_t s) { return TextureFactory::Camouflage(CamoPalette::Woodland, s); }},
-                      TextureCase{"CamoSnow", [](std::uint32_t s) { return TextureFactory::Camouflage(CamoPalette::Snow, s); }},
-                      TextureCase{"CamoUrban", [](std::uint32_t s) { return TextureFactory::Camouflage(CamoPalette::Urban, s); }},
-                      TextureCase{"Skin", [](std::uint32_t s) { return TextureFactory::Skin(s); }},
-                      TextureCase{"Metal", [](std::uint32_t s) { return TextureFactory::Metal(s); }},
-                      TextureCase{"Sand", [](std::uint32_t s) { return TextureFactory::Sand(s); }},
-                      TextureCase{"Snow", [](std::uint32_t s) { return TextureFactory::Snow(s); }},
-                      TextureCase{"Grass", [](std::uint32_t s) { return TextureFactory::Grass(s); }},
-                      TextureCase{"Concrete", [](std::uint32_t s) { return TextureFactory::Concrete(s); }},
-                      TextureCase{"Rock", [](std::uint32_t s) { return TextureFactory::Rock(s); }},
-                      TextureCase{"Dirt", [](std::uint32_t s) { return TextureFactory::Dirt(s); }}),
+    ::testing::Values(
+        TextureCase{"CamoDesert", [](std::uint32_t s) { return TextureFactory::Camouflage(CamoPalette::Desert, s); }},
+        TextureCase{"CamoWoodland",
+                    [](std::uint32_t s) { return TextureFactory::Camouflage(CamoPalette::Woodland, s); }},
+        TextureCase{"CamoSnow", [](std::uint32_t s) { return TextureFactory::Camouflage(CamoPalette::Snow, s); }},
+        TextureCase{"CamoUrban", [](std::uint32_t s) { return TextureFactory::Camouflage(CamoPalette::Urban, s); }},
+        TextureCase{"Skin", [](std::uint32_t s) { return TextureFactory::Skin(s); }},
+        TextureCase{"Metal", [](std::uint32_t s) { return TextureFactory::Metal(s); }},
+        TextureCase{"Sand", [](std::uint32_t s) { return TextureFactory::Sand(s); }},
+        TextureCase{"Snow", [](std::uint32_t s) { return TextureFactory::Snow(s); }},
+        TextureCase{"Grass", [](std::uint32_t s) { return TextureFactory::Grass(s); }},
+        TextureCase{"Concrete", [](std::uint32_t s) { return TextureFactory::Concrete(s); }},
+        TextureCase{"Rock", [](std::uint32_t s) { return TextureFactory::Rock(s); }},
+        TextureCase{"Dirt", [](std::uint32_t s) { return TextureFactory::Dirt(s); }}),
     [](const auto& info) { return info.param.name; });
 
 TEST(TextureFactoryTest, TheSeamCheckCatchesAPictureThatDoesNotWrap) {
@@ -105,7 +110,8 @@ TEST(TextureFactoryTest, TheSeamCheckCatchesAPictureThatDoesNotWrap) {
 TEST(TextureFactoryTest, CamouflagePalettesLookDifferent) {
   auto mean = [](const ImagePtr& img) {
     glm::dvec3 sum(0.0);
-    for (std::size_t i = 0; i < img->rgba.size(); i += 4) sum += glm::dvec3(img->rgba[i], img->rgba[i + 1], img->rgba[i + 2]);
+    for (std::size_t i = 0; i < img->rgba.size(); i += 4)
+      sum += glm::dvec3(img->rgba[i], img->rgba[i + 1], img->rgba[i + 2]);
     return sum / static_cast<double>(img->rgba.size() / 4);
   };
   const glm::dvec3 desert = mean(TextureFactory::Camouflage(CamoPalette::Desert, 1));

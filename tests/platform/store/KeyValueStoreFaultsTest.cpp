@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,7 +127,8 @@ TEST_F(KeyValueStoreFaultsTest, ARescueReadsTheDamagedFileOfItsOwnFolderWhatever
     for (int i = 32; i < 36; ++i) trunk = (trunk << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
     ASSERT_GT(trunk, 1u);
     std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>((trunk - 1) * 4096), 4096, '\x5a');
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 
     DebugLog::Get().ClearHistory();
     KeyValueStore store(file);
@@ -167,8 +167,9 @@ TEST_F(KeyValueStoreFaultsTest, HandWrittenRowsOfEveryShapeLoadOrAreSkipped) {
   ScopedLogMute mute;
   const fs::path file = dir_ / "prefs.db";
   { KeyValueStore(file).SetInt("good", 1); }
-  ASSERT_EQ(Exec(file, "INSERT INTO kv VALUES('hugeFloat', 1, 1e300), ('tinyFloat', 1, 1e-300), "
-                       "('infFloat', 1, 9e999), ('blobString', 2, x'00ff'), (x'6b', 0, 5)"),
+  ASSERT_EQ(Exec(file,
+                 "INSERT INTO kv VALUES('hugeFloat', 1, 1e300), ('tinyFloat', 1, 1e-300), "
+                 "('infFloat', 1, 9e999), ('blobString', 2, x'00ff'), (x'6b', 0, 5)"),
             SQLITE_OK);
   KeyValueStore store(file);
   EXPECT_EQ(store.GetInt("good"), 1);

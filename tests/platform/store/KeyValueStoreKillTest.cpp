@@ -6,9 +6,8 @@
 // number of kills (scripts/kill-test N).
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,8 +56,10 @@ long long StoredSeq(KeyValueStore& store, std::uint32_t k) {
   const std::string key = KeyName(k);
   if (!store.HasKey(key)) return -1;
   switch (k % 3) {
-    case 0: return store.GetInt(key, -1);
-    case 1: return static_cast<long long>(store.GetFloat(key, -1.0f));
+    case 0:
+      return store.GetInt(key, -1);
+    case 1:
+      return static_cast<long long>(store.GetFloat(key, -1.0f));
     default: {
       const std::string s = store.GetString(key);
       const auto colon = s.find(':');
@@ -144,7 +145,8 @@ TEST(KeyValueStoreKillTest, EveryAcknowledgedValueSurvivesSigkillAndTheFilePasse
     for (std::uint32_t k = 0; k < kKeys; ++k) {
       const long long stored = StoredSeq(store, k);
       ASSERT_GE(stored, acked[k]) << "kill " << it << ": " << KeyName(k) << " lost its acknowledged value";
-      ASSERT_LT(stored, static_cast<long long>(nextSeq)) << "kill " << it << ": " << KeyName(k) << " holds a value never written";
+      ASSERT_LT(stored, static_cast<long long>(nextSeq))
+          << "kill " << it << ": " << KeyName(k) << " holds a value never written";
     }
   }
   for (const auto& entry : fs::directory_iterator(dir.path()))

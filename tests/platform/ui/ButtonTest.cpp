@@ -18,7 +18,7 @@ protected:
       probe_ = &s.CreateObject("Probe");
       probe_->AddComponent<Ui_Probe>();
       canvas_ = &MakeCanvas(s, "Canvas");
-      play_ = &MakeButton(s, "Play", *canvas_, {100, 100, 200, 80}, probe_);   // window (100..300, 540..620)
+      play_ = &MakeButton(s, "Play", *canvas_, {100, 100, 200, 80}, probe_); // window (100..300, 540..620)
       other_ = &MakeButton(s, "Other", *canvas_, {400, 100, 200, 80}, probe_);
     });
   }
@@ -115,7 +115,7 @@ TEST_F(ButtonTest, HandlersMayHideTheButtonOrLoseTheirTarget) {
   sp::GameObject& doomed = scene().CreateObject("Doomed");
   doomed.AddComponent<Ui_Probe>();
   play_->AddHandler(doomed, "Fire");
-  play_->AddHandler(play_->gameObject(), "HideSelf");   // a probe on the button's own object
+  play_->AddHandler(play_->gameObject(), "HideSelf"); // a probe on the button's own object
   play_->gameObject().AddComponent<Ui_Probe>();
   play_->AddHandler(*probe_, "Fire");
   scene().Destroy(doomed);
@@ -135,16 +135,16 @@ TEST_F(ButtonTest, StateTintsTheTargetGraphic) {
   EXPECT_EQ(bytes(QuadOf(*play_)), (std::vector<int>{255, 128, 255, 255}));
   ui().PointerDown(0, playAt_);
   Frames(1);
-  EXPECT_EQ(bytes(QuadOf(*play_)), (std::vector<int>{199, 99, 199, 255}));   // pressed 0.78
-  ui().PointerMove(0, {700, 300});   // still held, but no longer over it
+  EXPECT_EQ(bytes(QuadOf(*play_)), (std::vector<int>{199, 99, 199, 255})); // pressed 0.78
+  ui().PointerMove(0, {700, 300});                                         // still held, but no longer over it
   Frames(1);
   EXPECT_EQ(bytes(QuadOf(*play_)), (std::vector<int>{255, 128, 255, 255}));
   ui().PointerUp(0, {700, 300});
-  ui().PointerMove(sp::ui::UiSystem::kMousePointer, playAt_);   // the mouse hovers
+  ui().PointerMove(sp::ui::UiSystem::kMousePointer, playAt_); // the mouse hovers
   Frames(1);
-  EXPECT_EQ(bytes(QuadOf(*play_)), (std::vector<int>{245, 122, 245, 255}));   // highlighted 0.96
+  EXPECT_EQ(bytes(QuadOf(*play_)), (std::vector<int>{245, 122, 245, 255})); // highlighted 0.96
   play_->interactable = false;
-  EXPECT_EQ(bytes(QuadOf(*play_)), (std::vector<int>{199, 99, 199, 128}));   // disabled
+  EXPECT_EQ(bytes(QuadOf(*play_)), (std::vector<int>{199, 99, 199, 128})); // disabled
   play_->interactable = true;
   canvas_->AddComponent<sp::ui::CanvasGroup>().interactable = false;
   EXPECT_EQ(bytes(QuadOf(*play_)), (std::vector<int>{199, 99, 199, 128}));

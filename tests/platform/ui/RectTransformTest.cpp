@@ -14,7 +14,7 @@ using sp::ui::Rect;
 
 struct Screen {
   int width, height;
-  float scale;   // the expected pixels per canvas unit
+  float scale; // the expected pixels per canvas unit
 };
 
 // 0.5 geometric blend of the width and height ratios to 1280x720.
@@ -26,9 +26,9 @@ const Screen kScreens[] = {
 
 struct LayoutCase {
   const char* name;
-  std::function<void(sp::ui::RectTransform&)> setup;          // the element under the canvas
-  std::function<Rect(float w, float h, float s)> expected;    // window pixels for screen w x h, scale s
-  bool nested = false;                                       // inside a 400x200 centred panel
+  std::function<void(sp::ui::RectTransform&)> setup;       // the element under the canvas
+  std::function<Rect(float w, float h, float s)> expected; // window pixels for screen w x h, scale s
+  bool nested = false;                                     // inside a 400x200 centred panel
 };
 
 const LayoutCase kCases[] = {
@@ -39,14 +39,18 @@ const LayoutCase kCases[] = {
        rt.anchoredPosition = {-20, -10};
        rt.sizeDelta = {200, 50};
      },
-     [](float w, float, float s) { return Rect{w - 220 * s, 10 * s, 200 * s, 50 * s}; }},
+     [](float w, float, float s) {
+       return Rect{w - 220 * s, 10 * s, 200 * s, 50 * s};
+     }},
     {"stretch with 20-unit margins",
      [](sp::ui::RectTransform& rt) {
        rt.anchorMin = {0, 0};
        rt.anchorMax = {1, 1};
        rt.sizeDelta = {-40, -40};
      },
-     [](float w, float h, float s) { return Rect{20 * s, 20 * s, w - 40 * s, h - 40 * s}; }},
+     [](float w, float h, float s) {
+       return Rect{20 * s, 20 * s, w - 40 * s, h - 40 * s};
+     }},
     {"centre anchor, bottom-left pivot",
      [](sp::ui::RectTransform& rt) {
        rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
@@ -54,7 +58,9 @@ const LayoutCase kCases[] = {
        rt.anchoredPosition = {10, 10};
        rt.sizeDelta = {100, 100};
      },
-     [](float w, float h, float s) { return Rect{w / 2 + 10 * s, h / 2 - 110 * s, 100 * s, 100 * s}; }},
+     [](float w, float h, float s) {
+       return Rect{w / 2 + 10 * s, h / 2 - 110 * s, 100 * s, 100 * s};
+     }},
     {"bottom bar stretched across",
      [](sp::ui::RectTransform& rt) {
        rt.anchorMin = {0, 0};
@@ -62,7 +68,9 @@ const LayoutCase kCases[] = {
        rt.pivot = {0.5f, 0};
        rt.sizeDelta = {0, 80};
      },
-     [](float w, float h, float s) { return Rect{0, h - 80 * s, w, 80 * s}; }},
+     [](float w, float h, float s) {
+       return Rect{0, h - 80 * s, w, 80 * s};
+     }},
     {"stretched in a panel, pivot top left",
      [](sp::ui::RectTransform& rt) {
        rt.anchorMin = {0, 0};
@@ -71,7 +79,9 @@ const LayoutCase kCases[] = {
        rt.anchoredPosition = {5, -5};
        rt.sizeDelta = {-20, -20};
      },
-     [](float w, float h, float s) { return Rect{w / 2 - 195 * s, h / 2 - 95 * s, 380 * s, 180 * s}; },
+     [](float w, float h, float s) {
+       return Rect{w / 2 - 195 * s, h / 2 - 95 * s, 380 * s, 180 * s};
+     },
      true},
 };
 
@@ -101,13 +111,14 @@ TEST_F(RectTransformTest, AnchorsPivotAndScaleOnThreeScreens) {
     });
     for (const Screen& screen : kScreens) {
       ui().SetScreenSize(screen.width, screen.height);
-      const std::string what = std::string(c.name) + " at " + std::to_string(screen.width) + "x" + std::to_string(screen.height);
+      const std::string what =
+          std::string(c.name) + " at " + std::to_string(screen.width) + "x" + std::to_string(screen.height);
       const Rect want = c.expected(static_cast<float>(screen.width), static_cast<float>(screen.height), screen.scale);
       ExpectRect(image->gameObject().GetComponent<sp::ui::RectTransform>()->ScreenRect(), want, what);
 
       sp::ui::UiDrawList list;
       ui().BuildDrawList(list);
-      ASSERT_EQ(list.vertices.size(), 4u) << what;   // the panel has no graphic
+      ASSERT_EQ(list.vertices.size(), 4u) << what; // the panel has no graphic
       EXPECT_EQ(list.width, screen.width);
       EXPECT_EQ(list.height, screen.height);
       const sp::ui::UiVertex& tl = list.vertices[0];
@@ -123,11 +134,13 @@ TEST_F(RectTransformTest, CanvasScaleFollowsTheMatchSetting) {
     float match, scale;
   };
   const Case cases[] = {
-      {1280, 720, 0.5f, 1.0f},      {1920, 1080, 0.5f, 1.5f},     {640, 360, 0.5f, 0.5f},
-      {2400, 1080, 1.0f, 1.5f},     // match height: a phone gets a wider canvas (1600 units)
-      {2400, 1080, 0.0f, 1.875f},   // match width: a phone gets a shorter canvas
+      {1280, 720, 0.5f, 1.0f},
+      {1920, 1080, 0.5f, 1.5f},
+      {640, 360, 0.5f, 0.5f},
+      {2400, 1080, 1.0f, 1.5f},   // match height: a phone gets a wider canvas (1600 units)
+      {2400, 1080, 0.0f, 1.875f}, // match width: a phone gets a shorter canvas
       {2560, 720, 0.5f, std::sqrt(2.0f)},
-      {2400, 1080, 7.0f, 1.5f},     // a match past 1 is taken as 1
+      {2400, 1080, 7.0f, 1.5f}, // a match past 1 is taken as 1
   };
   for (const Case& c : cases) {
     sp::ui::Canvas* canvas = nullptr;
@@ -148,7 +161,7 @@ TEST_F(RectTransformTest, DegenerateScreensAndReferencesKeepAUsableScale) {
   EXPECT_FLOAT_EQ(sp::ui::Canvas::Scale({1280, 720}, {0, 720}, 0.5f), 1.0f);
   EXPECT_FLOAT_EQ(sp::ui::Canvas::Scale({0, 0}, {1280, 720}, 0.5f), 1.0f);
   EXPECT_FLOAT_EQ(sp::ui::Canvas::Scale({1920, 1080}, {1280, 720}, std::nanf("")), 1.5f);
-  ui().SetScreenSize(0, -5);   // a minimised window
+  ui().SetScreenSize(0, -5); // a minimised window
   EXPECT_EQ(ui().ScreenSize(), glm::vec2(1, 1));
 }
 

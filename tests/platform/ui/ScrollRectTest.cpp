@@ -5,9 +5,9 @@
 
 #include <cmath>
 
+#include "platform/ui/UiFixture.hpp"
 #include "ui/DragHandler.hpp"
 #include "ui/ScrollRect.hpp"
-#include "platform/ui/UiFixture.hpp"
 
 namespace uitest {
 namespace {
@@ -47,7 +47,7 @@ protected:
       sp::GameObject& content = MakeRect(s, "Content", view, {0, 0, 1200, 300});
       scroll_->content = content.GetComponent<sp::ui::RectTransform>();
       scroll_->vertical = false;
-      button_ = &MakeButton(s, "PageButton", content, {100, 100, 200, 100}, probe_);   // window (200..400, 420..520)
+      button_ = &MakeButton(s, "PageButton", content, {100, 100, 200, 100}, probe_); // window (200..400, 420..520)
     });
   }
   float ContentX() const { return scroll_->content->anchoredPosition.x; }
@@ -59,11 +59,11 @@ protected:
 
 TEST_F(ScrollRectTest, DragMovesContentAndReportsBeginDragEnd) {
   ui().PointerDown(0, {450, 400});
-  ui().PointerMove(0, {445, 403});   // under the threshold: nothing yet
+  ui().PointerMove(0, {445, 403}); // under the threshold: nothing yet
   Frames(1);
   EXPECT_TRUE(Events().empty());
   EXPECT_FALSE(scroll_->dragging());
-  ui().PointerMove(0, {430, 410});   // past it: the drag begins here
+  ui().PointerMove(0, {430, 410}); // past it: the drag begins here
   ui().PointerMove(0, {300, 480});
   Frames(1);
   EXPECT_TRUE(scroll_->dragging());
@@ -78,7 +78,7 @@ TEST_F(ScrollRectTest, DragMovesContentAndReportsBeginDragEnd) {
 TEST_F(ScrollRectTest, DragStartedOnAButtonDoesNotClickIt) {
   ui().PointerDown(0, {300, 470});
   ui().PointerMove(0, {250, 470});
-  ui().PointerUp(0, {300, 470});   // back over the button, but the drag owned the pointer
+  ui().PointerUp(0, {300, 470}); // back over the button, but the drag owned the pointer
   Frames(1);
   EXPECT_TRUE(std::find(Events().begin(), Events().end(), "Probe.Fire") == Events().end());
   Events().clear();
@@ -96,7 +96,7 @@ TEST_F(ScrollRectTest, InertiaCarriesTheContentOnAndDecays) {
   ui().PointerUp(0, {250, 400});
   Frames(1);
   const float released = ContentX();
-  EXPECT_LT(scroll_->velocity.x, -600.0f);   // about 20 units a frame
+  EXPECT_LT(scroll_->velocity.x, -600.0f); // about 20 units a frame
   float lastX = released, lastSpeed = std::abs(scroll_->velocity.x);
   int frames = 0;
   while (scroll_->velocity.x != 0.0f && frames < 600) {
@@ -131,7 +131,7 @@ TEST_F(ScrollRectTest, InertiaCarriesTheContentOnAndDecays) {
 TEST_F(ScrollRectTest, ClampedContentKeepsCoveringTheView) {
   // Dragging right from the first page would uncover the view's left side.
   ui().PointerDown(0, {150, 400});
-  ui().PointerMove(0, {170, 400});   // the drag begins here
+  ui().PointerMove(0, {170, 400}); // the drag begins here
   ui().PointerMove(0, {450, 400});
   ui().PointerUp(0, {450, 400});
   Frames(1);
@@ -155,7 +155,7 @@ TEST_F(ScrollRectTest, NormalizedPositionMapsToTheContentEdges) {
 }
 
 TEST_F(ScrollRectTest, SceneScaleChangesHowFarAPixelMoves) {
-  ui().SetScreenSize(1920, 1080);   // 1.5 pixels per unit
+  ui().SetScreenSize(1920, 1080); // 1.5 pixels per unit
   ui().PointerDown(0, {675, 600});
   ui().PointerMove(0, {660, 600});
   ui().PointerMove(0, {510, 600});

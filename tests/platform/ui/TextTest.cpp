@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "core/DebugLog.hpp"
-#include "ui/TextLayout.hpp"
 #include "platform/ui/UiFixture.hpp"
+#include "ui/TextLayout.hpp"
 
 namespace uitest {
 namespace {
@@ -50,7 +50,7 @@ TEST_F(TextTest, GlyphQuadsComeFromTheAtlas) {
   sp::ui::UiDrawList list;
   ui().BuildDrawList(list);
   const auto& l = t.LastLayout();
-  ASSERT_EQ(l.quads.size(), 10u);   // the blank has no bitmap
+  ASSERT_EQ(l.quads.size(), 10u); // the blank has no bitmap
   EXPECT_EQ(list.vertices.size(), 40u);
   ASSERT_EQ(list.batches.size(), 1u);
   EXPECT_EQ(list.batches[0].texture, ui().atlas().image());
@@ -72,12 +72,12 @@ TEST_F(TextTest, AlignmentPlacesTheTextInItsBox) {
   const Rect box{100, 420, 600, 200};
   struct Case {
     TextAnchor anchor;
-    int column, row;   // 0 left/top, 1 centre, 2 right/bottom
+    int column, row; // 0 left/top, 1 centre, 2 right/bottom
   };
   const Case cases[] = {
-      {TextAnchor::UpperLeft, 0, 0},   {TextAnchor::UpperCenter, 1, 0},   {TextAnchor::UpperRight, 2, 0},
-      {TextAnchor::MiddleLeft, 0, 1},  {TextAnchor::MiddleCenter, 1, 1},  {TextAnchor::MiddleRight, 2, 1},
-      {TextAnchor::LowerLeft, 0, 2},   {TextAnchor::LowerCenter, 1, 2},   {TextAnchor::LowerRight, 2, 2},
+      {TextAnchor::UpperLeft, 0, 0},  {TextAnchor::UpperCenter, 1, 0},  {TextAnchor::UpperRight, 2, 0},
+      {TextAnchor::MiddleLeft, 0, 1}, {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::MiddleRight, 2, 1},
+      {TextAnchor::LowerLeft, 0, 2},  {TextAnchor::LowerCenter, 1, 2},  {TextAnchor::LowerRight, 2, 2},
   };
   for (const Case& c : cases) {
     t.alignment = c.anchor;
@@ -120,7 +120,7 @@ TEST_F(TextTest, WrapBreaksAtBlanksAndNewlinesAndSpacingSpreadsLines) {
   const auto& two = Draw(t);
   ASSERT_EQ(two.quads.size(), 2u);
   const float gap = two.quads[1].screen.y - two.quads[0].screen.y;
-  EXPECT_NEAR(gap, 36 * 1.164f, 1.5f);   // DejaVu's line height is 1.164 em
+  EXPECT_NEAR(gap, 36 * 1.164f, 1.5f); // DejaVu's line height is 1.164 em
   t.lineSpacing = 2;
   const auto& spread = Draw(t);
   EXPECT_NEAR(spread.quads[1].screen.y - spread.quads[0].screen.y, 2 * gap, 1.5f);
@@ -138,14 +138,16 @@ TEST_F(TextTest, Utf8IsDecodedAndUnknownGlyphsAreSkipped) {
   std::vector<char32_t> cps;
   sp::ui::TextLayout::Decode("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", cps);
   EXPECT_EQ(cps, (std::vector<char32_t>{U'a', 0xE9, 0x20AC, 0x1F600}));
-  sp::ui::TextLayout::Decode("x\xFFy\xC3z\xC0\xAF\xED\xA0\x80!", cps);   // stray, cut, overlong, surrogate
+  sp::ui::TextLayout::Decode("x\xFFy\xC3z\xC0\xAF\xED\xA0\x80!", cps); // stray, cut, overlong, surrogate
   EXPECT_EQ(cps, (std::vector<char32_t>{U'x', U'y', U'z', U'!'}));
 
-  sp::ui::Text& t = MakeText("\xC3\xA9\xE2\x82\xAC");   // é and € are in the font
+  sp::ui::Text& t = MakeText("\xC3\xA9\xE2\x82\xAC"); // é and € are in the font
   EXPECT_EQ(Draw(t).quads.size(), 2u);
   t.text = "AB";
   const auto plain = Draw(t).quads;
-  t.text = "A\xEE\x80\x80\xF3\xBF\xBF\xBD" "B";   // private-use code points the font lacks
+  t.text =
+      "A\xEE\x80\x80\xF3\xBF\xBF\xBD"
+      "B"; // private-use code points the font lacks
   const auto& skipped = Draw(t).quads;
   ASSERT_EQ(skipped.size(), 2u);
   EXPECT_FLOAT_EQ(skipped[1].screen.x, plain[1].screen.x);
@@ -185,7 +187,7 @@ TEST_F(TextTest, ManySizesOverflowTheAtlasWithoutBreakingTheFrame) {
     ASSERT_EQ(list.batches.size(), 1u);
     EXPECT_EQ(list.batches[0].texture, ui().atlas().image());
   }
-  EXPECT_GT(ui().atlas().generation(), before + 1);   // it grew and was rebuilt along the way
+  EXPECT_GT(ui().atlas().generation(), before + 1); // it grew and was rebuilt along the way
   EXPECT_LE(ui().atlas().image()->width, sp::ui::FontAtlas::kMaxSize);
 }
 

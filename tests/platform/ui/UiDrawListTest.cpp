@@ -80,7 +80,11 @@ TEST_F(UiDrawListTest, BatchesSplitOnlyWhereTheTextureChanges) {
   // Plain quads sample the atlas's white block.
   const glm::vec2 white = ui().atlas().WhiteUv();
   const sp::Image& atlas = *ui().atlas().image();
-  EXPECT_EQ(atlas.rgba[(static_cast<std::size_t>(white.y * atlas.height) * atlas.width + static_cast<std::size_t>(white.x * atlas.width)) * 4 + 3], 255);
+  EXPECT_EQ(atlas.rgba[(static_cast<std::size_t>(white.y * atlas.height) * atlas.width +
+                        static_cast<std::size_t>(white.x * atlas.width)) *
+                           4 +
+                       3],
+            255);
   EXPECT_FLOAT_EQ(list.vertices[0].u, white.x);
 }
 
@@ -98,14 +102,14 @@ TEST_F(UiDrawListTest, CanvasGroupAlphaMultipliesDownTheTree) {
   });
   UiDrawList list = Build();
   ASSERT_EQ(list.vertices.size(), 8u);
-  EXPECT_EQ(list.vertices[0].a, 51);    // 0.8 x 0.5 x 0.5
-  EXPECT_EQ(list.vertices[4].a, 255);   // outside the groups
+  EXPECT_EQ(list.vertices[0].a, 51);  // 0.8 x 0.5 x 0.5
+  EXPECT_EQ(list.vertices[4].a, 255); // outside the groups
   outer->alpha = 0;
   list = Build();
-  EXPECT_EQ(list.vertices.size(), 4u);  // fully transparent quads are dropped
+  EXPECT_EQ(list.vertices.size(), 4u); // fully transparent quads are dropped
   outer->SetEnabled(false);
   list = Build();
-  EXPECT_EQ(list.vertices[0].a, 102);   // a switched-off group no longer counts
+  EXPECT_EQ(list.vertices[0].a, 102); // a switched-off group no longer counts
 }
 
 TEST_F(UiDrawListTest, FillAmountIsClampedAndCutsTheQuadFromTheLeft) {
@@ -119,7 +123,8 @@ TEST_F(UiDrawListTest, FillAmountIsClampedAndCutsTheQuadFromTheLeft) {
   struct Case {
     float set, read;
   };
-  const Case cases[] = {{0.25f, 0.25f}, {1.0f, 1.0f}, {1.7f, 1.0f}, {-0.5f, 0.0f}, {0.0f, 0.0f}, {std::nanf(""), 0.0f}, {0.5f, 0.5f}};
+  const Case cases[] = {{0.25f, 0.25f}, {1.0f, 1.0f},          {1.7f, 1.0f}, {-0.5f, 0.0f},
+                        {0.0f, 0.0f},   {std::nanf(""), 0.0f}, {0.5f, 0.5f}};
   for (const Case& c : cases) {
     bar->SetFillAmount(c.set);
     EXPECT_FLOAT_EQ(bar->fillAmount(), c.read) << c.set;
@@ -129,9 +134,9 @@ TEST_F(UiDrawListTest, FillAmountIsClampedAndCutsTheQuadFromTheLeft) {
       continue;
     }
     ASSERT_EQ(list.vertices.size(), 4u) << c.set;
-    EXPECT_FLOAT_EQ(list.vertices[0].x, 100.0f);   // the left edge stays
+    EXPECT_FLOAT_EQ(list.vertices[0].x, 100.0f); // the left edge stays
     EXPECT_FLOAT_EQ(list.vertices[1].x - list.vertices[0].x, 400.0f * c.read);
-    EXPECT_FLOAT_EQ(list.vertices[0].u, 0.25f);    // the sprite starts at x 16 of 64
+    EXPECT_FLOAT_EQ(list.vertices[0].u, 0.25f); // the sprite starts at x 16 of 64
     EXPECT_FLOAT_EQ(list.vertices[1].u, 0.25f + 0.5f * c.read);
   }
   // A simple image ignores the fill amount.
@@ -144,7 +149,8 @@ TEST_F(UiDrawListTest, SetNativeSizeTakesTheSpritesPixelSize) {
   sp::ui::Image* icon = nullptr;
   Load([&](sp::Scene& s) {
     icon = &MakeImage(s, "Icon", MakeCanvas(s, "Canvas"), {0, 0, 10, 10});
-    icon->sprite = std::make_shared<sp::ui::Sprite>(sp::ui::Sprite{std::make_shared<sp::Image>(64, 64), 0, 0, 48, 24, {}});
+    icon->sprite =
+        std::make_shared<sp::ui::Sprite>(sp::ui::Sprite{std::make_shared<sp::Image>(64, 64), 0, 0, 48, 24, {}});
   });
   icon->SetNativeSize();
   EXPECT_EQ(icon->gameObject().GetComponent<sp::ui::RectTransform>()->Size(), glm::vec2(48, 24));

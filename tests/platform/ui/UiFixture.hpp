@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/vec2.hpp>
 
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"

@@ -42,12 +42,11 @@ TEST_F(UiSystemRaycastTest, TopmostTargetWins) {
     const char* hit;
   };
   const Case cases[] = {
-      {At(200, 200), "AChild"},   // a child lies over its parent
-      {At(120, 120), "A"},
-      {At(450, 350), "B"},        // a later sibling lies over an earlier one
-      {At(1000, 600), "Back"},    // the sort-order -1 canvas stays beneath
-      {At(350, 350), "Top"},      // the sort-order 5 canvas is above, though created first
-      {At(361, 350), "B"},        // just right of Top (its max edge is outside)
+      {At(200, 200), "AChild"},                      // a child lies over its parent
+      {At(120, 120), "A"},      {At(450, 350), "B"}, // a later sibling lies over an earlier one
+      {At(1000, 600), "Back"},                       // the sort-order -1 canvas stays beneath
+      {At(350, 350), "Top"},                         // the sort-order 5 canvas is above, though created first
+      {At(361, 350), "B"},                           // just right of Top (its max edge is outside)
   };
   for (const Case& c : cases) EXPECT_EQ(HitName(c.point), c.hit) << c.point.x << "," << c.point.y;
 }
