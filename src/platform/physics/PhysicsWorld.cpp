@@ -478,6 +478,7 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
     if (&obj == &b.body->gameObject()) return;   // moves with the body itself
     b.compound->updateChildTransform(e.childIndex, ChildPose(b, e), true);
     if (b.inWorld) world_->updateSingleAabb(b.rb.get());
+    wakeBoundsValid_ = false;   // the body's box may have grown
     return;
   }
   e.object->setWorldTransform(StandalonePose(e));
