@@ -47,9 +47,57 @@ std::optional<AudioClip> Synthesised(std::string_view name) {
 }
 } // namespace
 
+AudioLibrary::~AudioLibrary() {
+  {
+    // Clips nobody started on are not needed any more.
+    std::lock_guard lock(mutex_);
+    for (Pending& p : pending_) p.taken = true;
+  }
+  for (std::thread& t : workers_) t.join();
+}
+
+void AudioLibrary::Work() {
+  for (;;) {
+    std::size_t index = 0;
+    {
+      std::lock_guard lock(mutex_);
+      auto it = std::find_if(pending_.begin(), pending_.end(), [](const Pending& p) { return !p.taken; });
+      if (it == pending_.end()) return;
+      it->taken = true;
+      index = static_cast<std::size_t>(it - pending_.begin());
+    }
+    // The list never changes size while workers run, so the slot stays put.
+    std::optional<AudioClip> made = Synthesised(pending_[index].name);
+    {
+      std::lock_guard lock(mutex_);
+      pending_[index].made = std::move(made);
+      pending_[index].done = true;
+    }
+    doneSignal_.notify_all();
+  }
+}
+
+bool AudioLibrary::TakePending(std::string_view name, std::optional<AudioClip>& out) {
+  std::unique_lock lock(mutex_);
+  auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.name == name; });
+  if (it == pending_.end()) return false;
+  if (!it->taken) {
+    // Not started yet: made here rather than waited for.
+    it->taken = true;
+    lock.unlock();
+    out = Synthesised(name);
+    return true;
+  }
+  doneSignal_.wait(lock, [&] { return it->done; });
+  out = std::move(it->made);
+  it->made.reset();
+  return true;
+}
+
 std::shared_ptr<const AudioClip> AudioLibrary::Get(std::string_view name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
-  std::optional<AudioClip> made = Synthesised(name);
+  std::optional<AudioClip> made;
+  if (!TakePending(name, made)) made = Synthesised(name);
   if (!made) return nullptr;
   auto clip = std::make_shared<const AudioClip>(std::move(*made));
   clips_.emplace(std::string(name), clip);
@@ -68,7 +116,17 @@ void AudioLibrary::Add(AudioClip clip) {
 }
 
 void AudioLibrary::Preload() {
-  for (const SynthSound& s : Synth::Catalogue()) (void)Get(s.name);
+  if (!workers_.empty()) return;
+  std::vector<SynthSound> todo;
+  for (const SynthSound& s : Synth::Catalogue())
+    if (clips_.find(std::string_view(s.name)) == clips_.end()) todo.push_back(s);
+  std::stable_sort(todo.begin(), todo.end(),
+                   [](const SynthSound& a, const SynthSound& b) { return a.length > b.length; });
+  for (const SynthSound& s : todo) pending_.push_back({std::string(s.name), std::nullopt, false, false});
+  if (pending_.empty()) return;
+  const unsigned hardware = std::max(2u, std::thread::hardware_concurrency());
+  const unsigned count = std::min({kMaxWorkers, hardware - 1, static_cast<unsigned>(pending_.size())});
+  for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
 }
 
 std::vector<std::string> AudioLibrary::Names() const {

@@ -328,6 +328,7 @@ void PhysicsWorld::ApplyBodySettings(BodyEntry& b) {
 
 void PhysicsWorld::AddToWorld(BodyEntry& b) {
   rayGridStale_ = true;
+  wakeBoundsValid_ = false;
   if (b.inWorld) return;
   world_->addRigidBody(b.rb.get(), GroupBit(b.layer), static_cast<int>(masks_[b.layer]));
   b.inWorld = true;
@@ -335,6 +336,7 @@ void PhysicsWorld::AddToWorld(BodyEntry& b) {
 
 void PhysicsWorld::RemoveFromWorld(BodyEntry& b) {
   rayGridStale_ = true;
+  wakeBoundsValid_ = false;
   if (!b.inWorld) return;
   world_->removeRigidBody(b.rb.get());
   b.inWorld = false;
@@ -421,6 +423,7 @@ void PhysicsWorld::Unplace(ColliderEntry& e) {
 
 void PhysicsWorld::BodyShapeChanged(BodyEntry& b) {
   rayGridStale_ = true;
+  wakeBoundsValid_ = false;
   b.compound->recalculateLocalAabb();
   UpdateMass(b);
   if (b.compound->getNumChildShapes() > 0) {
@@ -483,13 +486,15 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
     if (&obj == &b.body->gameObject()) return; // moves with the body itself
     b.compound->updateChildTransform(e.childIndex, ChildPose(b, e), true);
     if (b.inWorld) world_->updateSingleAabb(b.rb.get());
+    wakeBoundsValid_ = false; // the body's box may have grown
     return;
   }
   e.object->setWorldTransform(StandalonePose(e));
-  world_->updateSingleAabb(e.object.get());
+  // Awake now, so the step updates its bounds anyway.
+  if (!boundsByStep_) world_->updateSingleAabb(e.object.get());
   e.object->setActivationState(ACTIVE_TAG);
   e.movedStep = step_;
-  WakeAround(*e.object);
+  if (MayWake(*e.object)) WakeAround(*e.object);
 }
 
 void PhysicsWorld::SyncBody(BodyEntry& b, double dt) {
@@ -508,21 +513,56 @@ void PhysicsWorld::SyncBody(BodyEntry& b, double dt) {
     b.rb->setInterpolationWorldTransform(pose);
     b.rb->activate(true);
   }
-  if (b.inWorld) world_->updateSingleAabb(b.rb.get());
+  // A kinematic body never sleeps, so the step updates its bounds anyway.
+  if (b.inWorld && !(boundsByStep_ && b.kinematic)) world_->updateSingleAabb(b.rb.get());
+}
+
+void PhysicsWorld::GatherWakeBounds() {
+  anyWakeable_ = false;
+  btVector3 lo(0, 0, 0), hi(0, 0, 0);
+  for (const auto& bp : bodies_) {
+    const BodyEntry& b = *bp;
+    if (!b.inWorld || b.kinematic) continue;
+    const btBroadphaseProxy* proxy = b.rb->getBroadphaseHandle();
+    if (!proxy) continue;
+    if (!anyWakeable_) {
+      lo = proxy->m_aabbMin;
+      hi = proxy->m_aabbMax;
+      anyWakeable_ = true;
+    } else {
+      lo.setMin(proxy->m_aabbMin);
+      hi.setMax(proxy->m_aabbMax);
+    }
+  }
+  wakeLo_ = ToGlm(lo);
+  wakeHi_ = ToGlm(hi);
+  wakeBoundsValid_ = true;
+}
+
+bool PhysicsWorld::MayWake(const btCollisionObject& o) const {
+  if (!wakeBoundsValid_) return true;
+  if (!anyWakeable_) return false;
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  return TestAabbAgainstAabb2(lo, hi, ToBt(wakeLo_), ToBt(wakeHi_));
 }
 
 void PhysicsWorld::SyncTransforms() {
   rayGridStale_ = true;
   for (auto& b : bodies_) SyncBody(*b, dt_);
+  GatherWakeBounds();
   // Placing never adds or removes entries, so the list stays put during the walk.
   for (auto& e : colliders_) SyncCollider(*e);
+  wakeBoundsValid_ = false;
 }
 
 void PhysicsWorld::FixedStep(double dt) {
   if (dt <= 0.0) return;
   dt_ = dt;
   ++step_;
+  boundsByStep_ = true;
   SyncTransforms();
+  boundsByStep_ = false;
   for (auto& b : bodies_) {
     b->preLinear = b->rb->getLinearVelocity();
     b->preAngular = b->rb->getAngularVelocity();

@@ -124,6 +124,10 @@ private:
   void SyncBody(BodyEntry& b, double dt);
   void SweepFastBodies();
   void WriteBack();
+  // The broadphase box around every dynamic body in the world, so a moved collider far from
+  // all of them skips the search for bodies to wake.
+  void GatherWakeBounds();
+  [[nodiscard]] bool MayWake(const btCollisionObject& o) const;
 
   std::array<std::uint32_t, kLayerCount> masks_{};
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
@@ -143,6 +147,13 @@ private:
   // The nearest-hit rays' grid of every object, made again for the first ray after a change.
   std::unique_ptr<RayGrid> rayGrid_;
   mutable bool rayGridStale_ = true;
+  // While the step syncs transforms, Bullet itself brings the bounds of every awake object up
+  // to date before it looks for pairs, so the sync leaves that to it.
+  bool boundsByStep_ = false;
+  // GatherWakeBounds' box; not valid once a body changes shape or joins or leaves the world.
+  glm::vec3 wakeLo_{0.0f}, wakeHi_{0.0f};
+  bool wakeBoundsValid_ = false;
+  bool anyWakeable_ = false;
 };
 
 } // namespace sp

@@ -9,6 +9,8 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <thread>
+#include <vector>
 
 #include "render/TileNoise.hpp"
 
@@ -19,21 +21,42 @@ using Shader = std::function<glm::vec4(float u, float v)>;
 
 std::uint8_t ToByte(float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
 
-// Paint each pixel from its centre's tile coordinates (so u = 0 and u = 1 are one place).
-ImagePtr Paint(int size, const Shader& shade) {
-  auto img = std::make_shared<Image>(size, size);
-  for (int y = 0; y < size; ++y) {
+// Worker threads a picture is painted on at most (the calling thread paints one band too),
+// and the fewest rows a band gets, so a small picture stays on one thread.
+constexpr unsigned kMaxPaintThreads = 4;
+constexpr int kMinBandRows = 32;
+
+// Paint rows y0..y1 of the picture.
+void PaintRows(Image& img, int size, int y0, int y1, const Shader& shade) {
+  for (int y = y0; y < y1; ++y) {
     for (int x = 0; x < size; ++x) {
       const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
       const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
       const glm::vec4 c = shade(u, v);
-      std::uint8_t* p = img->At(x, y);
+      std::uint8_t* p = img.At(x, y);
       p[0] = ToByte(c.r);
       p[1] = ToByte(c.g);
       p[2] = ToByte(c.b);
       p[3] = ToByte(c.a);
     }
   }
+}
+
+// Paint each pixel from its centre's tile coordinates (so u = 0 and u = 1 are one place).
+// Every pixel depends on its own coordinates alone, so bands of rows are painted on threads
+// of their own and the picture comes out the same as painted row by row.
+ImagePtr Paint(int size, const Shader& shade) {
+  auto img = std::make_shared<Image>(size, size);
+  const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+  const int bands =
+      std::max(1, std::min({static_cast<int>(std::min(kMaxPaintThreads, hardware)), size / kMinBandRows}));
+  std::vector<std::thread> helpers;
+  helpers.reserve(static_cast<std::size_t>(bands - 1));
+  const auto rowOf = [&](int band) { return size * band / bands; };
+  for (int b = 1; b < bands; ++b)
+    helpers.emplace_back([&, b] { PaintRows(*img, size, rowOf(b), rowOf(b + 1), shade); });
+  PaintRows(*img, size, 0, rowOf(1), shade);
+  for (std::thread& t : helpers) t.join();
   return img;
 }
 

@@ -97,4 +97,25 @@ TEST(SynthTest, TheLibraryMakesClipsOnFirstUseAndKeepsThem) {
   EXPECT_EQ(fromInt.samples(), (std::vector<float>{0.0f, 0.5f, -1.0f}));
 }
 
+TEST(SynthTest, PreloadMakesEveryClipOnWorkersAsFirstUseWould) {
+  {
+    sp::AudioLibrary lib;
+    lib.Add(sp::AudioClip("explosion", std::vector<float>(10, 0.1f)));
+    lib.Preload();
+    lib.Preload();                                      // a second call starts nothing more
+    EXPECT_EQ(lib.Get("explosion")->frameCount(), 10u); // the game's own clip stays
+    for (const sp::SynthSound& s : sp::Synth::Catalogue()) {
+      if (std::string_view(s.name) == "explosion") continue;
+      const auto clip = lib.Get(s.name);
+      ASSERT_NE(clip, nullptr) << s.name;
+      EXPECT_EQ(clip->samples(), sp::Synth::Make(s.name)->samples()) << s.name;
+      EXPECT_EQ(lib.Get(s.name), clip) << s.name; // kept once made
+    }
+  }
+  // Gone again while the workers are still busy: it waits for them and nothing leaks.
+  sp::AudioLibrary early;
+  early.Preload();
+  EXPECT_NE(early.Get(sp::Synth::kPistolShot), nullptr);
+}
+
 } // namespace

@@ -198,3 +198,32 @@ TEST_F(ContactCallbacksTest, ContactsFollowTheLayerMatrix) {
 }
 
 } // namespace
+
+namespace {
+
+// A collider without a body that moves wakes a resting body it moves into, however far the
+// walls it moved before were from every body.
+TEST_F(ContactCallbacksTest, AMovedStaticColliderWakesTheRestingBodyItReaches) {
+  Ground();
+  sp::GameObject& ball = Ball("Ball", {0, 0.6f, 0});
+  sp::GameObject& far = Ball("Far", {4, 0.6f, 4});
+  Steps(300); // both land and fall asleep
+  const glm::vec3 rested = ball.transform().position();
+  const glm::vec3 farRested = far.transform().position();
+  sp::GameObject& wall = StaticBox("Wall", {-8, 1, -8}, {0.2f, 2, 2});
+  for (int i = 0; i < 10; ++i) { // moving well away from both balls
+    wall.transform().SetPosition({-8, 1, -8.0f + 0.1f * static_cast<float>(i)});
+    Steps(1);
+  }
+  EXPECT_EQ(ball.transform().position(), rested);
+  // Swept through the near ball's place: the ball wakes and is pushed aside.
+  for (int i = 0; i <= 20; ++i) {
+    wall.transform().SetPosition({-1.0f + 0.1f * static_cast<float>(i), 1, 0});
+    Steps(1);
+  }
+  Steps(20);
+  EXPECT_GT(glm::distance(ball.transform().position(), rested), 0.1f) << "the ball was pushed";
+  EXPECT_EQ(far.transform().position(), farRested) << "the far ball slept on";
+}
+
+} // namespace
