@@ -10,7 +10,8 @@
 namespace player {
 
 namespace {
-bool IsSoldierPart(const sp::GameObject& o) { return o.name() == "Enemy" || o.name() == "genSWAT_Head"; }
+// How many owners up a hit collider looks for a name that tells its surface.
+constexpr int kSurfaceDepth = 8;
 
 // The weapon in hand of whoever fired: the shooter's own holder, else the player's.
 std::string CurrentWeapon(const sp::Handle<sp::GameObject>& shooter) {
@@ -36,14 +37,44 @@ float HitscanShot::DamageFor(const sp::RaycastHit& hit) {
   return damage;
 }
 
+HitscanShot::Surface HitscanShot::SurfaceNamed(std::string_view name, std::string_view tag) {
+  if (name == "Enemy" || name == "genSWAT_Head") return Surface::Flesh;
+  // Vehicles (their parts tagged "Tank", their roots "EnemyBody"), drums and steel props ring.
+  if (tag == "Tank" || tag == "OilDrums" || tag == "EnemyBody") return Surface::Metal;
+  for (std::string_view metal : {"Barrel", "Container", "Car", "OilDrum", "Jet", "TurretGun", "Submarine"})
+    if (name == metal) return Surface::Metal;
+  // Built and natural stone chips.
+  for (std::string_view stone : {"Wall", "Rock", "Boulder", "Building"})
+    if (name == stone) return Surface::Stone;
+  return Surface::Soft;
+}
+
+HitscanShot::Surface HitscanShot::SurfaceOf(const sp::GameObject& target) {
+  const sp::Transform* t = &target.transform();
+  for (int k = 0; k <= kSurfaceDepth && t; ++k, t = t->Parent()) {
+    const Surface s = SurfaceNamed(t->gameObject().name(), t->gameObject().tag());
+    if (s != Surface::Soft) return s;
+  }
+  return Surface::Soft;
+}
+
 void HitscanShot::ImpactEffects(const sp::RaycastHit& hit) {
   const sp::GameObject* target = hit.gameObject.Get();
-  if (target && IsSoldierPart(*target)) {
-    Spawn(BloodDust);
-    Spawn(BloodDebris);
-    return;
+  switch (target ? SurfaceOf(*target) : Surface::Soft) {
+    case Surface::Flesh:
+      Spawn(BloodDust);
+      Spawn(BloodDebris);
+      return;
+    case Surface::Metal:
+      Spawn(sparkEffect);
+      return;
+    case Surface::Stone:
+      HitscanBullet::ImpactEffects(hit); // dust, and sparks by chance
+      return;
+    case Surface::Soft:
+      for (const auto& e : impactEffects) Spawn(e);
+      return;
   }
-  HitscanBullet::ImpactEffects(hit);
 }
 
 void HitscanShot::Deliver(const sp::RaycastHit& hit, float amount) {

@@ -32,8 +32,13 @@ using sp::MeshFactory;
 using sp::MeshPart;
 
 // Material slots of the soldier's skinned renderers: the head's picture goes on 0, the
-// uniform's on 2.
-constexpr int kSkin = 0, kGear = 1, kUniform = 2;
+// uniform's on 2; webbing (pouches, belt, straps, boots) on 3 stays dark, so the outline of
+// the gear reads against any ground.
+constexpr int kSkin = 0, kGear = 1, kUniform = 2, kWebbing = 3;
+// The uniform's cloth a shade under its picture, so a pale pattern never reads as skin.
+constexpr glm::vec4 kUniformTint{0.8f, 0.78f, 0.7f, 1};
+// The webbing's colour.
+constexpr glm::vec4 kWebbingColour{0.2f, 0.19f, 0.15f, 1};
 // Degrees the ragdoll leans back when it appears.
 constexpr float kRagdollLean = 12.0f;
 
@@ -47,24 +52,43 @@ glm::mat4 At(glm::vec3 p, glm::vec3 rotationDegrees = {0, 0, 0}) {
 
 // Parts of the upper body in the chest's space (the chest pivots at the waist, 1 unit up).
 std::vector<MeshPart> UpperBody(glm::vec3 offset) {
-  return {
-      {MeshFactory::Capsule(0.2f, 0.7f), At(offset + glm::vec3{0, 0.25f, 0}), kUniform},
-      {MeshFactory::Cube({0.42f, 0.38f, 0.3f}), At(offset + glm::vec3{0, 0.3f, 0.01f}), kGear},
-      {MeshFactory::Capsule(0.07f, 0.55f), At(offset + glm::vec3{-0.24f, 0.33f, 0.16f}, {-75, 15, 0}), kUniform},
-      {MeshFactory::Capsule(0.07f, 0.55f), At(offset + glm::vec3{0.24f, 0.33f, 0.16f}, {-75, -15, 0}), kUniform},
-      {MeshFactory::Sphere(0.06f, 10, 6), At(offset + glm::vec3{-0.04f, 0.27f, 0.4f}), kSkin},
-      {MeshFactory::Sphere(0.06f, 10, 6), At(offset + glm::vec3{0.09f, 0.27f, 0.42f}), kSkin},
-      {MeshFactory::Capsule(0.06f, 0.14f), At(offset + glm::vec3{0, 0.6f, 0}), kSkin},
-      {MeshFactory::Sphere(0.13f), At(offset + glm::vec3{0, 0.71f, 0.01f}), kSkin},
-      {MeshFactory::Sphere(0.155f, 20, 10), At(offset + glm::vec3{0, 0.77f, 0}), kGear},
+  auto at = [&](glm::vec3 p, glm::vec3 turn = {0, 0, 0}) { return At(offset + p, turn); };
+  std::vector<MeshPart> parts = {
+      {MeshFactory::Capsule(0.2f, 0.7f), at({0, 0.25f, 0}), kUniform},
+      // the plate carrier, its shoulder straps and the pack on the back
+      {MeshFactory::Cube({0.44f, 0.4f, 0.32f}), at({0, 0.3f, 0.01f}), kGear},
+      {MeshFactory::Cube({0.09f, 0.04f, 0.34f}), at({-0.14f, 0.5f, 0}), kWebbing},
+      {MeshFactory::Cube({0.09f, 0.04f, 0.34f}), at({0.14f, 0.5f, 0}), kWebbing},
+      {MeshFactory::Cube({0.34f, 0.38f, 0.17f}), at({0, 0.3f, -0.24f}), kGear},
+      {MeshFactory::Cube({0.3f, 0.1f, 0.05f}), at({0, 0.45f, -0.33f}), kWebbing},
+      // the belt with its pouches on the hips
+      {MeshFactory::Cylinder(0.215f, 0.07f, 16), at({0, 0.04f, 0}), kWebbing},
+      {MeshFactory::Cube({0.08f, 0.12f, 0.12f}), at({-0.23f, 0.02f, 0.02f}), kWebbing},
+      {MeshFactory::Cube({0.08f, 0.12f, 0.12f}), at({0.23f, 0.02f, 0.02f}), kWebbing},
+      // arms (sleeves rolled in the uniform) and the hands on the weapon
+      {MeshFactory::Capsule(0.075f, 0.55f), at({-0.24f, 0.33f, 0.16f}, {-75, 15, 0}), kUniform},
+      {MeshFactory::Capsule(0.075f, 0.55f), at({0.24f, 0.33f, 0.16f}, {-75, -15, 0}), kUniform},
+      {MeshFactory::Sphere(0.06f, 10, 6), at({-0.04f, 0.27f, 0.4f}), kSkin},
+      {MeshFactory::Sphere(0.06f, 10, 6), at({0.09f, 0.27f, 0.42f}), kSkin},
+      // neck, head, and the helmet with its brim and goggles
+      {MeshFactory::Capsule(0.06f, 0.14f), at({0, 0.6f, 0}), kSkin},
+      {MeshFactory::Sphere(0.13f), at({0, 0.71f, 0.01f}), kSkin},
+      {MeshFactory::Sphere(0.16f, 20, 10), at({0, 0.77f, 0}), kGear},
+      {MeshFactory::Cylinder(0.18f, 0.025f, 20), at({0, 0.74f, 0}), kGear},
+      {MeshFactory::Cube({0.2f, 0.045f, 0.05f}), at({0, 0.83f, 0.13f}, {-20, 0, 0}), kWebbing},
   };
+  // Three magazine pouches across the front of the vest.
+  for (float x : {-0.12f, 0.0f, 0.12f})
+    parts.push_back({MeshFactory::Cube({0.1f, 0.13f, 0.07f}), at({x, 0.2f, 0.19f}), kWebbing});
+  return parts;
 }
 
-// One leg in the hip's space, hanging down from the joint.
-std::vector<MeshPart> Leg(glm::vec3 hip, int uniformSlot, int gearSlot) {
+// One leg in the hip's space, hanging down from the joint: knee pad and boot in the webbing.
+std::vector<MeshPart> Leg(glm::vec3 hip, int uniformSlot, int webbingSlot) {
   return {
       {MeshFactory::Capsule(0.11f, 0.9f), At(hip + glm::vec3{0, -0.45f, 0}), uniformSlot},
-      {MeshFactory::Cube({0.16f, 0.1f, 0.28f}), At(hip + glm::vec3{0, -0.9f, 0.05f}), gearSlot},
+      {MeshFactory::Cube({0.13f, 0.12f, 0.06f}), At(hip + glm::vec3{0, -0.48f, 0.1f}), webbingSlot},
+      {MeshFactory::Cube({0.17f, 0.14f, 0.3f}), At(hip + glm::vec3{0, -0.88f, 0.05f}), webbingSlot},
   };
 }
 
@@ -74,7 +98,7 @@ sp::MeshPtr LiveUpperBody() {
 }
 
 sp::MeshPtr LiveLeg() {
-  static const sp::MeshPtr mesh = MeshFactory::Combine(Leg({0, 0, 0}, 0, 1));
+  static const sp::MeshPtr mesh = MeshFactory::Combine(Leg({0, 0, 0}, 0, 2));
   return mesh;
 }
 
@@ -83,7 +107,7 @@ sp::MeshPtr WholeBody() {
   static const sp::MeshPtr mesh = [] {
     std::vector<MeshPart> parts = UpperBody({0, 0.1f, 0});
     for (float x : {-0.12f, 0.12f})
-      for (const MeshPart& p : Leg({x, 0.05f, 0}, kUniform, kGear)) parts.push_back(p);
+      for (const MeshPart& p : Leg({x, 0.05f, 0}, kUniform, kWebbing)) parts.push_back(p);
     return MeshFactory::Combine(parts);
   }();
   return mesh;
@@ -130,7 +154,8 @@ sp::GameObject& Child(sp::Scene& scene, const char* name, sp::GameObject& parent
 std::vector<sp::Material> SkinnedMaterials(sp::CamoPalette palette) {
   return {sp::Material({1, 1, 1, 1}, TextureLibrary::Skin(1)),
           sp::Material({0.55f, 0.58f, 0.45f, 1}, TextureLibrary::Camouflage(palette, 1)),
-          sp::Material({1, 1, 1, 1}, TextureLibrary::Camouflage(palette, 0))};
+          sp::Material(kUniformTint, TextureLibrary::Camouflage(palette, 0)),
+          sp::Material(kWebbingColour, TextureLibrary::Concrete(17))};
 }
 
 // A weapon in the hand: its look, its muzzle point and the flash that shows at each shot.
@@ -209,7 +234,8 @@ sp::GameObject& SoldierTemplate::Build(sp::Scene& scene, sp::CamoPalette palette
   body.AddComponent<enemies::EnemyBodyCollision>().Enemy = &root;
   sp::GameObject& pelvis = Child(scene, kHeadPath[1], body, {0, enemies::SoldierPose::kHipHeight, 0});
   const std::vector<sp::Material> materials = SkinnedMaterials(palette);
-  const std::vector<sp::Material> legMaterials = {materials[kUniform], materials[kGear]};
+  // The legs: the uniform on 0, their gear slot (the one the pose dresses) on 1, webbing on 2.
+  const std::vector<sp::Material> legMaterials = {materials[kUniform], materials[kGear], materials[kWebbing]};
   sp::GameObject& leftLeg = Child(scene, "Bip_LeftThigh", pelvis, {-0.12f, 0, 0});
   sp::GameObject& rightLeg = Child(scene, "Bip_RightThigh", pelvis, {0.12f, 0, 0});
   pose.Limbs.emplace_back(&leftLeg.AddComponent<sp::MeshRenderer>(LiveLeg(), legMaterials));

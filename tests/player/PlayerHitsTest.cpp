@@ -151,3 +151,58 @@ TEST_F(PlayerHitsTest, EachThrowSpendsOneStoredGrenade) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlayerHitSurfaceTest, NamesAndTagsTellWhatABulletMeets) {
+  using S = player::HitscanShot::Surface;
+  struct Case {
+    const char* name;
+    const char* tag;
+    S surface;
+  };
+  for (const Case& c :
+       {Case{"Enemy", "EnemyBody", S::Flesh}, Case{"genSWAT_Head", "", S::Flesh}, Case{"Hull", "Tank", S::Metal},
+        Case{"T-90", "EnemyBody", S::Metal}, Case{"OilDrum", "OilDrums", S::Metal}, Case{"Container", "", S::Metal},
+        Case{"Car", "", S::Metal}, Case{"Wall", "", S::Stone}, Case{"Boulder", "", S::Stone},
+        Case{"Ground", "", S::Soft}, Case{"Sandbags", "", S::Soft}, Case{"Tree", "", S::Soft}})
+    EXPECT_EQ(player::HitscanShot::SurfaceNamed(c.name, c.tag), c.surface) << c.name << " / " << c.tag;
+}
+
+} // namespace
+
+TEST_F(PlayerHitsTest, TheGunsBulletSparksOffMetalRaisesDustOffTheGroundAndBloodOffSoldiers) {
+  sp::GameObject* bullet = nullptr;
+  for (sp::GameObject* t : scene().TemplateRoots())
+    if (t->name() == "PlayerBullet") bullet = t;
+  ASSERT_NE(bullet, nullptr);
+  struct Case {
+    const char* target;
+    const char* parent; // a named owner above the collider, or none
+    int sparks, dust, blood;
+  };
+  // A collider deep under a vehicle part knows it by its owner's tag.
+  for (const Case& c : {Case{"Container", nullptr, 1, 0, 0}, Case{"Collider", "Tank", 1, 0, 0},
+                        Case{"Sandbags", nullptr, 0, 1, 0}, Case{"Enemy", nullptr, 0, 0, 1}}) {
+    SCOPED_TRACE(c.target);
+    sp::GameObject* owner = nullptr;
+    if (c.parent) {
+      owner = &scene().CreateObject("Turret");
+      owner->SetTag(c.parent);
+      owner->transform().SetPosition(Player().transform().position() + glm::vec3(0, 1.3f, 10));
+    }
+    sp::GameObject& box = Target(c.target, owner ? &owner->transform() : nullptr);
+    ASSERT_EQ(Ask("frames 1"), "ok");
+    const std::size_t sparks = scene().CountWithName("ImpactSparks"), dust = scene().CountWithName("ImpactDust"),
+                      blood = scene().CountWithName("BloodDust");
+    sp::GameObject& shot =
+        scene().Instantiate(*bullet, Player().transform().position() + glm::vec3(0, 1.3f, 0), glm::quat(1, 0, 0, 0));
+    shot.GetComponent<player::HitscanShot>()->ignoreRoot = &Player();
+    ASSERT_EQ(Ask("frames 2"), "ok");
+    EXPECT_EQ(scene().CountWithName("ImpactSparks") - sparks, static_cast<std::size_t>(c.sparks));
+    EXPECT_EQ(scene().CountWithName("ImpactDust") - dust, static_cast<std::size_t>(c.dust));
+    EXPECT_EQ(scene().CountWithName("BloodDust") - blood, static_cast<std::size_t>(c.blood));
+    scene().Destroy(owner ? *owner : box);
+    ASSERT_EQ(Ask("frames 1"), "ok");
+  }
+}
