@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/BotInput.hpp"
+#include "app/PointerLink.hpp"
 #include "app/Runners.hpp"
 #include "core/DebugLog.hpp"
 #include "core/Engine.hpp"
@@ -26,8 +27,6 @@ namespace app {
 
 namespace {
 constexpr int kLevelCount = 30;
-// Finger ids as the UI numbers its pointers.
-constexpr std::int64_t kFingerIdMask = 0x3fffffff;
 
 bool Showing(const sp::Handle<sp::GameObject>& screen) {
   const sp::GameObject* o = screen.Get();
@@ -63,22 +62,7 @@ AutoplayResult PlayLevelWithBot(Game& game, int level, float skill, std::uint64_
   // Without a window nothing hands the fingers to the UI; the bot's taps need it.
   auto* ui = engine.System<sp::ui::UiSystem>();
   const bool linkPointer = engine.config().headless && ui;
-  if (linkPointer)
-    system.SetPointerSink([ui](const sp::PointerEvent& e) {
-      const int id = static_cast<int>(e.pointerId & kFingerIdMask);
-      const glm::vec2 p{e.x, e.y};
-      switch (e.phase) {
-        case sp::PointerPhase::Down:
-          ui->PointerDown(id, p);
-          break;
-        case sp::PointerPhase::Move:
-          ui->PointerMove(id, p);
-          break;
-        case sp::PointerPhase::Up:
-          ui->PointerUp(id, p);
-          break;
-      }
-    });
+  if (linkPointer) LinkPointersToUi(system, *ui);
   InputSystemBotInput input(system);
   AutoplayBot bot(engine, input, skill, seed + static_cast<std::uint64_t>(level));
   const double start = engine.time().unscaledTime();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/PointerLink.hpp"
 #include "input/InputSystem.hpp"
 #include "render/Renderer.hpp"
 #include "ui/UiDrawList.hpp"
@@ -20,11 +21,6 @@ void MakeOpaque(sp::Image& img) {
   ++img.version;
 }
 
-// The UI keeps pointer ids in an int; fingers beyond its range fold into it, apart from the mouse.
-int UiPointerId(std::int64_t id) {
-  if (id == sp::kMousePointerId) return sp::ui::UiSystem::kMousePointer;
-  return static_cast<int>(id & 0x3fffffff);
-}
 } // namespace
 
 RenderLink::RenderLink(sp::Engine& engine, sp::InputSystem& input) : engine_(engine), input_(input) {
@@ -37,21 +33,7 @@ RenderLink::RenderLink(sp::Engine& engine, sp::InputSystem& input) : engine_(eng
     ui->BuildDrawList(*list);
     return list.get();
   });
-  input_.SetPointerSink([ui = ui_](const sp::PointerEvent& e) {
-    const glm::vec2 p{e.x, e.y};
-    const int id = UiPointerId(e.pointerId);
-    switch (e.phase) {
-      case sp::PointerPhase::Down:
-        ui->PointerDown(id, p);
-        break;
-      case sp::PointerPhase::Move:
-        ui->PointerMove(id, p);
-        break;
-      case sp::PointerPhase::Up:
-        ui->PointerUp(id, p);
-        break;
-    }
-  });
+  LinkPointersToUi(input_, *ui_);
 }
 
 RenderLink::~RenderLink() {
