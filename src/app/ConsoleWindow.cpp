@@ -14,13 +14,7 @@ namespace app {
 
 int RunConsoleWindowed(Game& game, const Options& options, std::unique_ptr<GlWindow>& window, std::istream& in,
                        std::ostream& out, std::ostream& err) {
-  GlWindow::Settings settings;
-  settings.width = options.width;
-  settings.height = options.height;
-  settings.resizable = false;
-  settings.vsync = false; // virtual clock: no reason to wait for the screen
-  settings.controllers = false;
-  auto opened = GlWindow::Open(settings);
+  auto opened = GlWindow::Open(GlWindow::Settings::VirtualClock(options.width, options.height));
   if (auto* error = std::get_if<std::string>(&opened)) {
     err << "strikepoint: --windowed: " << *error << '\n';
     return 1;

@@ -20,6 +20,12 @@ public:
     bool resizable = true;   // the player may resize it
     bool vsync = true;       // frames wait for the display
     bool controllers = true; // also start SDL's game-controller support
+
+    // A window of a fixed size for runs on the virtual clock (screenshots, scripted runs):
+    // not resizable, no waiting for the display, no controllers.
+    [[nodiscard]] static Settings VirtualClock(int width, int height) {
+      return {.width = width, .height = height, .resizable = false, .vsync = false, .controllers = false};
+    }
   };
 
   // Open the window and make its context current; answers why not when no display or no

@@ -19,13 +19,7 @@ namespace app {
 
 int RunScreenshot(Game& game, const Options& options, std::unique_ptr<GlWindow>& window, std::ostream& out,
                   std::ostream& err) {
-  GlWindow::Settings settings;
-  settings.width = options.width;
-  settings.height = options.height;
-  settings.resizable = false;
-  settings.vsync = false; // virtual clock: no reason to wait for the screen
-  settings.controllers = false;
-  auto opened = GlWindow::Open(settings);
+  auto opened = GlWindow::Open(GlWindow::Settings::VirtualClock(options.width, options.height));
   if (auto* error = std::get_if<std::string>(&opened)) {
     err << "strikepoint: cannot take a screenshot: " << *error
         << " (without a screen, run under xvfb-run -a -s \"-screen 0 1280x720x24\")\n";
