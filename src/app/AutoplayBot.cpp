@@ -12,7 +12,10 @@
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
 #include "enemies/Enemy_Controller.hpp"
+#include "enemies/Heli.hpp"
+#include "enemies/TankController.hpp"
 #include "fps/FpsHud.hpp"
+#include "fps/WeaponHolder.hpp"
 #include "input/InputSystem.hpp"
 #include "level/TriggerCollision.hpp"
 #include "level/UI_Manager.hpp"
@@ -24,6 +27,7 @@
 #include "player/PlayerController.hpp"
 #include "player/SoldierHud.hpp"
 #include "render/Camera.hpp"
+#include "scenes/LoadoutCounts.hpp"
 #include "ui/Button.hpp"
 #include "ui/Text.hpp"
 #include "ui/UiSystem.hpp"
@@ -66,7 +70,33 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kLowAmmo = 90;
 constexpr float kCrateLook = 0.4f; // the height on a crate the eye looks for
 constexpr int kCrateLookFrames = 10;
-constexpr int kDryFrames = 120; // frames with no round in any gun before it goes looking
+constexpr int kDryFrames = 120;     // frames with no round in any gun before it goes looking
+constexpr float kGrabRange = 15.0f; // a crate seen this near is worth the few steps at once
+// Explosives. Rockets fly straight and burst on what they meet; too close and the blast
+// reaches the bot too.
+constexpr float kRocketMinRange = 10.0f;
+constexpr float kRocketMaxRange = 80.0f;
+constexpr float kRocketCone = 0.8f;       // metres off a vehicle's middle that still fire
+constexpr float kRocketSteadiness = 0.4f; // the share of the usual aim error left over the sight
+constexpr int kRocketSettle = 8;
+constexpr float kShoulder =
+    0.3f; // how far right of and below the eye the launcher sits          // frames aimed before the press
+constexpr int kRocketCooldown = 75;     // frames between rockets (the launcher's own rate is 0.8 s)
+constexpr float kThrowMinRange = 8.0f;  // metres: nearer, a grenade is a risk to the thrower
+constexpr float kThrowMaxRange = 21.0f; // farther than a throw carries
+constexpr float kThrowSpeed = 14.0f;    // the grenade leaves the hand this fast
+constexpr float kThrowUpAngle = 12.0f;  // and this far above the look
+constexpr float kThrowShort = 0.85f;    // the share of the distance it flies; it rolls the rest
+constexpr float kLobTolerance = 1.5f;   // degrees off the throw's aim that still throw
+constexpr int kThrowCooldown = 240;     // frames between grenades at soldiers
+constexpr float kGroupRadius = 3.0f;    // soldiers this close to their middle are one grenade's work
+constexpr int kGroupSize = 2;
+constexpr int kWeaponSwitchFrames = 40; // frames a weapon change may take before giving up
+constexpr const char* kLauncherKey = "Weapon5";
+constexpr const char* kLauncherName = "5RocketLauncher";
+constexpr const char* kGrenadeName = "4Grenade";
+// The guns to take back up, best first ("2AssaultRifle", "3Shotgun", "1Pistol").
+constexpr const char* kGunKeys[] = {"Weapon2", "Weapon3", "Weapon1"};
 
 int Number(const std::string& text) {
   int v = 0;
@@ -88,6 +118,28 @@ glm::vec3 Flat(glm::vec3 v) {
 }
 
 float FlatDistance(glm::vec3 a, glm::vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// The second number of a line such as "Grenades 2   Missiles 1".
+int SecondNumber(const std::string& text) {
+  std::size_t k = text.find_first_of("0123456789");
+  while (k != std::string::npos && k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+  return k == std::string::npos ? 0 : Number(text.substr(k));
+}
+
+// The look pitch (degrees, up positive) that lobs a grenade `distance` metres away onto ground
+// `drop` metres below the hand, or none if a throw does not carry that far.
+std::optional<float> LobPitch(float distance, float drop) {
+  const float g = 9.81f, want = distance * kThrowShort;
+  for (float pitch = -25.0f; pitch <= 40.0f; pitch += 0.5f) {
+    const float a = glm::radians(pitch + kThrowUpAngle);
+    const float vx = kThrowSpeed * std::cos(a), vy = kThrowSpeed * std::sin(a);
+    const float t = (vy + std::sqrt(std::max(0.0f, vy * vy + 2.0f * g * drop))) / g;
+    if (vx * t >= want) return pitch;
+  }
+  return std::nullopt;
+}
+
+bool IsGun(const std::string& weapon) { return !weapon.empty() && weapon != kLauncherName && weapon != kGrenadeName; }
 
 bool SameTree(const sp::GameObject* a, const sp::GameObject* b) {
   return a && b && &a->transform().root() == &b->transform().root();
@@ -127,6 +179,16 @@ AutoplayBot::Hud AutoplayBot::ReadHud() const {
     break;
   }
   if (player::SoldierHud* s = player::SoldierHud::Instance.Get()) hud.packs = TextNumber(s->No_of_MK);
+  for (scenes::LoadoutCounts* counts : engine_.scene().FindObjectsOfType<scenes::LoadoutCounts>()) {
+    const auto* line = counts->gameObject().GetComponent<sp::ui::Text>();
+    if (!line || !counts->isActiveAndEnabled()) continue;
+    hud.grenades = Number(line->text);
+    hud.missiles = SecondNumber(line->text);
+    break;
+  }
+  // The weapon in hand is what the eye sees of the bot's own gun.
+  if (sp::GameObject* player = PlayerObject())
+    if (const auto* holder = player->GetComponent<sp::fps::WeaponHolder>()) hud.weapon = holder->CurrentWeaponName();
   return hud;
 }
 
@@ -139,7 +201,12 @@ std::vector<AutoplayBot::Target> AutoplayBot::VisibleTargets(const Eye& eye) con
   if (!physics) return seen;
   const float cosView = std::cos(glm::radians(kFieldOfView));
   engine_.scene().ForEachWithTag(kEnemyTag, [&](sp::GameObject& enemy) {
-    if (!enemy.GetComponent<enemies::Enemy_Controller>()) return; // bullets do not hurt vehicles
+    // A wrecked vehicle stands still and burns: it is no target any more.
+    const auto* tank = enemy.GetComponent<enemies::TankController>();
+    const auto* heli = enemy.GetComponent<enemies::Heli>();
+    const bool vehicle = tank || heli;
+    if (vehicle && !(tank && tank->isActiveAndEnabled()) && !(heli && heli->isActiveAndEnabled())) return;
+    if (!vehicle && !enemy.GetComponent<enemies::Enemy_Controller>()) return;
     for (sp::Collider* c : enemy.GetComponentsInChildren<sp::Collider>()) {
       if (!c->isActiveAndEnabled() || c->isTrigger) continue;
       const glm::vec3 aim = c->transform().TransformPoint(c->center);
@@ -149,7 +216,7 @@ std::vector<AutoplayBot::Target> AutoplayBot::VisibleTargets(const Eye& eye) con
       for (const sp::RaycastHit& hit : physics->RaycastAll(eye.position, to / d, d + 0.5f)) {
         sp::GameObject* o = hit.gameObject.Get();
         if (SameTree(o, player)) continue;
-        if (SameTree(o, &enemy)) seen.push_back({sp::Handle<sp::GameObject>(enemy), aim, d});
+        if (SameTree(o, &enemy)) seen.push_back({sp::Handle<sp::GameObject>(enemy), aim, d, vehicle, heli != nullptr});
         break;
       }
       return; // one look per enemy: at its main body
@@ -164,7 +231,14 @@ std::optional<glm::vec3> AutoplayBot::Heard(const Eye& eye) const {
   std::optional<glm::vec3> best;
   float bestD = 1e9f;
   engine_.scene().ForEachWithTag(kEnemyTag, [&](sp::GameObject& enemy) {
-    if (!enemy.GetComponent<enemies::Enemy_Controller>()) return;
+    // Engines and rotors are heard from far off, until the wreck falls silent.
+    const auto* tank = enemy.GetComponent<enemies::TankController>();
+    const auto* heli = enemy.GetComponent<enemies::Heli>();
+    if (tank || heli) {
+      if (!(tank && tank->isActiveAndEnabled()) && !(heli && heli->isActiveAndEnabled())) return;
+    } else if (!enemy.GetComponent<enemies::Enemy_Controller>()) {
+      return;
+    }
     bool alive = false;
     for (sp::Collider* c : enemy.GetComponentsInChildren<sp::Collider>())
       if (c->isActiveAndEnabled() && !c->isTrigger) alive = true;
@@ -316,6 +390,149 @@ void AutoplayBot::AimAt(const Eye& eye, glm::vec3 point, float& yawError, float&
               std::clamp(pitchError * kAimGain / step, -1.0f, 1.0f));
 }
 
+void AutoplayBot::AimLob(const Eye& eye, glm::vec3 point, float pitch, float& yawError, float& pitchError) {
+  // The yaw toward the point, the pitch of the throw.
+  float ignored = 0;
+  const glm::vec3 level = {point.x, eye.position.y + std::tan(glm::radians(pitch)) * FlatDistance(point, eye.position),
+                           point.z};
+  AimAt(eye, level, yawError, ignored);
+  pitchError = pitch - glm::degrees(std::asin(std::clamp(eye.forward.y, -1.0f, 1.0f)));
+}
+
+// Nothing near in the rocket's way: the line of sight and the line from the launcher at the
+// shoulder meet the target, or nothing closer than a blast's reach.
+bool AutoplayBot::ClearShot(const Eye& eye, const Target& target) const {
+  auto* physics = engine_.System<sp::PhysicsWorld>();
+  sp::GameObject* player = PlayerObject();
+  if (!physics) return false;
+  const glm::vec3 up = glm::cross(eye.right, eye.forward);
+  for (const glm::vec3 from : {eye.position, eye.position + eye.right * kShoulder - up * kShoulder}) {
+    for (const sp::RaycastHit& hit : physics->RaycastAll(from, eye.forward, target.distance + 1.0f)) {
+      const sp::GameObject* o = hit.gameObject.Get();
+      if (SameTree(o, player) || (hit.collider.Get() && hit.collider.Get()->isTrigger)) continue;
+      if (!SameTree(o, target.object.Get()) && hit.distance < kRocketMinRange) return false;
+      break;
+    }
+  }
+  return true;
+}
+
+void AutoplayBot::RenewAimError() {
+  if (++aimErrorAge_ <= kAimErrorFrames) return;
+  std::normal_distribution<float> n(0.0f, kMaxAimError * (1.0f - skill_));
+  aimError_ = {n(random_), n(random_), n(random_)};
+  aimErrorAge_ = 0;
+}
+
+void AutoplayBot::TakeUpGun(const Hud& hud) {
+  if (blast_ != Blast::None || IsGun(hud.weapon) || hud.weapon.empty()) {
+    gunFrames_ = 0;
+    return;
+  }
+  if (gunFrames_++ % 20 != 0) return;
+  Tap(kGunKeys[gunTry_++ % std::size(kGunKeys)]);
+}
+
+void AutoplayBot::EndBlast(int cooldown) {
+  Hold("Fire", false);
+  blast_ = Blast::None;
+  blastOn_ = {};
+  blastCooldown_ = cooldown;
+  blastPress_ = 0;
+  gunFrames_ = 0;
+}
+
+bool AutoplayBot::UseExplosives(const Eye& eye, const Hud& hud, const std::vector<Target>& seen) {
+  if (blastCooldown_ > 0) --blastCooldown_;
+  if (blastPress_ > 0 && --blastPress_ == 0) Hold("Fire", false);
+  if (blast_ == Blast::None) {
+    if (blastCooldown_ > 0) return false;
+    const Target* vehicle = nullptr;
+    for (const Target& t : seen)
+      if (t.vehicle && !vehicle) vehicle = &t;
+    if (vehicle && hud.missiles > 0 && vehicle->distance >= kRocketMinRange && vehicle->distance <= kRocketMaxRange) {
+      blast_ = Blast::Rocket;
+      blastOn_ = vehicle->object;
+    } else if (vehicle && !vehicle->airborne && hud.grenades > 0 && vehicle->distance >= kThrowMinRange &&
+               vehicle->distance <= kThrowMaxRange) {
+      blast_ = Blast::Grenade;
+      blastAt_ = vehicle->object.Get()->transform().position();
+    } else if (hud.grenades > 0 && (!vehicle || hud.missiles > 0)) {
+      // Two or more soldiers close together, in throwing range: one grenade for them all.
+      for (const Target& t : seen) {
+        if (t.vehicle || t.distance < kThrowMinRange || t.distance > kThrowMaxRange) continue;
+        glm::vec3 middle{0.0f};
+        int near = 0;
+        for (const Target& u : seen)
+          if (!u.vehicle && glm::distance(u.aim, t.aim) < kGroupRadius * 2.0f) {
+            middle += u.aim;
+            ++near;
+          }
+        if (near < kGroupSize) continue;
+        middle /= static_cast<float>(near);
+        blast_ = Blast::Grenade;
+        blastAt_ = {middle.x, middle.y - 1.0f, middle.z}; // at their feet
+        break;
+      }
+    }
+    if (blast_ == Blast::None) return false;
+    Hold("Fire", false);
+    Hold("Crouch", false);
+    Hold("Run", false);
+    Tap(blast_ == Blast::Rocket ? kLauncherKey : "Grenade");
+    blastFrames_ = 0;
+    blastWait_ = 0;
+    aimedFrames_ = 0;
+  }
+  ++blastFrames_;
+  input_.Move(0.0f, 0.0f);
+  const char* wanted = blast_ == Blast::Rocket ? kLauncherName : kGrenadeName;
+  if (hud.weapon != wanted && blastPress_ == 0 && blastFrames_ > kWeaponSwitchFrames) {
+    EndBlast(kThrowCooldown); // the weapon would not come up
+    return false;
+  }
+  float yaw = 0, pitch = 0;
+  if (blast_ == Blast::Rocket) {
+    const Target* t = nullptr;
+    for (const Target& u : seen)
+      if (u.object == blastOn_) t = &u;
+    if (!t || hud.missiles == 0 || t->distance < kRocketMinRange) {
+      EndBlast(kActionCooldown);
+      return t != nullptr && hud.missiles > 0; // too close now: the guns, and back off
+    }
+    RenewAimError();
+    // A rocket is aimed with care, over the launcher's sight.
+    AimAt(eye, t->aim + aimError_ * (t->distance * kRocketSteadiness), yaw, pitch);
+    const float offBy = std::tan(glm::radians(std::hypot(yaw, pitch))) * t->distance;
+    aimedFrames_ = offBy < kRocketCone ? aimedFrames_ + 1 : 0;
+    if (blastWait_ > 0) --blastWait_;
+    if (hud.weapon == wanted && aimedFrames_ >= kRocketSettle && blastWait_ == 0 && ClearShot(eye, *t)) {
+      Hold("Fire", true);
+      blastPress_ = 3;
+      blastWait_ = kRocketCooldown;
+    }
+    return true;
+  }
+  // A grenade: the throw's pitch for where it must land, then one press.
+  const std::optional<float> lob = LobPitch(FlatDistance(blastAt_, eye.position), eye.position.y - blastAt_.y);
+  if (!lob) {
+    EndBlast(kActionCooldown);
+    return false;
+  }
+  AimLob(eye, blastAt_, *lob, yaw, pitch);
+  aimedFrames_ = std::abs(yaw) < kLobTolerance && std::abs(pitch) < kLobTolerance ? aimedFrames_ + 1 : 0;
+  if (blastWait_ > 0 && --blastWait_ == 0) {
+    EndBlast(kThrowCooldown);
+    return false;
+  }
+  if (blastWait_ == 0 && hud.weapon == wanted && aimedFrames_ >= kRocketSettle) {
+    Hold("Fire", true);
+    blastPress_ = 3;
+    blastWait_ = 30; // the arm goes through before the gun comes back
+  }
+  return true;
+}
+
 void AutoplayBot::WalkTo(const Eye& eye, glm::vec3 goal, bool faceIt) {
   sp::GameObject* player = PlayerObject();
   auto* nav = engine_.System<sp::NavigationSystem>();
@@ -374,14 +591,22 @@ void AutoplayBot::Think() {
     Tap("HealthPack");
     actionCooldown_ = kActionCooldown;
   }
-  if (hud.magazine == 0 && actionCooldown_ == 0) {
+  if (hud.magazine == 0 && actionCooldown_ == 0 && blast_ == Blast::None && IsGun(hud.weapon)) {
     Hold("Fire", false);
     Tap(hud.reserve > 0 ? "Reload" : "NextWeapon");
     actionCooldown_ = kActionCooldown;
   }
 
   if (frame_ % kCrateLookFrames == 0) SpotCrates(*eye);
-  const std::vector<Target> seen = VisibleTargets(*eye);
+  std::vector<Target> seen = VisibleTargets(*eye);
+  if (lastGrenades_ >= 0 && hud.grenades < lastGrenades_) tally_.grenades += lastGrenades_ - hud.grenades;
+  if (lastMissiles_ >= 0 && hud.missiles < lastMissiles_) tally_.rockets += lastMissiles_ - hud.missiles;
+  lastGrenades_ = hud.grenades;
+  lastMissiles_ = hud.missiles;
+  TakeUpGun(hud);
+  if (UseExplosives(*eye, hud, seen)) return;
+  // The guns are for soldiers: bullets do nothing to a vehicle.
+  std::erase_if(seen, [](const Target& t) { return t.vehicle; });
   // Out of rounds in every gun: fighting is over until a crate is found, so look for one.
   if (hud.magazine + hud.reserve == 0) ++dryFrames_;
   else dryFrames_ = 0;
@@ -401,9 +626,10 @@ void AutoplayBot::Think() {
     Hold("Crouch", false);
     sightFrames_ = 0;
     current_ = {};
-    std::optional<glm::vec3> goal;
-    // Short of rounds: to the nearest crate seen, before going on.
-    if (hud.magazine + hud.reserve < kLowAmmo) goal = NearestCrate(*eye);
+    std::optional<glm::vec3> goal = NearestCrate(*eye);
+    // Short of rounds, or a crate just here: to the nearest crate seen, before going on.
+    if (goal && hud.magazine + hud.reserve >= kLowAmmo && glm::distance(*goal, eye->position) > kGrabRange)
+      goal.reset();
     if (!goal) goal = Heard(*eye);
     if (!goal) goal = Ahead(*eye);
     if (goal) {
@@ -426,11 +652,7 @@ void AutoplayBot::Think() {
     sightFrames_ = 0;
   }
   ++sightFrames_;
-  if (++aimErrorAge_ > kAimErrorFrames) {
-    std::normal_distribution<float> n(0.0f, kMaxAimError * (1.0f - skill_));
-    aimError_ = {n(random_), n(random_), n(random_)};
-    aimErrorAge_ = 0;
-  }
+  RenewAimError();
   const glm::vec3 aim = target->aim + aimError_ * target->distance;
   float yaw = 0, pitch = 0;
   AimAt(*eye, aim, yaw, pitch);
@@ -452,7 +674,9 @@ void AutoplayBot::Think() {
     Hold("Crouch", true);
   } else {
     cover_.reset();
-    if (target->distance > kStandOff) WalkTo(*eye, target->object.Get()->transform().position(), false);
+    const std::optional<glm::vec3> crate = NearestCrate(*eye);
+    if (crate && glm::distance(*crate, eye->position) < kGrabRange) WalkTo(*eye, *crate, false);
+    else if (target->distance > kStandOff) WalkTo(*eye, target->object.Get()->transform().position(), false);
     else input_.Move(0.0f, 0.0f);
     Hold("Crouch", target->distance > kStandOff * 0.5f && target->distance <= kStandOff);
   }

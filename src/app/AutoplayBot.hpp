@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "app/BotInput.hpp"
@@ -48,6 +49,8 @@ private:
     sp::Handle<sp::GameObject> object;
     glm::vec3 aim{0.0f}; // the point the eye sees
     float distance = 0.0f;
+    bool vehicle = false;  // a tank or a helicopter: bullets do nothing to it
+    bool airborne = false; // a helicopter: out of a grenade's reach
   };
   struct Eye {
     glm::vec3 position{0.0f};
@@ -56,8 +59,12 @@ private:
   };
   struct Hud {
     int health = 0, magazine = 0, reserve = 0, packs = 0;
+    int grenades = 0, missiles = 0; // the consumables line
     bool hitMarker = false;
+    std::string weapon; // the name of the weapon in hand
   };
+  // A throw or a rocket shot under way: the weapon taken up, aimed, fired, put away.
+  enum class Blast { None, Grenade, Rocket };
 
   [[nodiscard]] std::optional<Eye> See() const;
   [[nodiscard]] Hud ReadHud() const;
@@ -71,6 +78,18 @@ private:
   // The length of the health bar over a soldier's head, or -1 for none.
   [[nodiscard]] static float HealthBar(const sp::Handle<sp::GameObject>& enemy);
   void AimAt(const Eye& eye, glm::vec3 point, float& yawError, float& pitchError);
+  // Turns toward `point` and to the look pitch (degrees) that lobs a grenade onto it.
+  void AimLob(const Eye& eye, glm::vec3 point, float pitch, float& yawError, float& pitchError);
+  // Fights with explosives this frame: rockets at vehicles, grenades at tanks and groups.
+  // False when there is nothing for them (the guns take over).
+  [[nodiscard]] bool UseExplosives(const Eye& eye, const Hud& hud, const std::vector<Target>& seen);
+  // Takes a gun back up after a throw or a rocket (or when the game put one away).
+  void TakeUpGun(const Hud& hud);
+  void EndBlast(int cooldown);
+  // Whether a rocket fired now would fly clear of anything near on its way to `target`.
+  [[nodiscard]] bool ClearShot(const Eye& eye, const Target& target) const;
+  // A new small aim error every little while, as a hand wavers.
+  void RenewAimError();
   void WalkTo(const Eye& eye, glm::vec3 goal, bool faceIt);
   void Hold(std::string_view action, bool down);
   void Tap(std::string_view action);
@@ -103,6 +122,17 @@ private:
   glm::vec3 lastPosition_{0.0f};
   int dryFrames_ = 0;                              // frames the HUD has shown no round at all
   std::vector<sp::Handle<sp::GameObject>> crates_; // resupply crates seen and still there
+  Blast blast_ = Blast::None;
+  int blastFrames_ = 0;                // frames into the current throw or shot
+  glm::vec3 blastAt_{0.0f};            // where it goes
+  sp::Handle<sp::GameObject> blastOn_; // the vehicle a rocket is for
+  int blastCooldown_ = 0;              // frames before the next throw or shot
+  int blastPress_ = 0;                 // frames the fire button stays down for it
+  int blastWait_ = 0;                  // frames before the next rocket of this attack
+  int aimedFrames_ = 0;                // frames the aim has held on it
+  int gunFrames_ = 0;                  // frames since the last try to take a gun back up
+  int gunTry_ = 0;                     // which gun the next try picks
+  int lastGrenades_ = -1, lastMissiles_ = -1;
 };
 
 } // namespace app

@@ -7,7 +7,9 @@
 
 namespace player {
 
-void AmmoCrate::Reflect(sp::TypeBuilder<AmmoCrate>& t) { t.Field("Rounds", &AmmoCrate::Rounds); }
+void AmmoCrate::Reflect(sp::TypeBuilder<AmmoCrate>& t) {
+  t.Field("Rounds", &AmmoCrate::Rounds).Field("Grenades", &AmmoCrate::Grenades).Field("Missiles", &AmmoCrate::Missiles);
+}
 
 void AmmoCrate::OnTriggerEnter(sp::Collider& other) {
   if (other.gameObject().name() != "PlayerBody") return;
@@ -17,6 +19,9 @@ void AmmoCrate::OnTriggerEnter(sp::Collider& other) {
   for (int gun : {AmmoBank::kAssaultRifle, AmmoBank::kShotgun})
     if (!bank->IsRemoved(gun)) bank->AddReserveUnits(gun, Rounds);
   bank->AddReserveUnits(AmmoBank::kPistol, Rounds / kPistolShareDivisor);
+  // Found explosives belong to this level only: the saved stock is what the shop sold.
+  if (Grenades > 0) bank->AddUnits(AmmoBank::kGrenades, Grenades);
+  if (Missiles > 0) bank->AddUnits(AmmoBank::kRocketLauncher, Missiles);
   gameObject().SetActive(false);
 }
 

@@ -31,6 +31,7 @@
 #include "render/MeshRenderer.hpp"
 #include "scenes/EnemyFactory.hpp"
 #include "scenes/GameplayScreens.hpp"
+#include "scenes/Layers.hpp"
 #include "scenes/Models.hpp"
 #include "scenes/ObjectiveMarker.hpp"
 #include "scenes/PlayerTemplate.hpp"
@@ -158,6 +159,7 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
   const int currentZone = ZoneOf(current);
   ZoneWorld::ApplyLook(scene.engine(), ZoneWorld::Look(currentZone));
   if (auto* nav = scene.engine().System<sp::NavigationSystem>(); nav && !navMesh_.empty()) nav->SetNavMesh(navMesh_);
+  if (auto* physics = scene.engine().System<sp::PhysicsWorld>()) ApplyProjectileLayers(*physics);
   PlaceServices(scene);
 
   sp::GameObject& world = scene.CreateObject("World");
@@ -242,7 +244,10 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
     }
     for (std::size_t k = 0; k < l.crates.size(); ++k) {
       sp::GameObject& crate = EnemyFactory::PlaceCrate(scene, levelTriggers, origin + l.crates[k].at);
-      crate.GetComponent<player::AmmoCrate>()->Rounds = l.crates[k].rounds;
+      auto& supply = *crate.GetComponent<player::AmmoCrate>();
+      supply.Rounds = l.crates[k].rounds;
+      supply.Grenades = l.crates[k].grenades;
+      supply.Missiles = l.crates[k].missiles;
     }
     levelTriggers.SetActive(n == current);
   }

@@ -20,7 +20,8 @@ using Json = nlohmann::json;
 
 constexpr int kEnemyTypes = 5;
 constexpr int kDestinations = 5;
-constexpr int kMaxCrateRounds = 1000; // a crate holds at most this many rounds a gun
+constexpr int kMaxCrateRounds = 1000;   // a crate holds at most this many rounds a gun
+constexpr int kMaxCrateExplosives = 20; // and at most this many grenades or rockets
 constexpr float kZoneHalf = kZoneSize * 0.5f;
 // Far above what a level needs, low enough that a level never stalls the frame or the memory.
 constexpr std::size_t kMaxEnemiesPerLevel = 256;
@@ -222,16 +223,23 @@ LevelLayout Level(const Json& j) {
     if (!c->is_array()) throw FieldError{"crates", "expected a list"};
     for (std::size_t i = 0; i < c->size(); ++i) {
       const std::string path = Index("crates", i);
-      CheckKeys((*c)[i], path, {"at", "rounds"});
+      CheckKeys((*c)[i], path, {"at", "rounds", "grenades", "missiles"});
       CrateSpot v;
       const Json* at = Member((*c)[i], "at");
       if (!at) throw FieldError{Join(path, "at"), "missing"};
       v.at = Point(*at, Join(path, "at"));
-      const Json* r = Member((*c)[i], "rounds");
-      if (!r || !r->is_number_integer() || r->get<int>() <= 0 || r->get<int>() > kMaxCrateRounds)
-        throw FieldError{Join(path, "rounds"),
-                         fmt::format("expected a whole number of rounds from 1 to {}", kMaxCrateRounds)};
-      v.rounds = r->get<int>();
+      // Each count is optional, but a crate holds something.
+      auto count = [&](const char* key, int most) {
+        const Json* n = Member((*c)[i], key);
+        if (!n) return 0;
+        if (!n->is_number_integer() || n->get<int>() < 0 || n->get<int>() > most)
+          throw FieldError{Join(path, key), fmt::format("expected a whole number from 0 to {}", most)};
+        return n->get<int>();
+      };
+      v.rounds = count("rounds", kMaxCrateRounds);
+      v.grenades = count("grenades", kMaxCrateExplosives);
+      v.missiles = count("missiles", kMaxCrateExplosives);
+      if (v.rounds + v.grenades + v.missiles == 0) throw FieldError{path, "an empty crate"};
       l.crates.push_back(v);
     }
   }

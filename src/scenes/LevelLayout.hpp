@@ -51,6 +51,8 @@ struct CheckpointVolume {
 struct CrateSpot {
   glm::vec3 at{0.0f}; // where it stands
   int rounds = 0;     // rounds for each gun's reserve (the pistol takes half)
+  int grenades = 0;   // hand grenades in it
+  int missiles = 0;   // rockets for the launcher in it
 };
 
 // One level's layout, positions relative to its zone's centre.

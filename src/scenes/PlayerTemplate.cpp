@@ -47,6 +47,7 @@
 #include "render/MeshRenderer.hpp"
 #include "render/ParticleEmitter.hpp"
 #include "render/ParticlePresets.hpp"
+#include "scenes/Layers.hpp"
 #include "scenes/LoadoutCounts.hpp"
 #include "scenes/Models.hpp"
 #include "scenes/TextureLibrary.hpp"
@@ -96,6 +97,7 @@ Templates BuildTemplates(sp::Scene& scene) {
   sp::GameObject& bullet = scene.CreateTemplate("PlayerBullet");
   auto& shot = bullet.AddComponent<player::HitscanShot>();
   shot.range = 300.0f;
+  shot.layerMask = static_cast<int>(kShotLayers);
   shot.impactEffects = {sp::Handle<sp::GameObject>(&dustT)};
   shot.sparkEffect = &sparkT;
   shot.impactSound = sp::Synth::kBulletImpact;
@@ -116,6 +118,7 @@ Templates BuildTemplates(sp::Scene& scene) {
   // Its push is what reaches vehicles and turrets ("Dg" to everything near).
   blast.AddComponent<enemies::BlastForce>().Power = PlayerTemplate::kBlastPower;
   sp::GameObject& rocket = scene.CreateTemplate("Rocket");
+  rocket.SetLayer(kPlayerProjectileLayer);
   Models::Place(
       scene, "Body",
       sp::MeshFactory::Combine({{sp::MeshFactory::Cylinder(0.06f, 0.6f), Models::At({0, 0, 0}, {90, 0, 0}), 0},
@@ -133,6 +136,7 @@ Templates BuildTemplates(sp::Scene& scene) {
 
   // The hand grenade: its own blast kills soldiers in reach two seconds after the throw.
   sp::GameObject& grenade = scene.CreateTemplate("Grenade");
+  grenade.SetLayer(kPlayerProjectileLayer);
   sp::GameObject& shell = Models::Place(scene, "GernadeShell", sp::MeshFactory::Sphere(0.07f, 12, 8),
                                         {sp::Material({0.3f, 0.36f, 0.24f, 1})}, {0, 0, 0}, 0, &grenade.transform());
   sp::GameObject& flash = scene.CreateObject("Explosion", &grenade.transform());

@@ -23,6 +23,7 @@
 #include "render/MeshRenderer.hpp"
 #include "render/ParticleEmitter.hpp"
 #include "render/ParticlePresets.hpp"
+#include "scenes/Layers.hpp"
 #include "scenes/TextureLibrary.hpp"
 
 namespace scenes {
@@ -194,6 +195,7 @@ sp::GameObject& RagdollWeapon(sp::Scene& scene, sp::GameObject& ragdoll, sp::Gam
 sp::GameObject& SoldierTemplate::BuildBullet(sp::Scene& scene) {
   sp::GameObject& bullet = scene.CreateTemplate("EnemyBullet");
   bullet.SetTag("EnemyBullet");
+  bullet.SetLayer(kEnemyBulletLayer);
   bullet.AddComponent<enemies::Bullet>();
   auto& body = bullet.AddComponent<sp::Rigidbody>();
   body.isKinematic = true;

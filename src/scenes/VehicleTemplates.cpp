@@ -33,6 +33,7 @@
 #include "render/MeshRenderer.hpp"
 #include "render/ParticleEmitter.hpp"
 #include "render/ParticlePresets.hpp"
+#include "scenes/Layers.hpp"
 #include "scenes/Models.hpp"
 #include "scenes/SoldierTemplate.hpp"
 #include "scenes/TextureLibrary.hpp"
@@ -191,6 +192,7 @@ sp::GameObject& TankMgBullet(sp::Scene& scene) {
   return Cached(scene, "TankMgBullet", [&]() -> sp::GameObject& {
     sp::GameObject& b = scene.CreateTemplate("Tank_MgBullet");
     b.SetTag("EnemyBullet");
+    b.SetLayer(kEnemyBulletLayer);
     b.AddComponent<enemies::Bullet>().BulletDamage = VehicleTemplates::kTankMgDamage;
     auto& body = b.AddComponent<sp::Rigidbody>();
     body.isKinematic = true;
@@ -344,6 +346,7 @@ sp::GameObject& HeliBulletTemplate(sp::Scene& scene) {
     sp::GameObject& hit = scene.CreateTemplate("Heli_BulletHit");
     hit.AddComponent<sp::ParticleEmitter>(sparks);
     sp::GameObject& b = scene.CreateTemplate("Heli_Bullet");
+    b.SetLayer(kEnemyBulletLayer);
     b.AddComponent<enemies::HeliBullet>().Bullethit_Effect = &hit;
     auto& body = b.AddComponent<sp::Rigidbody>();
     body.isKinematic = true;

@@ -124,5 +124,17 @@ TEST_F(AutoplayGameTest, TheBotWinsTheFirstLevelOnAFreshSaveAndReportsIt) {
   EXPECT_EQ(Ask("pref.get UnlockedLevels"), "ok {\"int\":1}") << "the win was paid as a person's would be";
 }
 
+// Bullets do nothing to a tank, and the next wave waits until it is gone: the bot must pick up
+// the crate of rockets by the start and use them on it.
+TEST_F(AutoplayGameTest, TheBotTakesOutATankWithRocketsAndWinsItsLevel) {
+  const app::AutoplayResult r = app::PlayLevelWithBot(*game_, 8, 0.5f, 3, [this] {
+    engine().Step(app::kVirtualFrame);
+    return true;
+  });
+  EXPECT_EQ(r.outcome, "won") << app::ResultLine(r);
+  EXPECT_GE(r.tally.rockets, 2) << "a tank takes two blasts";
+  EXPECT_LE(r.tally.rockets, 4) << "the crate holds four: the bot spends them on the tank, not in the air";
+}
+
 } // namespace
 } // namespace apptest

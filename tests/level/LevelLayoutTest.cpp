@@ -45,7 +45,7 @@ TEST(LevelLayoutTest, ABrokenLevelIsNamedWithItsFieldAndLeftEmpty) {
       "waves": [{"enemies": [{"at": [0, 0, 30]}]}],
       "triggers": [{"center": [0, 1, 10], "size": [8, 4, 2], "area": {"enemies": [{"type": 4, "at": [0, 0, 40]}]}}],
       "checkpoints": [{"center": [0, 1, 0]}],
-      "crates": [{"at": [3, 0, 12], "rounds": 120}]})";
+      "crates": [{"at": [3, 0, 12], "rounds": 120}, {"at": [4, 0, 12], "missiles": 5, "grenades": 3}]})";
   const scenes::LevelLayouts ok = scenes::ParseLevelLayouts(FileWith(4, good), "levels.json");
   ASSERT_TRUE(ok.errors.empty()) << ok.errors.front();
   const scenes::LevelLayout& l = ok.levels[4];
@@ -58,9 +58,13 @@ TEST(LevelLayoutTest, ABrokenLevelIsNamedWithItsFieldAndLeftEmpty) {
   ASSERT_EQ(l.triggers.size(), 1u);
   EXPECT_EQ(l.triggers[0].area.enemies[0].type, 4);
   EXPECT_EQ(l.checkpoints[0].size, glm::vec3(4.0f));
-  ASSERT_EQ(l.crates.size(), 1u);
+  ASSERT_EQ(l.crates.size(), 2u);
   EXPECT_EQ(l.crates[0].at, glm::vec3(3, 0, 12));
   EXPECT_EQ(l.crates[0].rounds, 120);
+  EXPECT_EQ(l.crates[0].missiles + l.crates[0].grenades, 0) << "explosives are optional";
+  EXPECT_EQ(l.crates[1].rounds, 0) << "and so are rounds";
+  EXPECT_EQ(l.crates[1].missiles, 5);
+  EXPECT_EQ(l.crates[1].grenades, 3);
 
   struct Case {
     std::string levelText;
@@ -89,9 +93,15 @@ TEST(LevelLayoutTest, ABrokenLevelIsNamedWithItsFieldAndLeftEmpty) {
       {R"({"index": 4, "start": [0, 0, 0], "waves": [{})" + Repeat(",{}", 64) + "]}",
        "levels.json: level 4: waves: 65 entries; a level holds at most 64"},
       {R"({"index": 4, "start": [0, 0, 0], "crates": [{"at": [0, 0, 0]}]})",
-       "levels.json: level 4: crates[0].rounds: expected a whole number of rounds from 1 to 1000"},
+       "levels.json: level 4: crates[0]: an empty crate"},
+      {R"({"index": 4, "start": [0, 0, 0], "crates": [{"at": [0, 0, 0], "rounds": 0, "missiles": 0}]})",
+       "levels.json: level 4: crates[0]: an empty crate"},
       {R"({"index": 4, "start": [0, 0, 0], "crates": [{"at": [0, 0, 0], "rounds": -5}]})",
-       "levels.json: level 4: crates[0].rounds: expected a whole number of rounds"},
+       "levels.json: level 4: crates[0].rounds: expected a whole number from 0 to 1000"},
+      {R"({"index": 4, "start": [0, 0, 0], "crates": [{"at": [0, 0, 0], "missiles": 21}]})",
+       "levels.json: level 4: crates[0].missiles: expected a whole number from 0 to 20"},
+      {R"({"index": 4, "start": [0, 0, 0], "crates": [{"at": [0, 0, 0], "grenades": 2.5}]})",
+       "levels.json: level 4: crates[0].grenades: expected a whole number from 0 to 20"},
       {R"({"index": 4, "start": [0, 0, 0], "crates": [{"rounds": 50}]})",
        "levels.json: level 4: crates[0].at: missing"},
   };
