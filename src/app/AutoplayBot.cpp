@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 #include <string>
@@ -64,6 +65,7 @@ constexpr int kCoverDirections = 16;
 constexpr float kCrouchedEye = 0.9f;
 constexpr int kCoverHold = 150; // frames it stays in cover
 constexpr int kActionCooldown = 45;
+constexpr int kWaitForReturn = 60; // frames it waits for a soldier that ducked out of sight
 constexpr int kTapCooldown = 30;
 constexpr float kFrame = 1.0f / 60.0f;
 // Resupply: rounds left (magazine and reserve) below which the bot goes for a crate it saw.
@@ -78,18 +80,20 @@ constexpr float kRocketMinRange = 10.0f;
 constexpr float kRocketMaxRange = 80.0f;
 constexpr float kRocketCone = 0.8f;       // metres off a vehicle's middle that still fire
 constexpr float kRocketSteadiness = 0.4f; // the share of the usual aim error left over the sight
-constexpr int kRocketSettle = 8;
-constexpr float kShoulder =
-    0.3f; // how far right of and below the eye the launcher sits          // frames aimed before the press
-constexpr int kRocketCooldown = 75;     // frames between rockets (the launcher's own rate is 0.8 s)
-constexpr float kThrowMinRange = 8.0f;  // metres: nearer, a grenade is a risk to the thrower
-constexpr float kThrowMaxRange = 21.0f; // farther than a throw carries
-constexpr float kThrowSpeed = 14.0f;    // the grenade leaves the hand this fast
-constexpr float kThrowUpAngle = 12.0f;  // and this far above the look
-constexpr float kThrowShort = 0.85f;    // the share of the distance it flies; it rolls the rest
-constexpr float kLobTolerance = 1.5f;   // degrees off the throw's aim that still throw
-constexpr int kThrowCooldown = 240;     // frames between grenades at soldiers
-constexpr float kGroupRadius = 3.0f;    // soldiers this close to their middle are one grenade's work
+constexpr int kRocketSettle = 8;          // frames aimed before the press
+constexpr float kRocketSlack = 3.0f;      // metres short of a vehicle's middle a rocket may meet something
+constexpr float kRocketSpeed = 45.0f;     // how fast a rocket flies, for leading a moving vehicle
+constexpr int kNoClearShot = 90;          // frames without a clear line before the guns take over
+constexpr float kShoulder = 0.3f;         // how far right of and below the eye the launcher sits
+constexpr int kRocketCooldown = 75;       // frames between rockets (the launcher's own rate is 0.8 s)
+constexpr float kThrowMinRange = 8.0f;    // metres: nearer, a grenade is a risk to the thrower
+constexpr float kThrowMaxRange = 21.0f;   // farther than a throw carries
+constexpr float kThrowSpeed = 14.0f;      // the grenade leaves the hand this fast
+constexpr float kThrowUpAngle = 12.0f;    // and this far above the look
+constexpr float kThrowShort = 0.85f;      // the share of the distance it flies; it rolls the rest
+constexpr float kLobTolerance = 1.5f;     // degrees off the throw's aim that still throw
+constexpr int kThrowCooldown = 240;       // frames between grenades at soldiers
+constexpr float kGroupRadius = 3.0f;      // soldiers this close to their middle are one grenade's work
 constexpr int kGroupSize = 2;
 constexpr int kWeaponSwitchFrames = 40; // frames a weapon change may take before giving up
 constexpr const char* kLauncherKey = "Weapon5";
@@ -410,7 +414,8 @@ bool AutoplayBot::ClearShot(const Eye& eye, const Target& target) const {
     for (const sp::RaycastHit& hit : physics->RaycastAll(from, eye.forward, target.distance + 1.0f)) {
       const sp::GameObject* o = hit.gameObject.Get();
       if (SameTree(o, player) || (hit.collider.Get() && hit.collider.Get()->isTrigger)) continue;
-      if (!SameTree(o, target.object.Get()) && hit.distance < kRocketMinRange) return false;
+      // Someone or something short of the target would take the rocket.
+      if (!SameTree(o, target.object.Get()) && hit.distance < target.distance - kRocketSlack) return false;
       break;
     }
   }
@@ -481,6 +486,7 @@ bool AutoplayBot::UseExplosives(const Eye& eye, const Hud& hud, const std::vecto
     Hold("Run", false);
     Tap(blast_ == Blast::Rocket ? kLauncherKey : "Grenade");
     blastFrames_ = 0;
+    blockedFrames_ = 0;
     blastWait_ = 0;
     aimedFrames_ = 0;
   }
@@ -501,12 +507,24 @@ bool AutoplayBot::UseExplosives(const Eye& eye, const Hud& hud, const std::vecto
       return t != nullptr && hud.missiles > 0; // too close now: the guns, and back off
     }
     RenewAimError();
+    // A moving vehicle is led by the time the rocket takes to get there.
+    const float dt = engine_.time().deltaTime() > 0.0f ? engine_.time().deltaTime() : kFrame;
+    if (blastFrames_ > 1) leadVelocity_ = glm::mix(leadVelocity_, (t->aim - leadLast_) / dt, 0.2f);
+    else leadVelocity_ = glm::vec3(0.0f);
+    leadLast_ = t->aim;
+    const glm::vec3 ahead = t->aim + leadVelocity_ * (t->distance / kRocketSpeed);
     // A rocket is aimed with care, over the launcher's sight.
-    AimAt(eye, t->aim + aimError_ * (t->distance * kRocketSteadiness), yaw, pitch);
+    AimAt(eye, ahead + aimError_ * (t->distance * kRocketSteadiness), yaw, pitch);
     const float offBy = std::tan(glm::radians(std::hypot(yaw, pitch))) * t->distance;
     aimedFrames_ = offBy < kRocketCone ? aimedFrames_ + 1 : 0;
     if (blastWait_ > 0) --blastWait_;
-    if (hud.weapon == wanted && aimedFrames_ >= kRocketSettle && blastWait_ == 0 && ClearShot(eye, *t)) {
+    const bool clear = ClearShot(eye, *t);
+    blockedFrames_ = clear ? 0 : blockedFrames_ + 1;
+    if (blockedFrames_ > kNoClearShot) {
+      EndBlast(kThrowCooldown); // the soldiers in the way first
+      return false;
+    }
+    if (hud.weapon == wanted && aimedFrames_ >= kRocketSettle && blastWait_ == 0 && clear) {
       Hold("Fire", true);
       blastPress_ = 3;
       blastWait_ = kRocketCooldown;
@@ -621,6 +639,14 @@ void AutoplayBot::Think() {
       return;
     }
   }
+  // A soldier that just ducked out of sight comes back: wait for it a moment, aimed where it was.
+  if (seen.empty() && lastSeenFrame_ >= 0 && frame_ - lastSeenFrame_ < kWaitForReturn && hud.magazine > 0) {
+    Hold("Fire", false);
+    input_.Move(0.0f, 0.0f);
+    float yaw = 0, pitch = 0;
+    AimAt(*eye, lastSeen_, yaw, pitch);
+    return;
+  }
   if (seen.empty()) {
     Hold("Fire", false);
     Hold("Crouch", false);
@@ -660,7 +686,10 @@ void AutoplayBot::Think() {
   const int reaction = static_cast<int>((kMinReaction + kSlowReaction * (1.0f - skill_)) * 60.0f);
 
   // Hurt or reloading: into cover from this enemy, crouched, until it has healed or reloaded.
-  const bool wantsCover = hud.health < kHideAt || hud.magazine == 0;
+  lastSeen_ = target->aim;
+  lastSeenFrame_ = frame_;
+  // Hiding heals nothing by itself: it is for a health pack or a reload.
+  const bool wantsCover = (hud.health < kHideAt && hud.packs > 0) || hud.magazine == 0;
   if (wantsCover && coverFrames_ <= 0) {
     cover_ = CoverFrom(target->aim);
     coverFrames_ = kCoverHold;

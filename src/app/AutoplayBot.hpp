@@ -130,6 +130,11 @@ private:
   int blastPress_ = 0;                 // frames the fire button stays down for it
   int blastWait_ = 0;                  // frames before the next rocket of this attack
   int aimedFrames_ = 0;                // frames the aim has held on it
+  glm::vec3 lastSeen_{0.0f};           // where the last soldier in view was
+  int lastSeenFrame_ = -1;             // and when
+  int blockedFrames_ = 0;              // frames something has stood in the rocket's way
+  glm::vec3 leadLast_{0.0f};           // where the vehicle a rocket is for was last seen
+  glm::vec3 leadVelocity_{0.0f};       // and how fast it moves
   int gunFrames_ = 0;                  // frames since the last try to take a gun back up
   int gunTry_ = 0;                     // which gun the next try picks
   int lastGrenades_ = -1, lastMissiles_ = -1;
