@@ -3,9 +3,13 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
+#include <string>
+#include <vector>
 
+#include "app/AutoplayShop.hpp"
 #include "app/BotInput.hpp"
 #include "app/PointerLink.hpp"
 #include "app/Runners.hpp"
@@ -93,13 +97,45 @@ std::string ResultLine(const AutoplayResult& r) {
       r.ammo);
 }
 
+namespace {
+Kit KitAfter(const AutoplayResult& r) {
+  // What is left of the saved kit: grenades and rockets the level started with, less those
+  // thrown and fired (found ones go first only once the saved ones are spent; count it so).
+  Kit kit;
+  kit.packs = std::max(0, r.tally.packs);
+  kit.grenades = std::max(0, r.tally.firstGrenades - r.tally.grenades);
+  kit.missiles = std::max(0, r.tally.firstMissiles - r.tally.rockets);
+  return kit;
+}
+
+void ShopBeforeLevel(Game& game, int level, const Kit& kit, const FrameStep& step) {
+  sp::Engine& engine = game.engine();
+  sp::InputSystem& system = GameInput(engine);
+  auto* ui = engine.System<sp::ui::UiSystem>();
+  const bool linkPointer = engine.config().headless && ui;
+  if (linkPointer) LinkPointersToUi(system, *ui);
+  InputSystemBotInput input(system);
+  AutoplayShopper shopper(engine, input);
+  std::vector<std::string> bought;
+  const bool reached = shopper.Shop(level, kit, step, bought);
+  if (linkPointer) system.SetPointerSink({});
+  if (!reached) sp::LogWarning("autoplay: could not reach the store before level {}", level);
+  for (const std::string& b : bought) sp::Log("autoplay: before level {}: {}", level, b);
+}
+
+} // namespace
+
 int RunAutoplay(Game& game, const Options& options, std::ostream& out, const FrameStep& step) {
   const std::uint64_t seed = options.seed.value_or(0);
   const int first = options.autoplayCampaign ? 0 : options.autoplayLevel;
   const int last = options.autoplayCampaign ? kLevelCount - 1 : options.autoplayLevel;
   bool allWon = true;
+  Kit kit;
   for (int level = first; level <= last; ++level) {
+    // Between campaign levels: the store, with the winnings of the last one.
+    if (options.autoplayCampaign && level > first) ShopBeforeLevel(game, level, kit, step);
     const AutoplayResult r = PlayLevelWithBot(game, level, options.botSkill, seed, step);
+    kit = KitAfter(r);
     out << ResultLine(r) << std::endl;
     if (r.outcome != "won") {
       allWon = false;

@@ -619,8 +619,13 @@ void AutoplayBot::Think() {
   std::vector<Target> seen = VisibleTargets(*eye);
   if (lastGrenades_ >= 0 && hud.grenades < lastGrenades_) tally_.grenades += lastGrenades_ - hud.grenades;
   if (lastMissiles_ >= 0 && hud.missiles < lastMissiles_) tally_.rockets += lastMissiles_ - hud.missiles;
+  if (lastGrenades_ < 0) {
+    tally_.firstGrenades = hud.grenades;
+    tally_.firstMissiles = hud.missiles;
+  }
   lastGrenades_ = hud.grenades;
   lastMissiles_ = hud.missiles;
+  tally_.packs = hud.packs;
   TakeUpGun(hud);
   if (UseExplosives(*eye, hud, seen)) return;
   // The guns are for soldiers: bullets do nothing to a vehicle.

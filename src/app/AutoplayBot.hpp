@@ -29,6 +29,9 @@ struct BotTally {
   int hits = 0;     // hit markers seen
   int grenades = 0; // grenades thrown
   int rockets = 0;  // rockets fired
+  int packs = -1;   // health packs on the display, last seen
+  // Grenades and rockets on the display when the level began (the saved kit), -1 unseen.
+  int firstGrenades = -1, firstMissiles = -1;
 };
 
 class AutoplayBot {

@@ -1,6 +1,8 @@
 #include "fps/Weapon.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -79,7 +81,15 @@ GameObject* Weapon::Launch(GameObject& shooter, glm::vec3 direction) {
 }
 
 void Weapon::Shoot(GameObject& shooter) {
-  for (int i = 0; i < std::max(pellets, 1); ++i) Launch(shooter, PelletDirection(i));
+  for (int i = 0; i < std::max(pellets, 1); ++i) {
+    GameObject* g = Launch(shooter, PelletDirection(i));
+    if (getenv("SP_TRACE") && weaponName[0] >= '4') {
+      auto p = MuzzleTransform().position();
+      auto f = PelletDirection(i);
+      fprintf(stderr, "TRACE launch %s %p at %.1f %.1f %.1f dir %.2f %.2f %.2f\n", weaponName.c_str(), (void*)g, p.x,
+              p.y, p.z, f.x, f.y, f.z);
+    }
+  }
   ++shotsFired;
   if (GameObject* flash = muzzleFlash.Get()) {
     flash->SetActive(true);
