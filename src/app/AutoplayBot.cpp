@@ -8,6 +8,7 @@
 #include <glm/trigonometric.hpp>
 #include <string>
 
+#include "audio/AudioSource.hpp"
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
@@ -65,7 +66,14 @@ constexpr int kCoverDirections = 16;
 constexpr float kCrouchedEye = 0.9f;
 constexpr int kCoverHold = 150; // frames it stays in cover
 constexpr int kActionCooldown = 45;
-constexpr int kWaitForReturn = 60; // frames it waits for a soldier that ducked out of sight
+// Exploring: how far the next look-around point lies, how many are tried, how long one is kept.
+constexpr float kExploreMin = 15.0f, kExploreMax = 45.0f;
+constexpr int kExploreTries = 24;
+constexpr int kExploreFrames = 900;
+constexpr int kTrailFrames = 60;        // a point of the trail walked every second
+constexpr float kHearingRange = 150.0f; // metres a shot or an engine is heard over
+constexpr int kHearingMemory = 600;     // frames a heard place stays worth going to
+constexpr int kWaitForReturn = 60;      // frames it waits for a soldier that ducked out of sight
 constexpr int kTapCooldown = 30;
 constexpr float kFrame = 1.0f / 60.0f;
 // Resupply: rounds left (magazine and reserve) below which the bot goes for a crate it saw.
@@ -231,16 +239,19 @@ std::vector<AutoplayBot::Target> AutoplayBot::VisibleTargets(const Eye& eye) con
 }
 
 // Out of sight the fighting is still heard: the bot heads for the nearest enemy left.
-std::optional<glm::vec3> AutoplayBot::Heard(const Eye& eye) const {
+std::optional<glm::vec3> AutoplayBot::Heard(const Eye& eye) {
   std::optional<glm::vec3> best;
-  float bestD = 1e9f;
+  float bestD = kHearingRange;
   engine_.scene().ForEachWithTag(kEnemyTag, [&](sp::GameObject& enemy) {
-    // Engines and rotors are heard from far off, until the wreck falls silent.
+    // Engines and rotors are heard from far off, until the wreck falls silent; a soldier only
+    // while its gun (or its voice) sounds.
     const auto* tank = enemy.GetComponent<enemies::TankController>();
     const auto* heli = enemy.GetComponent<enemies::Heli>();
     if (tank || heli) {
       if (!(tank && tank->isActiveAndEnabled()) && !(heli && heli->isActiveAndEnabled())) return;
     } else if (!enemy.GetComponent<enemies::Enemy_Controller>()) {
+      return;
+    } else if (const auto* voice = enemy.GetComponent<sp::AudioSource>(); !voice || !voice->isPlaying()) {
       return;
     }
     bool alive = false;
@@ -254,6 +265,12 @@ std::optional<glm::vec3> AutoplayBot::Heard(const Eye& eye) const {
       best = p;
     }
   });
+  if (best) {
+    heard_ = *best;
+    heardFrame_ = frame_;
+  } else if (heardFrame_ >= 0 && frame_ - heardFrame_ < kHearingMemory) {
+    best = heard_; // where the shots last came from
+  }
   return best;
 }
 
@@ -306,6 +323,33 @@ std::optional<glm::vec3> AutoplayBot::Ahead(const Eye& eye) const {
     }
   }
   return best;
+}
+
+// Nothing heard and the road walked: look around the places not yet been to. The bot keeps
+// where it has been and heads for the reachable point farthest from all of it.
+std::optional<glm::vec3> AutoplayBot::Explore(const Eye& eye) {
+  auto* nav = engine_.System<sp::NavigationSystem>();
+  sp::GameObject* player = PlayerObject();
+  if (!nav || !player) return std::nullopt;
+  const glm::vec3 feet = player->transform().position();
+  if (frame_ % kTrailFrames == 0) trail_.push_back(feet);
+  if (explore_ && FlatDistance(*explore_, feet) > kCornerReached * 3.0f && frame_ < exploreUntil_) return explore_;
+  std::uniform_real_distribution<float> angle(0.0f, glm::two_pi<float>()), reach(kExploreMin, kExploreMax);
+  float best = -1.0f;
+  explore_.reset();
+  for (int k = 0; k < kExploreTries; ++k) {
+    const float a = angle(random_), r = reach(random_);
+    glm::vec3 spot;
+    if (!nav->SamplePosition(feet + glm::vec3(std::cos(a) * r, 0.0f, std::sin(a) * r), 3.0f, spot)) continue;
+    float nearest = 1e9f;
+    for (const glm::vec3& been : trail_) nearest = std::min(nearest, FlatDistance(been, spot));
+    if (nearest > best && nav->PathLength(feet, spot) < r * 2.0f) {
+      best = nearest;
+      explore_ = spot;
+    }
+  }
+  exploreUntil_ = frame_ + kExploreFrames;
+  return explore_;
 }
 
 // A point on the mesh near the bot where a crouched eye is hidden from `threat`.
@@ -663,6 +707,7 @@ void AutoplayBot::Think() {
       goal.reset();
     if (!goal) goal = Heard(*eye);
     if (!goal) goal = Ahead(*eye);
+    if (!goal) goal = Explore(*eye);
     if (goal) {
       const float d = glm::distance(*goal, eye->position);
       Hold("Run", d > kRunDistance);

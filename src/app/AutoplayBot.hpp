@@ -72,8 +72,11 @@ private:
   [[nodiscard]] std::optional<Eye> See() const;
   [[nodiscard]] Hud ReadHud() const;
   [[nodiscard]] std::vector<Target> VisibleTargets(const Eye& eye) const;
-  [[nodiscard]] std::optional<glm::vec3> Heard(const Eye& eye) const;
+  // The nearest enemy the ears pick out (a gun firing, an engine), else where the last was heard.
+  [[nodiscard]] std::optional<glm::vec3> Heard(const Eye& eye);
   [[nodiscard]] std::optional<glm::vec3> Ahead(const Eye& eye) const;
+  // Somewhere not yet been to, for when nothing is heard and the road is walked.
+  [[nodiscard]] std::optional<glm::vec3> Explore(const Eye& eye);
   void SpotCrates(const Eye& eye);
   [[nodiscard]] std::optional<glm::vec3> NearestCrate(const Eye& eye) const;
   [[nodiscard]] std::optional<glm::vec3> CoverFrom(glm::vec3 threat) const;
@@ -133,6 +136,11 @@ private:
   int blastPress_ = 0;                 // frames the fire button stays down for it
   int blastWait_ = 0;                  // frames before the next rocket of this attack
   int aimedFrames_ = 0;                // frames the aim has held on it
+  std::vector<glm::vec3> trail_;       // where the bot has been, a point a second
+  std::optional<glm::vec3> explore_;   // the place it is looking around for now
+  int exploreUntil_ = 0;               // the frame it gives that place up
+  glm::vec3 heard_{0.0f};              // where an enemy was last heard
+  int heardFrame_ = -1;                // and when
   glm::vec3 lastSeen_{0.0f};           // where the last soldier in view was
   int lastSeenFrame_ = -1;             // and when
   int blockedFrames_ = 0;              // frames something has stood in the rocket's way

@@ -71,8 +71,7 @@ bool AutoplayShopper::Showing(const std::string& name) const {
   return o && o->activeInHierarchy();
 }
 
-bool AutoplayShopper::TapButton(const std::string& under, const std::string& name,
-                                const std::function<bool()>& step) {
+bool AutoplayShopper::TapButton(const std::string& under, const std::string& name, const std::function<bool()>& step) {
   auto* ui = engine_.System<sp::ui::UiSystem>();
   sp::GameObject* b = Button(under, name);
   if (!ui || !b) return false;

@@ -26,11 +26,11 @@ struct Kit {
 
 // One purchase: the store's tab, the package (1, 2 or 3 for 1, 3 or 5 units) and its price.
 struct ShopOrder {
-  const char* tab;     // the tab button's object name ("MediKitsTabBtn", ...)
-  const char* panel;   // the tab's panel ("MediKitsTab", ...)
-  int package;         // 1..3
-  int coins, gold;     // what it costs
-  const char* what;    // for the log line ("health pack", ...)
+  const char* tab;   // the tab button's object name ("MediKitsTabBtn", ...)
+  const char* panel; // the tab's panel ("MediKitsTab", ...)
+  int package;       // 1..3
+  int coins, gold;   // what it costs
+  const char* what;  // for the log line ("health pack", ...)
 };
 
 // The purchases a careful player makes with `coins` and `gold` before level `level`, carrying

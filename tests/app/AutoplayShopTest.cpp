@@ -63,10 +63,13 @@ TEST_F(AutoplayShopGameTest, TheShopperBuysThroughTheStoreAsItPlanned) {
   app::InputSystemBotInput input(system);
   app::AutoplayShopper shopper(e, input);
   std::vector<std::string> bought;
-  const bool reached = shopper.Shop(4, app::Kit{2, 3, 0}, [&e] {
-    e.Step(app::kVirtualFrame);
-    return true;
-  }, bought);
+  const bool reached = shopper.Shop(
+      4, app::Kit{2, 3, 0},
+      [&e] {
+        e.Step(app::kVirtualFrame);
+        return true;
+      },
+      bought);
   system.SetPointerSink({});
   ASSERT_TRUE(reached);
   EXPECT_EQ(bought, std::vector<std::string>{"bought health pack x1"}) << "one pack to make three; 2 gold left";
