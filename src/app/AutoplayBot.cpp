@@ -73,6 +73,9 @@ constexpr int kExploreFrames = 900;
 constexpr int kTrailFrames = 60;        // a point of the trail walked every second
 constexpr float kHearingRange = 150.0f; // metres a shot or an engine is heard over
 constexpr int kHearingMemory = 600;     // frames a heard place stays worth going to
+constexpr int kMissesBeforeMoving = 30; // rounds fired without a hit before it moves in
+constexpr int kCloseInFrames = 180;     // frames it then walks at the target
+constexpr float kCloseEnough = 6.0f;    // metres it stops short of it
 constexpr int kWaitForReturn = 60;      // frames it waits for a soldier that ducked out of sight
 constexpr int kTapCooldown = 30;
 constexpr float kFrame = 1.0f / 60.0f;
@@ -639,15 +642,30 @@ void AutoplayBot::Think() {
     return;
   }
   const Hud hud = ReadHud();
-  if (lastMagazine_ >= 0 && hud.magazine < lastMagazine_ && lastMagazine_ - hud.magazine <= 5)
+  if (lastMagazine_ >= 0 && hud.magazine < lastMagazine_ && lastMagazine_ - hud.magazine <= 5) {
     tally_.shots += lastMagazine_ - hud.magazine;
+    missed_ += lastMagazine_ - hud.magazine;
+  }
   lastMagazine_ = hud.magazine;
-  if (hud.hitMarker && !lastHitMarker_) ++tally_.hits;
+  if (hud.hitMarker && !lastHitMarker_) {
+    ++tally_.hits;
+    missed_ = 0;
+  }
   lastHitMarker_ = hud.hitMarker;
   // A soldier shows its hurt on the bar over its head; the hit marker shows the rest.
   const float bar = HealthBar(current_);
-  if (bar >= 0.0f && lastBar_ >= 0.0f && bar < lastBar_ - 1e-4f) ++tally_.hits;
+  if (bar >= 0.0f && lastBar_ >= 0.0f && bar < lastBar_ - 1e-4f) {
+    ++tally_.hits;
+    missed_ = 0;
+  }
   lastBar_ = bar;
+  // Round after round and nothing lands (a low wall takes them, the eye sees over it): go
+  // at the target for a while instead of standing there.
+  if (missed_ > kMissesBeforeMoving) {
+    missed_ = 0;
+    closeInFrames_ = kCloseInFrames;
+  }
+  if (closeInFrames_ > 0) --closeInFrames_;
 
   if (hud.health > 0 && hud.health < kHealAt && hud.packs > 0 && actionCooldown_ == 0) {
     Tap("HealthPack");
@@ -755,7 +773,8 @@ void AutoplayBot::Think() {
     cover_.reset();
     const std::optional<glm::vec3> crate = NearestCrate(*eye);
     if (crate && glm::distance(*crate, eye->position) < kGrabRange) WalkTo(*eye, *crate, false);
-    else if (target->distance > kStandOff) WalkTo(*eye, target->object.Get()->transform().position(), false);
+    else if (target->distance > kStandOff || (closeInFrames_ > 0 && target->distance > kCloseEnough))
+      WalkTo(*eye, target->object.Get()->transform().position(), false);
     else input_.Move(0.0f, 0.0f);
     Hold("Crouch", target->distance > kStandOff * 0.5f && target->distance <= kStandOff);
   }

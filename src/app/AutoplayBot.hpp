@@ -139,6 +139,8 @@ private:
   std::vector<glm::vec3> trail_;       // where the bot has been, a point a second
   std::optional<glm::vec3> explore_;   // the place it is looking around for now
   int exploreUntil_ = 0;               // the frame it gives that place up
+  int missed_ = 0;                     // rounds fired since the last hit
+  int closeInFrames_ = 0;              // frames left of walking at a target the rounds do not reach
   glm::vec3 heard_{0.0f};              // where an enemy was last heard
   int heardFrame_ = -1;                // and when
   glm::vec3 lastSeen_{0.0f};           // where the last soldier in view was
