@@ -96,6 +96,7 @@ constexpr float kRocketSlack = 3.0f;      // metres short of a vehicle's middle 
 constexpr float kRocketSpeed = 45.0f;     // how fast a rocket flies, for leading a moving vehicle
 constexpr int kNoClearShot = 90;          // frames without a clear line before the guns take over
 constexpr float kShoulder = 0.3f;         // how far right of and below the eye the launcher sits
+constexpr float kSoldiersFirst = 20.0f;   // soldiers nearer than this are fought before far vehicles
 constexpr int kRocketCooldown = 75;       // frames between rockets (the launcher's own rate is 0.8 s)
 constexpr float kThrowMinRange = 8.0f;    // metres: nearer, a grenade is a risk to the thrower
 constexpr float kThrowMaxRange = 21.0f;   // farther than a throw carries
@@ -500,8 +501,12 @@ bool AutoplayBot::UseExplosives(const Eye& eye, const Hud& hud, const std::vecto
   if (blast_ == Blast::None) {
     if (blastCooldown_ > 0) return false;
     const Target* vehicle = nullptr;
-    for (const Target& t : seen)
+    bool soldierNear = false; // a soldier close by is the first danger, before a far vehicle
+    for (const Target& t : seen) {
       if (t.vehicle && !vehicle) vehicle = &t;
+      if (!t.vehicle && t.distance < kSoldiersFirst) soldierNear = true;
+    }
+    if (vehicle && soldierNear && vehicle->distance > kSoldiersFirst) vehicle = nullptr;
     if (vehicle && hud.missiles > 0 && vehicle->distance >= kRocketMinRange && vehicle->distance <= kRocketMaxRange) {
       blast_ = Blast::Rocket;
       blastOn_ = vehicle->object;
