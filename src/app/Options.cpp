@@ -53,6 +53,8 @@ std::string Usage() {
          "                        and prints a JSON line per level; exit 0 when all were won\n"
          "  --level N             with --autoplay: the level (0..29)\n"
          "  --bot-skill S         with --autoplay: the bot's skill, 0..1 (default 0.5)\n"
+         "  --shots DIR           with --autoplay: play in a window on the virtual clock and\n"
+         "                        save a picture of the play into DIR every 5 s of game time\n"
          "  --help                this text\n";
 }
 
@@ -88,6 +90,9 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       int n = 0;
       if (!value(v) || !ParseNumber(v, n) || n < 0) return "--scene needs a scene number (0 or more)";
       o.scene = n;
+    } else if (a == "--shots") {
+      if (!value(v) || v.empty()) return "--shots needs a folder";
+      o.shots = v;
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return "--screenshot needs a file";
       o.screenshot = v;
@@ -150,6 +155,9 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     if (!o.autoplayCampaign && !askedLevel) return "--autoplay needs --level N or campaign";
     if (o.autoplayCampaign && askedLevel) return "--autoplay campaign plays every level; leave out --level";
     o.scratchData = o.dataDir.empty();
+    if (!o.shots.empty() && askedHeadless) return "--shots pictures the play in a window; leave out --headless";
+  } else if (!o.shots.empty()) {
+    return "--shots goes with --autoplay";
   } else if (askedLevel) {
     return "--level goes with --autoplay";
   }

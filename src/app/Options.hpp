@@ -21,6 +21,7 @@ struct Options {
   std::optional<int> frames;        // headless: run this many frames, then stop; screenshot: frames before the picture
   std::filesystem::path screenshot; // render into a window and write the last frame to this PNG, then stop
   std::filesystem::path prepare;    // screenshot: console commands run in the window before the frames
+  std::filesystem::path shots;      // autoplay: play in a window on the virtual clock, a PNG here every few seconds
   int scene = 0;                    // the scene the run starts on (0 the menu, 1 the gameplay scene)
   std::filesystem::path dataDir;    // settings, progress and the log
   std::filesystem::path cacheDir;   // baked navigation meshes and downloads

@@ -34,6 +34,12 @@ int RunConsoleWindowed(Game& game, const Options& options, std::unique_ptr<GlWin
 // through the step it is given (false once the window closes) and its answer is the result.
 int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& window,
               const std::function<int(const FrameStep&)>& driver = {});
+// --autoplay --shots DIR: the bot plays in a window on the virtual clock, every frame drawn,
+// and a picture of the play goes to DIR every kShotEvery frames (level-NN-SSSs.png). Answers
+// the autoplay's status, or 1 with the reason on `err` without a display.
+inline constexpr int kShotEvery = 300;
+int RunAutoplayShots(Game& game, const Options& options, std::unique_ptr<GlWindow>& window, std::ostream& out,
+                     std::ostream& err);
 // Render options.frames frames of the virtual clock in a window on options.scene and write
 // the last one to options.screenshot as PNG. Answers 0, or 1 with the reason on `err` when
 // there is no display, no GL ES 3.0, no such scene or the file cannot be written.

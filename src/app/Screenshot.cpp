@@ -5,15 +5,18 @@
 #include <fmt/format.h>
 #include <stb_image_write.h>
 
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 
+#include "app/Autoplay.hpp"
 #include "app/Console.hpp"
 #include "app/RenderLink.hpp"
 #include "app/Runners.hpp"
 #include "core/DebugLog.hpp"
 #include "core/Scene.hpp"
 #include "input/InputSystem.hpp"
+#include "progress/ProgressKeys.hpp"
 
 namespace app {
 
@@ -95,6 +98,54 @@ int RunScreenshot(Game& game, const Options& options, std::unique_ptr<GlWindow>&
   out << fmt::format("screenshot: {} ({}x{}), scene {} ({}), {} frames\n", file, picture.width, picture.height,
                      engine.scene().index(), engine.scene().name(), frames);
   return 0;
+}
+
+int RunAutoplayShots(Game& game, const Options& options, std::unique_ptr<GlWindow>& window, std::ostream& out,
+                     std::ostream& err) {
+  auto opened = GlWindow::Open(GlWindow::Settings::VirtualClock(options.width, options.height));
+  if (auto* error = std::get_if<std::string>(&opened)) {
+    err << "strikepoint: cannot picture the play: " << *error
+        << " (without a screen, run under xvfb-run -a -s \"-screen 0 1280x720x24\")\n";
+    return 1;
+  }
+  window = std::move(std::get<std::unique_ptr<GlWindow>>(opened));
+  std::error_code ec;
+  std::filesystem::create_directories(options.shots, ec);
+  if (ec) {
+    err << "strikepoint: cannot make the folder " << options.shots.string() << ": " << ec.message() << '\n';
+    return 1;
+  }
+  sp::Engine& engine = game.engine();
+  RenderLink link(engine, GameInput(engine));
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  window->WindowSize(ww, wh);
+  window->DrawableSize(dw, dh);
+  link.Resize(ww, wh, dw, dh);
+  long frame = 0;
+  int lastScene = -1;
+  return RunAutoplay(game, options, out, [&] {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    engine.Step(kVirtualFrame);
+    link.DrawFallback();
+    // Counted from each level's (or the store's) start, so the names say how far into it.
+    const int place = engine.scene().index() * 100 + progress::Read(progress::LevelNo);
+    if (place != lastScene) frame = 0;
+    lastScene = place;
+    if (++frame % kShotEvery == 0) {
+      sp::Image picture;
+      if (link.ReadPixels(picture)) {
+        const std::string file =
+            (options.shots / fmt::format("{}-{:02}-{:03}s.png", engine.scene().index() == 0 ? "store" : "level",
+                                         progress::Read(progress::LevelNo), static_cast<int>(frame * kVirtualFrame)))
+                .string();
+        if (stbi_write_png(file.c_str(), picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4) == 0)
+          err << "strikepoint: cannot write " << file << '\n';
+      }
+    }
+    window->Swap();
+    return true;
+  });
 }
 
 } // namespace app

@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     return app::RunConsole(game, in, std::cout);
   }
   if (options.autoplay) {
+    if (!options.shots.empty()) return app::RunAutoplayShots(game, options, window, std::cout, std::cerr);
     if (!options.headless) {
       // A demo anyone can watch: the bot plays in the window on the real clock.
       const int code = app::RunWindow(game, options, window, [&](const app::FrameStep& step) {

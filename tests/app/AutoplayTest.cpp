@@ -56,8 +56,15 @@ TEST(AutoplayOptionsTest, WhatTheBotOptionsSetAndRefuse) {
   EXPECT_FALSE(std::get<app::Options>(campaign).scratchData);
   EXPECT_FLOAT_EQ(std::get<app::Options>(campaign).botSkill, app::AutoplayBot::kDefaultSkill);
 
+  auto shots = app::ParseOptions({"--autoplay", "--level", "8", "--shots", "/tmp/play"});
+  ASSERT_TRUE(std::holds_alternative<app::Options>(shots));
+  EXPECT_EQ(std::get<app::Options>(shots).shots, "/tmp/play");
+
   const std::vector<std::vector<std::string>> refused = {
-      {"--autoplay"},                  // which level?
+      {"--autoplay"},                                                       // which level?
+      {"--shots", "/tmp/play"},                                             // pictures of what?
+      {"--autoplay", "--level", "3", "--headless", "--shots", "/tmp/play"}, // no window, no picture
+      {"--autoplay", "--level", "3", "--shots"},
       {"--autoplay", "--level", "30"}, // no such level
       {"--autoplay", "--level", "-1"},
       {"--autoplay", "--level", "3", "--bot-skill", "1.5"},

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -102,6 +103,31 @@ TEST(ScreenshotTest, EachSceneRendersToAPngOfTheAskedSize) {
       EXPECT_EQ(colours.size(), 1u) << r.out;
     }
   }
+}
+
+// The bot's play pictured: the short last level played in a window, a picture every five
+// seconds of game time, and the level's line printed as in a headless run.
+TEST(ScreenshotTest, AutoplayShotsPictureThePlayEveryFiveSeconds) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  sptest::TempDir dir;
+  const auto shots = dir.path() / "shots";
+  const GameRun r =
+      RunGame(dir, kXvfb, "--autoplay --level 29 --seed 3 --width 320 --height 200 --shots '" + shots.string() + "'");
+  ASSERT_NE(r.out.find("{\"level\":29,"), std::string::npos) << r.out << r.err;
+  EXPECT_EQ(r.code, r.out.find("\"outcome\":\"won\"") != std::string::npos ? 0 : 1) << r.out;
+  int pictures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(shots)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(name.rfind("level-29-", 0), 0u) << name;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(entry.path().string().c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(pixels, nullptr) << name << " is not a readable PNG";
+    stbi_image_free(pixels);
+    EXPECT_EQ(w, 320);
+    ++pictures;
+  }
+  EXPECT_GE(pictures, 2) << "a level of ten seconds or more gives a picture every five";
+  EXPECT_TRUE(std::filesystem::exists(shots / "level-29-005s.png"));
 }
 
 TEST(ScreenshotTest, WithoutADisplayItSaysSoAndExitsWithOne) {
