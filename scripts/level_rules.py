@@ -66,7 +66,8 @@ VEHICLE_HITS = 15.0
 COVER_FACTOR = 1.3
 # Hits take longer at range: this many metres double them.
 RANGE_DOUBLING = 40.0
-FIGURE_SCALE = 0.01
+# The sum is in rifle-round hits times rifleman's fire; this brings it to figures of 3 to 60.
+FIGURE_SCALE = 0.1
 # Growth: a level may fall this far below the one before it in its mission; the mission's last
 # level stands at least this far above its first; missions' means grow.
 DIP_ALLOWED = 0.05
@@ -137,6 +138,17 @@ def route(level):
         left.remove(nxt)
         points.append(nxt)
     return points
+
+
+def road_ahead(level):
+    # Past its last trigger the road runs on straight into the areas, to the edge of the zone:
+    # cover keeps off it, so the way ahead stays open to the eye and to the feet.
+    road = route(level)
+    a, b = (road[-2], road[-1]) if len(road) > 1 else (add(road[0], (0.0, -1.0)), road[0])
+    f = unit(sub(b, a))
+    reach = min((ZONE_HALF - ZONE_MARGIN - (b[k] if f[k] > 0 else -b[k])) / abs(f[k]) for k in (0, 1)
+                if abs(f[k]) > 1e-6)
+    return add(b, f, max(reach, 0.0))
 
 
 def nearest_on_segment(p, a, b):
@@ -338,7 +350,7 @@ def box_problems(levels, zone, owner, b):
         for p, room, what in keep_clear(l):
             if b.distance(p) < room:
                 out.append(f"{where}: stands within {room} m of level {m}'s {what}")
-        road = route(l)
+        road = route(l) + [road_ahead(l)]
         for a, c in zip(road, road[1:]):
             if b.segment_distance(a, c) < CLEAR_ROUTE:
                 out.append(f"{where}: blocks level {m}'s road from {fmt(a)} to {fmt(c)}")
@@ -495,6 +507,11 @@ def assign_standby(levels):
 
 # --- difficulty --------------------------------------------------------------------------
 
+def cover_factor(e):
+    # How much more fire a soldier takes for fighting from cover.
+    return COVER_FACTOR if e.get("destination", 0) in (1, 2, 3) and "combat" in e else 1.0
+
+
 def hits_to_kill(t):
     return SOLDIER_LIFE[t] // ROUND_DAMAGE + 1
 
@@ -518,8 +535,7 @@ def difficulty(level, kill_target):
                 spot = flat(e.get("combat", e["at"]))
                 toward = approach(level, name, spot)
                 hits = hits_to_kill(t) * (1 + length(sub(spot, toward)) / RANGE_DOUBLING)
-                if e.get("destination", 0) in (1, 2, 3) and "combat" in e:
-                    hits *= COVER_FACTOR
+                hits *= cover_factor(e)
                 foes.append((hits, BULLET_DAMAGE[t] / BULLET_DAMAGE[1] if fights else 0.0, True))
             else:
                 foes.append((VEHICLE_HITS, VEHICLE_FIRE.get(kind, 1.0), False))
@@ -533,7 +549,7 @@ def difficulty(level, kill_target):
             killed += 1
     # Longer levels are harder, but kill targets run from 3 to 14 in no order: length counts by
     # its square root, so a short level is hard by how much fire it packs into its few kills.
-    return total / math.sqrt(max(kill_target, 1)) * FIGURE_SCALE * 10
+    return total / math.sqrt(max(kill_target, 1)) * FIGURE_SCALE
 
 
 def difficulty_problems(levels, targets):
@@ -567,7 +583,7 @@ def needed_floor(figures, n):
     m, k = zone_of(n), n % LEVELS_PER_ZONE
     floors = []
     if k > 0 and n - 1 in figures:
-        floors.append(figures[n - 1] * (1 - DIP_ALLOWED / 2))
+        floors.append(figures[n - 1] * (1 - DIP_ALLOWED + 0.005))
     if k == 0 and n - LEVELS_PER_ZONE in figures:
         floors.append(figures[n - LEVELS_PER_ZONE] * 1.02)
     if k == LEVELS_PER_ZONE - 1 and n - k in figures:
@@ -595,14 +611,57 @@ def raise_difficulty(levels, targets):
         figures[n] = difficulty(level, targets[n])
 
 
+def strength(levels, mission):
+    # A mission's soldiers: the share with rifles (type 2 up) and their mean bullet damage.
+    men = [e for l in levels if zone_of(l["index"]) == mission for _, g in groups(l) for e in g.get("enemies", [])
+           if is_soldier(e)]
+    if not men:
+        return 0.0, 0.0
+    return (sum(e.get("type", 0) >= 2 for e in men) / len(men),
+            sum(BULLET_DAMAGE[e.get("type", 0)] for e in men) / len(men))
+
+
+def strength_problems(levels):
+    out = []
+    missions = sorted({zone_of(l["index"]) for l in levels})
+    for m in missions:
+        if m - 1 in missions:
+            (r0, d0), (r1, d1) = strength(levels, m - 1), strength(levels, m)
+            if r1 <= r0 or d1 <= d0:
+                out.append(f"mission {m + 1}: its soldiers ({r1:.0%} rifles, mean bullet damage {d1:.3f}) are not "
+                           f"stronger than mission {m}'s ({r0:.0%}, {d0:.3f})")
+    return out
+
+
+def strengthen_missions(levels):
+    # Each mission fields stronger soldiers than the one before: where it does not, its weakest
+    # soldier goes up a type, from the mission's last level back (the last levels may be hardest).
+    changed = False
+    for m in sorted({zone_of(l["index"]) for l in levels}):
+        cap = MAX_TYPE[min(m, len(MAX_TYPE) - 1)]
+        mine = sorted([l for l in levels if zone_of(l["index"]) == m], key=lambda l: -l["index"])
+        for _ in range(100):
+            if m == 0 or not any(f"mission {m + 1}:" in p for p in strength_problems(levels)):
+                break
+            weak = [e for l in mine for _, g in groups(l) for e in g.get("enemies", [])
+                    if is_soldier(e) and e.get("type", 0) < cap]
+            if not weak:
+                break
+            low = min(e.get("type", 0) for e in weak)
+            e = next(o for o in weak if o.get("type", 0) == low)
+            e["type"] = low + 1
+            changed = True
+    return changed
+
+
 def met_soldiers(level, kill_target):
+    # The soldiers of the groups a player meets before the kill target is reached.
     killed, out = 0, []
-    for name, g in groups(level):
+    for _, g in groups(level):
         if killed >= kill_target:
             break
-        for e in g.get("enemies", []):
-            out.append(e) if is_soldier(e) else None
-            killed += 1
+        out += [e for e in g.get("enemies", []) if is_soldier(e)]
+        killed += len(g.get("enemies", []))
     return out
 
 

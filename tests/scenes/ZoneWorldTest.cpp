@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vector_relational.hpp>
-#include <glm/trigonometric.hpp>
 
 #include "app/BuildPaths.hpp"
 #include "nav/NavGeometry.hpp"
@@ -41,8 +41,7 @@ bool Same(const ZoneProp& a, const ZoneProp& b) {
 }
 
 const scenes::LevelLayouts& Shipped() {
-  static const scenes::LevelLayouts layouts =
-      scenes::LoadLevelLayouts(std::string(app::ContentDir()) + "/levels.json");
+  static const scenes::LevelLayouts layouts = scenes::LoadLevelLayouts(std::string(app::ContentDir()) + "/levels.json");
   return layouts;
 }
 
