@@ -51,35 +51,6 @@ constexpr int kOffset = level::Game_Manager::kSceneArrayOffset;
 
 int ZoneOf(int levelIndex) { return levelIndex / level::kLevelsPerMission; }
 
-// Everything a zone's props must keep clear of: where players start and walk through, and
-// where enemies stand.
-std::vector<glm::vec3> KeepClear(const LevelLayouts& layouts, int zone) {
-  std::vector<glm::vec3> points;
-  const glm::vec3 origin = ZoneOrigin(zone);
-  auto group = [&](const EnemyGroup& g) {
-    for (const auto& e : g.enemies) {
-      if (e.kind == "heli" || e.kind == "jet") continue; // in the air, over whatever stands there
-      points.push_back(origin + e.at);
-      if (e.hasCombat) points.push_back(origin + e.combat);
-    }
-    for (const auto& d : g.drums) points.push_back(origin + d);
-  };
-  for (int n = zone * level::kLevelsPerMission; n < (zone + 1) * level::kLevelsPerMission; ++n) {
-    const LevelLayout& l = layouts.levels[static_cast<std::size_t>(n)];
-    points.push_back(origin + l.start);
-    points.push_back(origin + l.distanceTarget);
-    group(l.firstGroup);
-    for (const auto& w : l.waves) group(w);
-    for (const auto& t : l.triggers) {
-      points.push_back(origin + t.center);
-      group(t.area);
-    }
-    for (const auto& c : l.checkpoints) points.push_back(origin + c.center);
-    for (const auto& c : l.crates) points.push_back(origin + c.at);
-  }
-  return points;
-}
-
 // An inactive group object; the enemies of the group arrive as its children.
 sp::GameObject& Group(sp::Scene& scene, std::string name, sp::Transform& parent, const EnemyGroup& content,
                       glm::vec3 zoneOrigin, bool played) {
@@ -144,7 +115,8 @@ void GameplaySceneBuilder::Prepare(const std::function<void(float)>& progress) {
   layouts_ = LoadLevelLayouts(contentDir_ / kLayoutFile);
   sp::NavGeometry geometry;
   for (int zone = 0; zone < ZoneWorld::kZoneCount; ++zone) {
-    props_[static_cast<std::size_t>(zone)] = ZoneWorld::Props(zone, KeepClear(layouts_, zone));
+    props_[static_cast<std::size_t>(zone)] =
+        ZoneWorld::Props(zone, ZoneWorld::KeepClear(layouts_, zone), ZoneWorld::CoverOf(layouts_, zone));
     ZoneWorld::AddToNavigation(geometry, zone, props_[static_cast<std::size_t>(zone)]);
   }
   navMesh_ = sp::NavigationSystem::PrepareNavMesh(geometry, sp::NavBuildSettings{}, cacheDir_, progress);

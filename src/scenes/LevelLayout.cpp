@@ -26,7 +26,7 @@ constexpr float kZoneHalf = kZoneSize * 0.5f;
 // Far above what a level needs, low enough that a level never stalls the frame or the memory.
 constexpr std::size_t kMaxEnemiesPerLevel = 256;
 constexpr std::size_t kMaxDrumsPerLevel = 128;
-// Waves, triggers and checkpoints, each.
+// Waves, triggers, checkpoints and cover, each.
 constexpr std::size_t kMaxListPerLevel = 64;
 // Past this many error lines a broken file is summed up in one more.
 constexpr std::size_t kMaxErrorLines = 40;
@@ -175,10 +175,29 @@ glm::vec3 Size(const Json& j, const std::string& path) {
   return s;
 }
 
+CoverPlacement Cover(const Json& j, const std::string& path) {
+  CheckKeys(j, path, {"kind", "at", "yaw"});
+  CoverPlacement c;
+  const Json* k = Member(j, "kind");
+  const auto kind = k && k->is_string() ? ZoneWorld::KindNamed(k->get<std::string>()) : std::nullopt;
+  if (!kind) {
+    std::string names;
+    for (int n = 0; n <= static_cast<int>(ZoneProp::Kind::Car); ++n)
+      names += fmt::format("{}\"{}\"", n ? ", " : "", ZoneWorld::KindName(static_cast<ZoneProp::Kind>(n)));
+    throw FieldError{Join(path, "kind"), "expected one of " + names};
+  }
+  c.kind = *kind;
+  const Json* at = Member(j, "at");
+  if (!at) throw FieldError{Join(path, "at"), "missing"};
+  c.at = Point(*at, Join(path, "at"));
+  if (const Json* y = Member(j, "yaw")) c.yaw = Real(*y, Join(path, "yaw"), "a number of degrees");
+  return c;
+}
+
 LevelLayout Level(const Json& j) {
-  CheckKeys(
-      j, "",
-      {"index", "start", "startYaw", "distanceTarget", "firstGroup", "waves", "triggers", "checkpoints", "crates"});
+  CheckKeys(j, "",
+            {"index", "start", "startYaw", "distanceTarget", "firstGroup", "waves", "triggers", "checkpoints", "crates",
+             "cover"});
   LevelLayout l;
   Budget budget;
   const Json* start = Member(j, "start");
@@ -242,6 +261,10 @@ LevelLayout Level(const Json& j) {
       if (v.rounds + v.grenades + v.missiles == 0) throw FieldError{path, "an empty crate"};
       l.crates.push_back(v);
     }
+  }
+  if (const Json* c = Member(j, "cover")) {
+    ShortList(*c, "cover");
+    for (std::size_t i = 0; i < c->size(); ++i) l.cover.push_back(Cover((*c)[i], Index("cover", i)));
   }
   return l;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "level/LevelTables.hpp"
+#include "scenes/ZoneWorld.hpp"
 
 namespace scenes {
 
@@ -55,6 +56,14 @@ struct CrateSpot {
   int missiles = 0;   // rockets for the launcher in it
 };
 
+// A prop a level stands beside a combat position to hide its soldier from the player. It is
+// part of the zone's ground, so it stands in every level of the zone.
+struct CoverPlacement {
+  ZoneProp::Kind kind = ZoneProp::Kind::Crate; // one of the zone props' kinds
+  glm::vec3 at{0.0f};                          // the centre of its base
+  float yaw = 0;                               // degrees about +y
+};
+
 // One level's layout, positions relative to its zone's centre.
 struct LevelLayout {
   glm::vec3 start{0.0f};                     // where the player starts
@@ -65,6 +74,7 @@ struct LevelLayout {
   std::vector<TriggerVolume> triggers;       // in the layout's order
   std::vector<CheckpointVolume> checkpoints; // in the layout's order
   std::vector<CrateSpot> crates;             // resupply on the way
+  std::vector<CoverPlacement> cover;         // props beside its soldiers' combat positions
 };
 
 // Every level's layout and what was wrong with the file. A level with an error is left

@@ -3,12 +3,14 @@
 #include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <utility>
 
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Random.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
+#include "level/LevelTables.hpp"
 #include "nav/NavGeometry.hpp"
 #include "physics/BoxCollider.hpp"
 #include "render/MeshFactory.hpp"
@@ -23,6 +25,7 @@ namespace scenes {
 namespace {
 using Kind = ZoneProp::Kind;
 constexpr float kClearance = 5.0f;     // no prop stands this close to a start point or a trigger
+constexpr float kCoverMargin = 0.5f;   // room between a piece of cover and any scattered prop
 constexpr float kGroundMargin = 60.0f; // ground beyond the fought-over square, so edges stay in the fog
 
 // What a zone is made of: how many of each prop kind and their size range.
@@ -223,7 +226,59 @@ glm::vec3 ZoneWorld::BoxOf(Kind kind) {
   return glm::vec3(1.0f);
 }
 
-std::vector<ZoneProp> ZoneWorld::Props(int zone, const std::vector<glm::vec3>& keepClear) {
+std::optional<Kind> ZoneWorld::KindNamed(std::string_view name) {
+  for (int k = 0; k <= static_cast<int>(Kind::Car); ++k)
+    if (name == NameOf(static_cast<Kind>(k))) return static_cast<Kind>(k);
+  return std::nullopt;
+}
+
+const char* ZoneWorld::KindName(Kind kind) { return NameOf(kind); }
+
+std::vector<glm::vec3> ZoneWorld::KeepClear(const LevelLayouts& layouts, int zone) {
+  std::vector<glm::vec3> points;
+  const glm::vec3 origin = ZoneOrigin(zone);
+  auto group = [&](const EnemyGroup& g) {
+    for (const auto& e : g.enemies) {
+      if (e.kind == "heli" || e.kind == "jet") continue; // in the air, over whatever stands there
+      points.push_back(origin + e.at);
+      if (e.hasCombat) points.push_back(origin + e.combat);
+    }
+    for (const auto& d : g.drums) points.push_back(origin + d);
+  };
+  for (int n = zone * level::kLevelsPerMission; n < (zone + 1) * level::kLevelsPerMission; ++n) {
+    const LevelLayout& l = layouts.levels[static_cast<std::size_t>(n)];
+    points.push_back(origin + l.start);
+    points.push_back(origin + l.distanceTarget);
+    group(l.firstGroup);
+    for (const auto& w : l.waves) group(w);
+    for (const auto& t : l.triggers) {
+      points.push_back(origin + t.center);
+      group(t.area);
+    }
+    for (const auto& c : l.checkpoints) points.push_back(origin + c.center);
+    for (const auto& c : l.crates) points.push_back(origin + c.at);
+  }
+  return points;
+}
+
+std::vector<ZoneProp> ZoneWorld::CoverOf(const LevelLayouts& layouts, int zone) {
+  std::vector<ZoneProp> cover;
+  const glm::vec3 origin = ZoneOrigin(zone);
+  for (int n = zone * level::kLevelsPerMission; n < (zone + 1) * level::kLevelsPerMission; ++n)
+    for (const CoverPlacement& c : layouts.levels[static_cast<std::size_t>(n)].cover)
+      cover.push_back({c.kind, origin + c.at, c.yaw, glm::vec3(1.0f)});
+  return cover;
+}
+
+std::vector<ZoneProp> ZoneWorld::Props(int zone, const std::vector<glm::vec3>& keepClear,
+                                       const std::vector<ZoneProp>& cover) {
+  // The cover's ground, kept free of scattered props.
+  std::vector<std::pair<glm::vec3, glm::vec3>> taken;
+  for (const ZoneProp& c : cover) {
+    glm::vec3 min, max;
+    Bounds(c, min, max);
+    taken.emplace_back(min - glm::vec3(kCoverMargin), max + glm::vec3(kCoverMargin));
+  }
   std::vector<ZoneProp> props;
   sp::Random layout(static_cast<std::uint64_t>(100 + zone)); // the same zone every run, whatever the seed
   const glm::vec3 origin = ZoneOrigin(zone);
@@ -242,9 +297,14 @@ std::vector<ZoneProp> ZoneWorld::Props(int zone, const std::vector<glm::vec3>& k
         const glm::vec2 d{p.position.x - q.x, p.position.z - q.z};
         clear = clear && glm::length(d) > reach;
       }
+      glm::vec3 min, max;
+      Bounds(p, min, max);
+      for (const auto& [lo, hi] : taken)
+        clear = clear && (max.x < lo.x || min.x > hi.x || max.z < lo.z || min.z > hi.z);
       if (clear) props.push_back(p);
     }
   }
+  props.insert(props.end(), cover.begin(), cover.end());
   return props;
 }
 

@@ -3,6 +3,8 @@
 // navigation geometry the props carve out and the look of sky and fog.
 
 #include <glm/vec3.hpp>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "render/RenderSettings.hpp"
@@ -15,6 +17,8 @@ struct NavGeometry;
 } // namespace sp
 
 namespace scenes {
+
+struct LevelLayouts;
 
 // One piece of cover or scenery. Positions are world positions; the collider and the
 // navigation obstacle are the kind's box, scaled.
@@ -31,8 +35,19 @@ class ZoneWorld {
 public:
   static constexpr int kZoneCount = 6; // zones the levels are played in
 
-  // The props of a zone, the same on every run; none stands within `clearance` of a keep-clear point.
-  [[nodiscard]] static std::vector<ZoneProp> Props(int zone, const std::vector<glm::vec3>& keepClear);
+  // The props of a zone, the same on every run: the scattered ones, none within reach of a
+  // keep-clear point nor on a piece of `cover`, then the cover itself.
+  [[nodiscard]] static std::vector<ZoneProp> Props(int zone, const std::vector<glm::vec3>& keepClear,
+                                                   const std::vector<ZoneProp>& cover = {});
+  // Everything the scattered props of a zone keep clear of (world positions): where the levels
+  // of the zone start, what their players walk through, where their enemies stand and fight.
+  [[nodiscard]] static std::vector<glm::vec3> KeepClear(const LevelLayouts& layouts, int zone);
+  // The cover props of every level of a zone, in world positions.
+  [[nodiscard]] static std::vector<ZoneProp> CoverOf(const LevelLayouts& layouts, int zone);
+  // The kind a name in a layout file stands for ("Wall", "Crate", ...), if any.
+  [[nodiscard]] static std::optional<ZoneProp::Kind> KindNamed(std::string_view name);
+  // The name of a kind, as layout files and object names spell it.
+  [[nodiscard]] static const char* KindName(ZoneProp::Kind kind);
   // The solid box of a kind before scaling (full size; its base at y = 0).
   [[nodiscard]] static glm::vec3 BoxOf(ZoneProp::Kind kind);
   // The zone's floor and its props as navigation geometry.

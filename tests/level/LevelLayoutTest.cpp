@@ -45,7 +45,8 @@ TEST(LevelLayoutTest, ABrokenLevelIsNamedWithItsFieldAndLeftEmpty) {
       "waves": [{"enemies": [{"at": [0, 0, 30]}]}],
       "triggers": [{"center": [0, 1, 10], "size": [8, 4, 2], "area": {"enemies": [{"type": 4, "at": [0, 0, 40]}]}}],
       "checkpoints": [{"center": [0, 1, 0]}],
-      "crates": [{"at": [3, 0, 12], "rounds": 120}, {"at": [4, 0, 12], "missiles": 5, "grenades": 3}]})";
+      "crates": [{"at": [3, 0, 12], "rounds": 120}, {"at": [4, 0, 12], "missiles": 5, "grenades": 3}],
+      "cover": [{"kind": "Sandbags", "at": [6, 0, 9.5], "yaw": 15}, {"kind": "Container", "at": [-2, 0, 3]}]})";
   const scenes::LevelLayouts ok = scenes::ParseLevelLayouts(FileWith(4, good), "levels.json");
   ASSERT_TRUE(ok.errors.empty()) << ok.errors.front();
   const scenes::LevelLayout& l = ok.levels[4];
@@ -65,6 +66,12 @@ TEST(LevelLayoutTest, ABrokenLevelIsNamedWithItsFieldAndLeftEmpty) {
   EXPECT_EQ(l.crates[1].rounds, 0) << "and so are rounds";
   EXPECT_EQ(l.crates[1].missiles, 5);
   EXPECT_EQ(l.crates[1].grenades, 3);
+  ASSERT_EQ(l.cover.size(), 2u);
+  EXPECT_EQ(l.cover[0].kind, scenes::ZoneProp::Kind::Sandbags);
+  EXPECT_EQ(l.cover[0].at, glm::vec3(6, 0, 9.5f));
+  EXPECT_EQ(l.cover[0].yaw, 15.0f);
+  EXPECT_EQ(l.cover[1].kind, scenes::ZoneProp::Kind::Container);
+  EXPECT_EQ(l.cover[1].yaw, 0.0f) << "the yaw defaults to 0";
 
   struct Case {
     std::string levelText;
@@ -104,6 +111,26 @@ TEST(LevelLayoutTest, ABrokenLevelIsNamedWithItsFieldAndLeftEmpty) {
        "levels.json: level 4: crates[0].grenades: expected a whole number from 0 to 20"},
       {R"({"index": 4, "start": [0, 0, 0], "crates": [{"rounds": 50}]})",
        "levels.json: level 4: crates[0].at: missing"},
+      {R"({"index": 4, "start": [0, 0, 0], "cover": {"kind": "Wall", "at": [0, 0, 0]}})",
+       "levels.json: level 4: cover: expected a list"},
+      {R"({"index": 4, "start": [0, 0, 0], "cover": [{"kind": "Wall", "at": [0, 0, 0]}, {"kind": "Dragon", "at": [1, 0, 1]}]})",
+       "levels.json: level 4: cover[1].kind: expected one of \"Wall\", \"Crate\", \"Sandbags\""},
+      {R"({"index": 4, "start": [0, 0, 0], "cover": [{"kind": "wall", "at": [0, 0, 0]}]})",
+       "levels.json: level 4: cover[0].kind: expected one of"},
+      {R"({"index": 4, "start": [0, 0, 0], "cover": [{"kind": 3, "at": [0, 0, 0]}]})",
+       "levels.json: level 4: cover[0].kind: expected one of"},
+      {R"({"index": 4, "start": [0, 0, 0], "cover": [{"at": [0, 0, 0]}]})",
+       "levels.json: level 4: cover[0].kind: expected one of"},
+      {R"({"index": 4, "start": [0, 0, 0], "cover": [{"kind": "Log"}]})", "levels.json: level 4: cover[0].at: missing"},
+      {R"({"index": 4, "start": [0, 0, 0], "cover": [{"kind": "Log", "at": [90, 0, 0]}]})",
+       "levels.json: level 4: cover[0].at: outside the zone"},
+      {R"({"index": 4, "start": [0, 0, 0], "cover": [{"kind": "Log", "at": [0, 0, 0], "yaw": "north"}]})",
+       "levels.json: level 4: cover[0].yaw: expected a number of degrees"},
+      {R"({"index": 4, "start": [0, 0, 0], "cover": [{"kind": "Log", "at": [0, 0, 0], "scale": 2}]})",
+       "levels.json: level 4: cover[0].scale: unknown field"},
+      {R"({"index": 4, "start": [0, 0, 0], "cover": [)" + Repeat(R"({"kind": "Log", "at": [0, 0, 0]},)", 64) +
+           R"({"kind": "Log", "at": [0, 0, 0]}]})",
+       "levels.json: level 4: cover: 65 entries; a level holds at most 64"},
   };
   for (const Case& c : cases) {
     const scenes::LevelLayouts bad = scenes::ParseLevelLayouts(FileWith(4, c.levelText), "levels.json");

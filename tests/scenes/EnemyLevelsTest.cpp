@@ -190,9 +190,12 @@ TEST(EnemyLevelsTest, EachLevelPlaysDifferentlyWithDrumsAmongTheSoldiers) {
     for (const auto& e : l.firstGroup.enemies) {
       if (e.kind != "soldier") continue;
       plan += std::to_string(e.type) + std::to_string(e.destination) + (e.patrol ? "p" : "-");
-      destinations.insert(e.destination);
       patrols += e.patrol ? 1 : 0;
     }
+    // Reserves that stand by come in later groups only: the destinations are counted over all.
+    for (const EnemyGroup* g : GroupsOf(l))
+      for (const auto& e : g->enemies)
+        if (e.kind == "soldier") destinations.insert(e.destination);
     EXPECT_TRUE(plans.insert(plan).second) << "level " << n << " repeats another level's opening";
     // Every level has a drum a soldier stands near enough to die by.
     bool drumUseful = false;

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/trigonometric.hpp>
+
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
 #include "nav/NavMeshAgent.hpp"
 #include "nav/NavigationSystem.hpp"
+#include "physics/PhysicsWorld.hpp"
 #include "render/Light.hpp"
 #include "render/MeshRenderer.hpp"
 #include "scenes/LevelLayout.hpp"
@@ -68,6 +72,29 @@ TEST_F(GameplaySceneTest, EachZoneHasItsOwnCoverAndNoPropStandsOnAStartPoint) {
     for (const scenes::ZoneProp& p : scenes::ZoneWorld::Props(zone, starts))
       for (const glm::vec3& s : starts)
         EXPECT_GT(glm::distance(glm::vec2(p.position.x, p.position.z), glm::vec2(s.x, s.z)), 5.0f) << zone;
+  }
+}
+
+// The levels' cover is built solid: a shot at a crouched soldier's height toward each piece
+// meets that piece, in whichever level of its zone is played.
+TEST_F(GameplaySceneTest, TheLevelsCoverStandsSolidInTheirZone) {
+  PlayLevel(7);
+  auto* physics = engine().System<sp::PhysicsWorld>();
+  ASSERT_NE(physics, nullptr);
+  const scenes::LevelLayouts layouts = scenes::LoadLevelLayouts(game_->engine().config().contentDir / "levels.json");
+  const std::vector<scenes::ZoneProp> cover = scenes::ZoneWorld::CoverOf(layouts, 1);
+  ASSERT_FALSE(cover.empty());
+  for (const scenes::ZoneProp& c : cover) {
+    const float yaw = glm::radians(c.yawDegrees);
+    const glm::vec3 facing{std::sin(yaw), 0, std::cos(yaw)};
+    // From just off its face: other cover may stand a little further out.
+    const float off = scenes::ZoneWorld::BoxOf(c.kind).z * 0.5f + 0.25f;
+    const glm::vec3 from = c.position + facing * off + glm::vec3(0, 0.6f, 0);
+    const auto hits = physics->RaycastAll(from, -facing, off);
+    const sp::GameObject* first = hits.empty() ? nullptr : hits.front().gameObject.Get();
+    ASSERT_NE(first, nullptr) << scenes::ZoneWorld::KindName(c.kind) << " at " << c.position.x << ", " << c.position.z;
+    EXPECT_EQ(first->name(), scenes::ZoneWorld::KindName(c.kind)) << c.position.x << ", " << c.position.z;
+    EXPECT_LT(hits.front().distance, 0.3f) << "it stands where the layout puts it";
   }
 }
 
