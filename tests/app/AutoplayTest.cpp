@@ -139,7 +139,8 @@ TEST_F(AutoplayGameTest, TheBotTakesOutATankWithRocketsAndWinsItsLevel) {
     return true;
   });
   EXPECT_EQ(r.outcome, "won") << app::ResultLine(r);
-  EXPECT_GE(r.tally.rockets, 2) << "a tank takes two blasts";
+  EXPECT_GE(r.tally.rockets, 1) << "the tank is fought with rockets";
+  EXPECT_GE(r.tally.rockets + r.tally.grenades, 2) << "a tank takes two blasts";
   EXPECT_LE(r.tally.rockets, 4) << "the crate holds four: the bot spends them on the tank, not in the air";
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/BuildPaths.hpp"
+#include "scenes/LevelLayout.hpp"
 #include "support/GameFixture.hpp"
 
 namespace {
@@ -48,24 +50,23 @@ TEST_F(AmmoCrateTest, WalkingIntoACrateFillsTheReservesOnceAndTheCrateIsGone) {
   ASSERT_EQ(Ask("pref.set int GamePlayedForFirstTime 1"), "ok");
   PlayLevel(3);
   ASSERT_EQ(Ask("advance 1"), "ok");
-  EXPECT_EQ(Ask("count.tag \"AmmoCrate\""), "ok 1") << "level 3's crate, none of the other levels'";
-  const std::string crates = Ask("objects AmmoCrate");
-  ASSERT_EQ(crates.rfind("ok [\"", 0), 0u) << crates;
-  const std::string crate = crates.substr(5, crates.find('"', 5) - 5);
-  const std::string at = Ask("pos " + crate);
-  ASSERT_EQ(at.rfind("ok [", 0), 0u);
+  const std::size_t placed =
+      scenes::LoadLevelLayouts(std::string(app::ContentDir()) + "/levels.json").levels[3].crates.size();
+  ASSERT_GE(placed, 1u);
+  const std::vector<std::string> crates = Crates();
+  EXPECT_EQ(crates.size(), placed) << "level 3's crates, none of the other levels'";
   const long rifle = Reserve(1);
   const long pistol = Reserve(0);
+  WalkInto(crates.front());
+  EXPECT_EQ(Reserve(1), rifle + 120);
+  EXPECT_EQ(Reserve(0), pistol + 60);
+  EXPECT_EQ(Crates().size(), placed - 1) << "the crate walked into is gone";
+  ASSERT_EQ(Ask("move /Player 0 0 0"), "ok");
+  ASSERT_EQ(Ask("frames 5"), "ok");
+  const std::string at = Ask("pos " + crates.front());
   std::string xyz = at.substr(4, at.size() - 5);
   for (char& c : xyz)
     if (c == ',') c = ' ';
-  ASSERT_EQ(Ask("move /Player " + xyz), "ok");
-  ASSERT_EQ(Ask("frames 5"), "ok");
-  EXPECT_EQ(Reserve(1), rifle + 120);
-  EXPECT_EQ(Reserve(0), pistol + 60);
-  EXPECT_EQ(Ask("count.tag \"AmmoCrate\""), "ok 0");
-  ASSERT_EQ(Ask("move /Player 0 0 0"), "ok");
-  ASSERT_EQ(Ask("frames 5"), "ok");
   ASSERT_EQ(Ask("move /Player " + xyz), "ok");
   ASSERT_EQ(Ask("frames 5"), "ok");
   EXPECT_EQ(Reserve(1), rifle + 120) << "a crate gives once";
