@@ -41,6 +41,8 @@ namespace {
 constexpr float kSightRange = 90.0f;  // metres the eye picks a soldier out at
 constexpr float kFieldOfView = 70.0f; // degrees either side of where it looks that it notices
 constexpr const char* kEnemyTag = "EnemyBody";
+constexpr const char* kHeadName = "genSWAT_Head"; // a soldier's head collider
+constexpr float kChestAbove = 0.4f;               // metres from a soldier's middle up to its chest
 // Aiming: a share of the remaining error closed per frame, and the error the skill leaves.
 constexpr float kAimGain = 0.35f;
 constexpr float kMaxAimError = 0.06f; // metres per metre of distance at skill 0
@@ -223,19 +225,33 @@ std::vector<AutoplayBot::Target> AutoplayBot::VisibleTargets(const Eye& eye) con
     const bool vehicle = tank || heli;
     if (vehicle && !(tank && tank->isActiveAndEnabled()) && !(heli && heli->isActiveAndEnabled())) return;
     if (!vehicle && !enemy.GetComponent<enemies::Enemy_Controller>()) return;
+    // Where the eye looks for it: a soldier's chest, then its head (over low cover), then its
+    // middle; a vehicle's middle. The dead have no collider left to meet.
+    std::vector<glm::vec3> looks;
     for (sp::Collider* c : enemy.GetComponentsInChildren<sp::Collider>()) {
       if (!c->isActiveAndEnabled() || c->isTrigger) continue;
-      const glm::vec3 aim = c->transform().TransformPoint(c->center);
+      const glm::vec3 middle = c->transform().TransformPoint(c->center);
+      if (!vehicle && c->gameObject().name() == kHeadName) {
+        looks.insert(looks.begin() + std::min<std::ptrdiff_t>(1, std::ssize(looks)), middle);
+      } else if (looks.empty()) {
+        if (!vehicle) looks.push_back(middle + glm::vec3(0.0f, kChestAbove, 0.0f));
+        looks.push_back(middle);
+      }
+    }
+    for (const glm::vec3& aim : looks) {
       const glm::vec3 to = aim - eye.position;
       const float d = glm::length(to);
       if (d < 0.3f || d > kSightRange || glm::dot(to / d, eye.forward) < cosView) continue;
+      bool visible = false;
       for (const sp::RaycastHit& hit : physics->RaycastAll(eye.position, to / d, d + 0.5f)) {
         sp::GameObject* o = hit.gameObject.Get();
         if (SameTree(o, player)) continue;
-        if (SameTree(o, &enemy)) seen.push_back({sp::Handle<sp::GameObject>(enemy), aim, d, vehicle, heli != nullptr});
+        visible = SameTree(o, &enemy);
         break;
       }
-      return; // one look per enemy: at its main body
+      if (!visible) continue;
+      seen.push_back({sp::Handle<sp::GameObject>(enemy), aim, d, vehicle, heli != nullptr});
+      break; // one sighting an enemy
     }
   });
   std::sort(seen.begin(), seen.end(), [](const Target& a, const Target& b) { return a.distance < b.distance; });
@@ -457,8 +473,10 @@ bool AutoplayBot::ClearShot(const Eye& eye, const Target& target) const {
   auto* physics = engine_.System<sp::PhysicsWorld>();
   sp::GameObject* player = PlayerObject();
   if (!physics) return false;
-  const glm::vec3 up = glm::cross(eye.right, eye.forward);
-  for (const glm::vec3 from : {eye.position, eye.position + eye.right * kShoulder - up * kShoulder}) {
+  // The launcher sits at the shoulder, below and right of the eye: the lines from around it.
+  constexpr glm::vec2 kAround[] = {{0, 0}, {0.5f, 0.5f}, {1, 1}, {1, 1.6f}, {1.5f, 1}, {0.5f, 1.6f}};
+  for (const glm::vec2 off : kAround) {
+    const glm::vec3 from = eye.position + eye.right * (off.x * kShoulder) - glm::vec3(0.0f, off.y * kShoulder, 0.0f);
     for (const sp::RaycastHit& hit : physics->RaycastAll(from, eye.forward, target.distance + 1.0f)) {
       const sp::GameObject* o = hit.gameObject.Get();
       if (SameTree(o, player) || (hit.collider.Get() && hit.collider.Get()->isTrigger)) continue;

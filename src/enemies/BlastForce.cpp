@@ -1,8 +1,6 @@
 #include "enemies/BlastForce.hpp"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "core/Engine.hpp"
@@ -25,8 +23,6 @@ sp::Routine BlastForce::Blast() {
   auto* physics = engine().System<sp::PhysicsWorld>();
   if (!physics) co_return;
   const glm::vec3 at = transform().position();
-  if (getenv("SP_TRACE"))
-    fprintf(stderr, "TRACE %.1f blast at %.1f %.1f %.1f\n", engine().time().time(), at.x, at.y, at.z);
   // Handles, not the query's pointers: a receiver of "Dg" may switch colliders off.
   std::vector<sp::Handle<sp::Collider>> colliders;
   for (sp::Collider* c : physics->OverlapSphere(at, kReach)) colliders.emplace_back(c);

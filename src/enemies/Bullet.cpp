@@ -1,8 +1,6 @@
 #include "enemies/Bullet.hpp"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <glm/trigonometric.hpp>
 
 #include "core/Engine.hpp"
@@ -29,8 +27,6 @@ void Bullet::OnCollisionEnter(const sp::Collision& collision) {
     const glm::vec3 travel = transform().forward();
     other->SendMessageUpwards("ShotFrom", sp::Value(glm::degrees(std::atan2(travel.x, travel.z))));
     other->SendMessageUpwards("Damage", sp::Value(BulletDamage));
-    if (getenv("SP_TRACE"))
-      fprintf(stderr, "TRACE %.1f bullet %s %.1f\n", engine().time().time(), gameObject().name().c_str(), BulletDamage);
   }
   scene().Destroy(gameObject());
 }

@@ -1,8 +1,5 @@
 #include "enemies/HeliBullet.hpp"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
@@ -31,10 +28,7 @@ void HeliBullet::OnCollisionEnter(const sp::Collision& collision) {
   if (!other) return;
   if (other->name() == "Player")
     if (sp::GameObject* player = Player.Get())
-      if (auto* health = player->GetComponent<sp::fps::DamageHandler>()) {
-        health->Damage(kDamage);
-        if (getenv("SP_TRACE")) fprintf(stderr, "TRACE %.1f helibullet\n", engine().time().time());
-      }
+      if (auto* health = player->GetComponent<sp::fps::DamageHandler>()) health->Damage(kDamage);
   const sp::Transform* root = &other->transform();
   while (root->Parent()) root = root->Parent();
   if (other->tag() == "Tank" && root->gameObject().tag() == "Tank") return;

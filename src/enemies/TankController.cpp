@@ -1,7 +1,5 @@
 #include "enemies/TankController.hpp"
 
-#include <cstdio>
-#include <cstdlib>
 #include <glm/geometric.hpp>
 
 #include "anim/LegacyAnimation.hpp"
@@ -164,7 +162,6 @@ sp::Routine TankController::Mg_Muz_Stop() {
 }
 
 void TankController::Dg(int Damage) {
-  if (getenv("SP_TRACE")) fprintf(stderr, "TRACE tank Dg %d life %d\n", Damage, Tank_Life);
   if (Tank_Life > 0) Tank_Life -= Damage;
   else if (!DieCheck) Die();
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "audio/AudioSource.hpp"
 #include "core/Engine.hpp"
@@ -35,9 +33,6 @@ void DamageHandler::Damage(float amount) {
   if (!std::isfinite(taken) || taken <= 0.0f) return;
   health -= instantKill ? std::max(taken, health) : taken;
   lastDamage = taken;
-  if (getenv("SP_TRACE"))
-    fprintf(stderr, "TRACE %.1f damage %s %.1f -> %.1f\n", engine().time().time(), gameObject().name().c_str(), taken,
-            health);
   lastDamageTime = engine().time().time();
   OnDamaged(taken);
   if (health <= 0.0f && !dead_ && isActiveAndEnabled()) Die();

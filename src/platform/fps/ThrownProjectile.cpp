@@ -1,8 +1,5 @@
 #include "fps/ThrownProjectile.hpp"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
@@ -40,18 +37,11 @@ void ThrownProjectile::OnCollisionEnter(const Collision& collision) {
   if (!explodeOnContact || exploded_ || !HasStarted() || Age() + 1e-9 < armTime) return;
   const GameObject* other = collision.gameObject.Get();
   if (const GameObject* shooter = ignoreRoot.Get(); other && shooter && IsUnder(*other, *shooter)) return;
-  if (getenv("SP_TRACE"))
-    fprintf(stderr, "TRACE contact %s parent %s\n", other ? other->name().c_str() : "?",
-            other && other->transform().Parent() ? other->transform().Parent()->gameObject().name().c_str() : "-");
   Explode();
 }
 
 void ThrownProjectile::Explode() {
   if (exploded_) return;
-  if (getenv("SP_TRACE")) {
-    auto p = transform().position();
-    fprintf(stderr, "TRACE explode %s age %.2f at %.1f %.1f %.1f\n", gameObject().name().c_str(), Age(), p.x, p.y, p.z);
-  }
   exploded_ = true;
   GameObject* blast = nullptr;
   if (GameObject* t = explosionTemplate.Get())

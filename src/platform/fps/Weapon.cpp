@@ -1,8 +1,6 @@
 #include "fps/Weapon.hpp"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -81,15 +79,7 @@ GameObject* Weapon::Launch(GameObject& shooter, glm::vec3 direction) {
 }
 
 void Weapon::Shoot(GameObject& shooter) {
-  for (int i = 0; i < std::max(pellets, 1); ++i) {
-    GameObject* g = Launch(shooter, PelletDirection(i));
-    if (getenv("SP_TRACE") && weaponName[0] >= '4') {
-      auto p = MuzzleTransform().position();
-      auto f = PelletDirection(i);
-      fprintf(stderr, "TRACE launch %s %p at %.1f %.1f %.1f dir %.2f %.2f %.2f\n", weaponName.c_str(), (void*)g, p.x,
-              p.y, p.z, f.x, f.y, f.z);
-    }
-  }
+  for (int i = 0; i < std::max(pellets, 1); ++i) Launch(shooter, PelletDirection(i));
   ++shotsFired;
   if (GameObject* flash = muzzleFlash.Get()) {
     flash->SetActive(true);
