@@ -16,6 +16,7 @@
 #include "enemies/Enemy_Controller.hpp"
 #include "enemies/Heli.hpp"
 #include "enemies/TankController.hpp"
+#include "enemies/TurretGun.hpp"
 #include "fps/FpsHud.hpp"
 #include "fps/WeaponHolder.hpp"
 #include "input/InputSystem.hpp"
@@ -218,13 +219,7 @@ std::vector<AutoplayBot::Target> AutoplayBot::VisibleTargets(const Eye& eye) con
   sp::GameObject* player = PlayerObject();
   if (!physics) return seen;
   const float cosView = std::cos(glm::radians(kFieldOfView));
-  engine_.scene().ForEachWithTag(kEnemyTag, [&](sp::GameObject& enemy) {
-    // A wrecked vehicle stands still and burns: it is no target any more.
-    const auto* tank = enemy.GetComponent<enemies::TankController>();
-    const auto* heli = enemy.GetComponent<enemies::Heli>();
-    const bool vehicle = tank || heli;
-    if (vehicle && !(tank && tank->isActiveAndEnabled()) && !(heli && heli->isActiveAndEnabled())) return;
-    if (!vehicle && !enemy.GetComponent<enemies::Enemy_Controller>()) return;
+  const auto look = [&](sp::GameObject& enemy, bool vehicle, bool airborne) {
     // Where the eye looks for it: a soldier's chest, then its head (over low cover), then its
     // middle; a vehicle's middle. The dead have no collider left to meet.
     std::vector<glm::vec3> looks;
@@ -250,10 +245,22 @@ std::vector<AutoplayBot::Target> AutoplayBot::VisibleTargets(const Eye& eye) con
         break;
       }
       if (!visible) continue;
-      seen.push_back({sp::Handle<sp::GameObject>(enemy), aim, d, vehicle, heli != nullptr});
+      seen.push_back({sp::Handle<sp::GameObject>(enemy), aim, d, vehicle, airborne});
       break; // one sighting an enemy
     }
+  };
+  engine_.scene().ForEachWithTag(kEnemyTag, [&](sp::GameObject& enemy) {
+    // A wrecked vehicle stands still and burns: it is no target any more.
+    const auto* tank = enemy.GetComponent<enemies::TankController>();
+    const auto* heli = enemy.GetComponent<enemies::Heli>();
+    const bool vehicle = tank || heli;
+    if (vehicle && !(tank && tank->isActiveAndEnabled()) && !(heli && heli->isActiveAndEnabled())) return;
+    if (!vehicle && !enemy.GetComponent<enemies::Enemy_Controller>()) return;
+    look(enemy, vehicle, heli != nullptr);
   });
+  // Gun turrets stand apart from the enemy groups; once blown apart they are rubble.
+  for (enemies::TurretGun* turret : engine_.scene().FindObjectsOfType<enemies::TurretGun>())
+    if (!turret->Destroyed()) look(turret->transform().root().gameObject(), true, false);
   std::sort(seen.begin(), seen.end(), [](const Target& a, const Target& b) { return a.distance < b.distance; });
   return seen;
 }
@@ -779,8 +786,9 @@ void AutoplayBot::Think() {
   // Hurt or reloading: into cover from this enemy, crouched, until it has healed or reloaded.
   lastSeen_ = target->aim;
   lastSeenFrame_ = frame_;
-  // Hiding heals nothing by itself: it is for a health pack or a reload.
-  const bool wantsCover = (hud.health < kHideAt && hud.packs > 0) || hud.magazine == 0;
+  // Hiding heals nothing by itself: it is for a health pack, a reload, or for fighting a group
+  // from behind something rather than in the open.
+  const bool wantsCover = (hud.health < kHideAt && (hud.packs > 0 || seen.size() >= kGroupSize)) || hud.magazine == 0;
   if (wantsCover && coverFrames_ <= 0) {
     cover_ = CoverFrom(target->aim);
     coverFrames_ = kCoverHold;
