@@ -76,8 +76,8 @@ constexpr int kExploreFrames = 900;
 constexpr int kTrailFrames = 60;        // a point of the trail walked every second
 constexpr float kHearingRange = 150.0f; // metres a shot or an engine is heard over
 constexpr int kHearingMemory = 600;     // frames a heard place stays worth going to
-constexpr int kMissesBeforeMoving = 30; // rounds fired without a hit before it moves in
-constexpr int kCloseInFrames = 180;     // frames it then walks at the target
+constexpr int kMissesBeforeMoving = 15; // rounds fired without a hit before it moves in
+constexpr int kCloseInFrames = 300;     // frames it then walks at the target
 constexpr float kCloseEnough = 6.0f;    // metres it stops short of it
 constexpr int kWaitForReturn = 60;      // frames it waits for a soldier that ducked out of sight
 constexpr int kTapCooldown = 30;
@@ -95,6 +95,7 @@ constexpr float kRocketMaxRange = 80.0f;
 constexpr float kRocketCone = 0.8f;       // metres off a vehicle's middle that still fire
 constexpr float kRocketSteadiness = 0.4f; // the share of the usual aim error left over the sight
 constexpr int kRocketSettle = 8;          // frames aimed before the press
+constexpr float kRocketSafety = 5.0f;     // no rocket with a soldier this much nearer than a blast's reach
 constexpr float kRocketSlack = 3.0f;      // metres short of a vehicle's middle a rocket may meet something
 constexpr float kRocketSpeed = 45.0f;     // how fast a rocket flies, for leading a moving vehicle
 constexpr int kNoClearShot = 90;          // frames without a clear line before the guns take over
@@ -162,6 +163,30 @@ bool IsGun(const std::string& weapon) { return !weapon.empty() && weapon != kLau
 
 bool SameTree(const sp::GameObject* a, const sp::GameObject* b) {
   return a && b && &a->transform().root() == &b->transform().root();
+}
+
+// Whether `part` is `unit` or one of its pieces. Every enemy hangs under the level's shared
+// group objects, so the roots of two enemies are the same: a piece is told by its parents.
+bool PartOf(const sp::GameObject* part, const sp::GameObject* unit) {
+  if (!part || !unit) return false;
+  for (const sp::Transform* t = &part->transform(); t; t = t->Parent())
+    if (&t->gameObject() == unit) return true;
+  return false;
+}
+
+// The whole of a gun turret: the highest object above its gun that holds no other enemy.
+sp::GameObject& TurretUnit(enemies::TurretGun& turret) {
+  sp::Transform* unit = &turret.transform();
+  while (sp::Transform* up = unit->Parent()) {
+    const sp::GameObject& o = up->gameObject();
+    if (o.GetComponentsInChildren<enemies::TurretGun>().size() > 1 ||
+        !o.GetComponentsInChildren<enemies::Enemy_Controller>().empty() ||
+        !o.GetComponentsInChildren<enemies::TankController>().empty() ||
+        !o.GetComponentsInChildren<enemies::Heli>().empty())
+      break;
+    unit = up;
+  }
+  return unit->gameObject();
 }
 
 sp::GameObject* PlayerObject() {
@@ -241,7 +266,7 @@ std::vector<AutoplayBot::Target> AutoplayBot::VisibleTargets(const Eye& eye) con
       for (const sp::RaycastHit& hit : physics->RaycastAll(eye.position, to / d, d + 0.5f)) {
         sp::GameObject* o = hit.gameObject.Get();
         if (SameTree(o, player)) continue;
-        visible = SameTree(o, &enemy);
+        visible = PartOf(o, &enemy);
         break;
       }
       if (!visible) continue;
@@ -255,12 +280,14 @@ std::vector<AutoplayBot::Target> AutoplayBot::VisibleTargets(const Eye& eye) con
     const auto* heli = enemy.GetComponent<enemies::Heli>();
     const bool vehicle = tank || heli;
     if (vehicle && !(tank && tank->isActiveAndEnabled()) && !(heli && heli->isActiveAndEnabled())) return;
-    if (!vehicle && !enemy.GetComponent<enemies::Enemy_Controller>()) return;
+    // A fallen soldier lies as a body: the eye knows a corpse from a fighter.
+    const auto* soldier = enemy.GetComponent<enemies::Enemy_Controller>();
+    if (!vehicle && (!soldier || !soldier->isActiveAndEnabled())) return;
     look(enemy, vehicle, heli != nullptr);
   });
   // Gun turrets stand apart from the enemy groups; once blown apart they are rubble.
   for (enemies::TurretGun* turret : engine_.scene().FindObjectsOfType<enemies::TurretGun>())
-    if (!turret->Destroyed()) look(turret->transform().root().gameObject(), true, false);
+    if (!turret->Destroyed()) look(TurretUnit(*turret), true, false);
   std::sort(seen.begin(), seen.end(), [](const Target& a, const Target& b) { return a.distance < b.distance; });
   return seen;
 }
@@ -276,8 +303,9 @@ std::optional<glm::vec3> AutoplayBot::Heard(const Eye& eye) {
     const auto* heli = enemy.GetComponent<enemies::Heli>();
     if (tank || heli) {
       if (!(tank && tank->isActiveAndEnabled()) && !(heli && heli->isActiveAndEnabled())) return;
-    } else if (!enemy.GetComponent<enemies::Enemy_Controller>()) {
-      return;
+    } else if (const auto* soldier = enemy.GetComponent<enemies::Enemy_Controller>();
+               !soldier || !soldier->isActiveAndEnabled()) {
+      return; // a death cry is no one left to fight
     } else if (const auto* voice = enemy.GetComponent<sp::AudioSource>(); !voice || !voice->isPlaying()) {
       return;
     }
@@ -488,7 +516,7 @@ bool AutoplayBot::ClearShot(const Eye& eye, const Target& target) const {
       const sp::GameObject* o = hit.gameObject.Get();
       if (SameTree(o, player) || (hit.collider.Get() && hit.collider.Get()->isTrigger)) continue;
       // Someone or something short of the target would take the rocket.
-      if (!SameTree(o, target.object.Get()) && hit.distance < target.distance - kRocketSlack) return false;
+      if (!PartOf(o, target.object.Get()) && hit.distance < target.distance - kRocketSlack) return false;
       break;
     }
   }
@@ -595,7 +623,11 @@ bool AutoplayBot::UseExplosives(const Eye& eye, const Hud& hud, const std::vecto
     const float offBy = std::tan(glm::radians(std::hypot(yaw, pitch))) * t->distance;
     aimedFrames_ = offBy < kRocketCone ? aimedFrames_ + 1 : 0;
     if (blastWait_ > 0) --blastWait_;
-    const bool clear = ClearShot(eye, *t);
+    // A soldier close by may step into the rocket's way at the muzzle: the guns for him first.
+    bool soldierClose = false;
+    for (const Target& u : seen)
+      if (!u.vehicle && u.distance < kRocketMinRange + kRocketSafety) soldierClose = true;
+    const bool clear = !soldierClose && ClearShot(eye, *t);
     blockedFrames_ = clear ? 0 : blockedFrames_ + 1;
     if (blockedFrames_ > kNoClearShot) {
       EndBlast(kThrowCooldown); // the soldiers in the way first

@@ -92,6 +92,8 @@ private:
   // Takes a gun back up after a throw or a rocket (or when the game put one away).
   void TakeUpGun(const Hud& hud);
   void EndBlast(int cooldown);
+  // Whether the rounds of the gun in hand would reach `target` (not a low wall before it).
+  [[nodiscard]] bool GunLineClear(const Eye& eye, const Target& target) const;
   // Whether a rocket fired now would fly clear of anything near on its way to `target`.
   [[nodiscard]] bool ClearShot(const Eye& eye, const Target& target) const;
   // A new small aim error every little while, as a hand wavers.
@@ -141,6 +143,8 @@ private:
   int exploreUntil_ = 0;               // the frame it gives that place up
   int missed_ = 0;                     // rounds fired since the last hit
   int closeInFrames_ = 0;              // frames left of walking at a target the rounds do not reach
+  float strafe_ = 1.0f;                // the side it steps to when already near it
+  int gunBlockedFrames_ = 0;           // frames the gun's line has met something before the target
   glm::vec3 heard_{0.0f};              // where an enemy was last heard
   int heardFrame_ = -1;                // and when
   glm::vec3 lastSeen_{0.0f};           // where the last soldier in view was
