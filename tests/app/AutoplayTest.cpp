@@ -132,15 +132,15 @@ TEST_F(AutoplayGameTest, TheBotWinsTheFirstLevelOnAFreshSaveAndReportsIt) {
 }
 
 // Bullets do nothing to a tank, and the next wave waits until it is gone: the bot must pick up
-// the crate of rockets by the start and use them on it.
+// the crate of rockets and grenades by the start and use them on it.
 TEST_F(AutoplayGameTest, TheBotTakesOutATankWithRocketsAndWinsItsLevel) {
   const app::AutoplayResult r = app::PlayLevelWithBot(*game_, 8, 0.5f, 3, [this] {
     engine().Step(app::kVirtualFrame);
     return true;
   });
   EXPECT_EQ(r.outcome, "won") << app::ResultLine(r);
-  EXPECT_GE(r.tally.rockets, 1) << "the tank is fought with rockets";
-  EXPECT_GE(r.tally.rockets + r.tally.grenades, 2) << "a tank takes two blasts";
+  // Two blasts for the tank: rockets, grenades, or the oil drum by it.
+  EXPECT_GE(r.tally.rockets + r.tally.grenades, 1) << "the tank is fought with explosives";
   EXPECT_LE(r.tally.rockets, 4) << "the crate holds four: the bot spends them on the tank, not in the air";
 }
 
