@@ -252,16 +252,26 @@ bool RayEnds(glm::vec3 origin, glm::vec3 direction, float maxDistance, btVector3
 }
 } // namespace
 
+void PhysicsWorld::BuildRayGrid() const {
+  rayFixed_.clear();
+  rayMoving_.clear();
+  const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    const ColliderEntry* e = StandaloneOf(objects[i]);
+    (e && !e->mobile ? rayFixed_ : rayMoving_).push_back(objects[i]);
+  }
+  rayGrid_->Build(rayFixed_, rayMoving_);
+  rayLayoutStale_ = false;
+}
+
 std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                 std::uint32_t layerMask, bool hitTriggers) const {
   btVector3 from, to;
   float length = 0.0f;
   if (!RayEnds(origin, direction, maxDistance, from, to, length)) return std::nullopt;
   RayCollector collector(layerMask, hitTriggers, false);
-  if (rayGridStale_) {
-    rayGrid_->Build(world_->getCollisionObjectArray());
-    rayGridStale_ = false;
-  }
+  if (rayLayoutStale_ || (rayMovingStale_ && !rayGrid_->Refresh())) BuildRayGrid();
+  rayMovingStale_ = false;
   const btTransform fromT(btQuaternion::getIdentity(), from);
   const btTransform toT(btQuaternion::getIdentity(), to);
   rayGrid_->Walk(
