@@ -336,11 +336,13 @@ void NavigationSystem::RebuildCrowd(int capacity, float maxRadius) {
     return;
   }
   // Avoidance presets from coarse to fine: velocity bias, then divisions, rings and depth of
-  // the adaptive sampling.
+  // the adaptive sampling. The agents' own (1) tries one ring of six velocities and refines the
+  // best once, 14 samples a move; a single pass of the coarsest leaves an agent stuck short of a
+  // goal on the mesh's edge.
   const struct {
     float bias;
     unsigned char divs, rings, depth;
-  } kPresets[] = {{0.5f, 5, 2, 1}, {0.5f, 5, 2, 2}, {0.5f, 7, 2, 3}, {0.5f, 7, 3, 3}};
+  } kPresets[] = {{0.5f, 5, 2, 1}, {0.5f, 6, 1, 2}, {0.5f, 7, 2, 3}, {0.5f, 7, 3, 3}};
   for (int i = 0; i < 4; ++i) {
     dtObstacleAvoidanceParams p = *crowd_->getObstacleAvoidanceParams(i);
     p.velBias = kPresets[i].bias;

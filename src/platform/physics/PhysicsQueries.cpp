@@ -191,7 +191,7 @@ RayAnswer RaySimpleShape(const btCollisionShape& shape, const btTransform& pose,
 // Tests one candidate object: the simple shapes (alone or as a body's parts) exactly, the
 // rest with Bullet's own test.
 void RayTestObject(const btCollisionObject& object, const btVector3& from, const btVector3& to,
-                   const btTransform& fromT, const btTransform& toT, btCollisionWorld::RayResultCallback& collector) {
+                   btCollisionWorld::RayResultCallback& collector) {
   const btCollisionShape* shape = object.getCollisionShape();
   const btTransform& pose = object.getWorldTransform();
   btScalar fraction = 0.0f;
@@ -227,6 +227,8 @@ void RayTestObject(const btCollisionObject& object, const btVector3& from, const
       return;
     }
   }
+  const btTransform fromT(btMatrix3x3::getIdentity(), from);
+  const btTransform toT(btMatrix3x3::getIdentity(), to);
   btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(&object), shape, pose, collector);
 }
 
@@ -272,13 +274,11 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
   RayCollector collector(layerMask, hitTriggers, false);
   if (rayLayoutStale_ || (rayMovingStale_ && !rayGrid_->Refresh())) BuildRayGrid();
   rayMovingStale_ = false;
-  const btTransform fromT(btQuaternion::getIdentity(), from);
-  const btTransform toT(btQuaternion::getIdentity(), to);
   rayGrid_->Walk(
       from, to, length, [&] { return collector.m_closestHitFraction * length; },
       [&](const btCollisionObject& object) {
         if (collector.needsCollision(const_cast<btBroadphaseProxy*>(object.getBroadphaseHandle())))
-          RayTestObject(object, from, to, fromT, toT, collector);
+          RayTestObject(object, from, to, collector);
       });
   if (!collector.nearest.entry) return std::nullopt;
   return MakeHit(collector.nearest, from, to, length);

@@ -22,6 +22,10 @@ constexpr float kMinMass = 1e-4f;
 constexpr std::int64_t kRestSteps = 3;
 // Inertia per kilogram of a body without colliders (about a 0.5 m sphere).
 constexpr float kBareInertia = 0.1f;
+// The broadphase box of a moving object reaches this many of its half extents ahead of it, so
+// an object moving a little each step (a walking soldier) is not re-sorted into the tree every
+// step.
+constexpr float kBroadphasePrediction = 1.0f;
 // The swept sphere of continuous collision is this share of the body's smallest half extent,
 // so the body ends a step slightly inside what it hit and the next step reports the contact.
 constexpr float kSweptShare = 0.8f;
@@ -120,6 +124,7 @@ PhysicsWorld::PhysicsWorld()
   // Pairs of moved objects are found once per step, tree against tree, rather than by a tree
   // search for every object that moved: a busy level moves well over a hundred every step.
   static_cast<btDbvtBroadphase&>(*broadphase_).m_deferedcollide = true;
+  static_cast<btDbvtBroadphase&>(*broadphase_).m_prediction = kBroadphasePrediction;
   // Resting and static things keep their bounds; we update what we move ourselves.
   world_->setForceUpdateAllAabbs(false);
   world_->setGravity(ToBt(gravity_));
