@@ -133,16 +133,16 @@ void Scene::SyncTagIndex(GameObject& o) {
   const bool findable = !o.template_ && o.activeInHierarchy_ && !o.destroying_;
   if (findable == o.inTagIndex_) return;
   if (findable) {
-    byTag_[o.tag_].insert(&o);
+    InsertBySerial(byTag_[o.tag_], &o);
   } else if (auto it = byTag_.find(o.tag_); it != byTag_.end()) {
-    it->second.erase(&o);
+    EraseBySerial(it->second, &o);
   }
   o.inTagIndex_ = findable;
 }
 void Scene::IndexTag(GameObject& o) { SyncTagIndex(o); }
 void Scene::UnindexTag(GameObject& o) {
   if (!o.inTagIndex_) return;
-  if (auto it = byTag_.find(o.tag_); it != byTag_.end()) it->second.erase(&o);
+  if (auto it = byTag_.find(o.tag_); it != byTag_.end()) EraseBySerial(it->second, &o);
   o.inTagIndex_ = false;
 }
 void Scene::IndexName(GameObject& o) { InsertBySerial(byName_[o.name_], &o); }
@@ -185,7 +185,7 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
   auto* b = Bucket(byTag_, tag);
-  return b ? std::vector<GameObject*>(b->begin(), b->end()) : std::vector<GameObject*>{};
+  return b ? *b : std::vector<GameObject*>{};
 }
 
 void Scene::ForEachWithTag(std::string_view tag, const std::function<void(GameObject&)>& fn) const {

@@ -8,7 +8,6 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -150,15 +149,13 @@ private:
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
   };
+  // Buckets in creation order (by serial), so a find answers the first created.
   using ObjectIndex = std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>;
-  // Creation order, so a find answers the first created.
-  struct BySerial {
-    bool operator()(const GameObject* a, const GameObject* b) const { return a->Serial() < b->Serial(); }
-  };
   // Only findable objects (active in the hierarchy, not being removed), kept up to date as
   // they switch on and off: a find by tag costs the same however many tagged objects are
-  // switched off (each soldier hides the muzzle flash it takes).
-  using FindableIndex = std::unordered_map<std::string, std::set<GameObject*, BySerial>, NameHash, std::equal_to<>>;
+  // switched off (each soldier hides the muzzle flash it takes). Each bucket is a vector
+  // sorted by serial, so a find of all copies one block of memory.
+  using FindableIndex = ObjectIndex;
   FindableIndex byTag_;
   ObjectIndex byName_;
   std::vector<Component*> update_, fixed_, late_;

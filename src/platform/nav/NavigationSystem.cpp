@@ -216,13 +216,19 @@ float NavigationSystem::StraightLength(const float* start, const float* end, con
 }
 
 // The string pulled from a point along a corridor restarts at each corner it makes, so the
-// path after a corner depends only on the corner and the corridor beyond it. As an agent
-// walks, its corridor changes only near the front: pulling a few corners from where it
-// stands meets a corner of the last full measure, and the length after that is read off.
-// The crowd's own corners of this frame are tried first. A new target or a replanned
-// corridor takes a full measure again.
+// path after a corner depends only on the corner and the corridor beyond it. The crowd pulls
+// a few corners along each corridor every move: when they reach its end, they are the whole
+// path. Otherwise, as an agent walks, its corridor changes only near the front: pulling a few
+// corners from where it stands meets a corner of the last full measure, and the length after
+// that is read off. The crowd's own corners of this frame are tried first. A new target
+// or a replanned corridor takes a full measure again.
 float NavigationSystem::CorridorLength(const NavMeshAgent& agent) {
   const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+  if (ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) != 0) {
+    float sum = Distance(ag->npos, ag->cornerVerts);
+    for (int i = 1; i < ag->ncorners; ++i) sum += Distance(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
+    return sum;
+  }
   const float* target = ag->corridor.getTarget();
   const dtPolyRef* path = ag->corridor.getPath();
   const int count = ag->corridor.getPathCount();
@@ -244,8 +250,14 @@ float NavigationSystem::CorridorLength(const NavMeshAgent& agent) {
     return false;
   };
   float tail = 0.0f;
-  if (sameCorridor && ag->ncorners > 0 && keptTail(ag->cornerVerts, tail))
-    return Distance(ag->npos, ag->cornerVerts) + tail;
+  if (sameCorridor && ag->ncorners > 0) {
+    // The crowd's corners of this frame, up to the first that was kept.
+    float sum = Distance(ag->npos, ag->cornerVerts);
+    for (int i = 0; i < ag->ncorners; ++i) {
+      if (i > 0) sum += Distance(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
+      if (keptTail(&ag->cornerVerts[i * 3], tail)) return sum + tail;
+    }
+  }
   if (sameCorridor) {
     float probe[kProbeCorners * 3];
     int n = 0;
@@ -296,8 +308,10 @@ dtCrowdAgentParams NavigationSystem::ParamsOf(const NavMeshAgent& agent) const {
   p.collisionQueryRange = p.radius * kCollisionRangeRadii;
   p.pathOptimizationRange = p.radius * kOptimizeRangeRadii;
   p.separationWeight = kSeparationWeight;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  // The shortcuts to what an agent sees are taken in Animate (ShortcutCorridors), not by the
+  // crowd itself.
+  p.updateFlags =
+      DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
   p.obstacleAvoidanceType = kAvoidanceQuality;
   p.queryFilterType = 0;
   return p;
@@ -322,11 +336,13 @@ void NavigationSystem::RebuildCrowd(int capacity, float maxRadius) {
     return;
   }
   // Avoidance presets from coarse to fine: velocity bias, then divisions, rings and depth of
-  // the adaptive sampling.
+  // the adaptive sampling. The agents' own (1) tries one ring of six velocities and refines the
+  // best once, 14 samples a move; a single pass of the coarsest leaves an agent stuck short of a
+  // goal on the mesh's edge.
   const struct {
     float bias;
     unsigned char divs, rings, depth;
-  } kPresets[] = {{0.5f, 5, 2, 1}, {0.5f, 5, 2, 2}, {0.5f, 7, 2, 3}, {0.5f, 7, 3, 3}};
+  } kPresets[] = {{0.5f, 5, 2, 1}, {0.5f, 6, 1, 2}, {0.5f, 7, 2, 3}, {0.5f, 7, 3, 3}};
   for (int i = 0; i < 4; ++i) {
     dtObstacleAvoidanceParams p = *crowd_->getObstacleAvoidanceParams(i);
     p.velBias = kPresets[i].bias;
@@ -517,11 +533,29 @@ void NavigationSystem::Animate(double dt) {
     }
   }
   if (dt <= 0.0) return;
+  ShortcutCorridors();
   crowd_->update(static_cast<float>(dt), nullptr);
   crowdClock_ += static_cast<float>(dt);
   ++moveSerial_;
   for (auto& h : slots_)
     if (NavMeshAgent* agent = h.Get()) AfterMove(*agent, static_cast<float>(dt));
+}
+
+// The crowd's own version of this casts a ray from every agent to its corner after next on
+// every move, as far as that corner is, and in a wide level that is most of a long corridor.
+// The same shortcut taken for a share of the agents each move keeps paths as straight at a
+// fraction of the cost: each agent still looks again a few times a second.
+void NavigationSystem::ShortcutCorridors() {
+  for (std::size_t i = shortcutTurn_; i < slots_.size(); i += kShortcutStride) {
+    if (!slots_[i].Get()) continue;
+    dtCrowdAgent* ag = crowd_->getEditableAgent(static_cast<int>(i));
+    if (!ag || !ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING ||
+        ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0)
+      continue;
+    const float* next = &ag->cornerVerts[std::min(1, ag->ncorners - 1) * 3];
+    ag->corridor.optimizePathVisibility(next, ag->params.pathOptimizationRange, query_.get(), &filter_);
+  }
+  shortcutTurn_ = (shortcutTurn_ + 1) % kShortcutStride;
 }
 
 void NavigationSystem::AfterMove(NavMeshAgent& agent, float dt) {

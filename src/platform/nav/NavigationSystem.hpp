@@ -37,6 +37,8 @@ public:
   static constexpr int kProbeCorners = 4;
   // How far an agent's replan clock may drift from the crowd's before its kept corners go.
   static constexpr double kClockTolerance = 1e-3;
+  // Each move, one agent in this many looks for a shortcut to what it sees along its path.
+  static constexpr std::size_t kShortcutStride = 4;
 
   NavigationSystem();
   ~NavigationSystem() override;
@@ -117,6 +119,8 @@ private:
   bool Snap(glm::vec3 pos, float maxDistance, dtPolyRef& ref, glm::vec3& out) const;
   // Arrival and replanning after the crowd moved.
   void AfterMove(NavMeshAgent& agent, float dt);
+  // Shortcut the corridors of this move's share of the agents to what they see ahead.
+  void ShortcutCorridors();
 
   std::unique_ptr<dtNavMesh, DetourFree> mesh_;
   std::unique_ptr<dtNavMeshQuery, DetourFree> query_;
@@ -132,6 +136,8 @@ private:
   std::uint64_t moveSerial_ = 1;
   // Seconds the crowd has moved, to tell a corridor the crowd planned again from one it kept.
   double crowdClock_ = 0.0;
+  // Which share of the agents looks for shortcuts this move (0 .. kShortcutStride - 1).
+  std::size_t shortcutTurn_ = 0;
   // Scratch buffers for path queries, kept to avoid allocating every frame.
   std::vector<dtPolyRef> pathBuffer_;
   std::vector<float> straightBuffer_;

@@ -61,33 +61,34 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
     if (points == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
+    // A manifold's points nearly always belong to one pair of colliders (a body's compound
+    // can make several): keep each pair's deepest point of this manifold.
+    const std::size_t first = current_.size();
     for (int j = 0; j < points; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
-      if (pt.getDistance() > kTouchDistance) continue;
+      const float distance = pt.getDistance();
+      if (distance > kTouchDistance) continue;
       ColliderEntry* e0 = ColliderAt(o0, pt.m_index0);
       ColliderEntry* e1 = ColliderAt(o1, pt.m_index1);
       if (!e0 || !e1 || e0 == e1) continue;
-      const btVector3 point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
-      // Bullet's normal points from object 1 toward object 0.
-      const btVector3 v0 = PointVelocity(OwnerBody(o0), point);
-      const btVector3 v1 = PointVelocity(OwnerBody(o1), point);
-      Touch t;
-      t.distance = pt.getDistance();
-      t.point = ToGlm(point);
-      if (e0->id < e1->id) {
-        t.key = {e0->id, e1->id};
-        t.a = e0;
-        t.b = e1;
-        t.normalTowardA = ToGlm(pt.m_normalWorldOnB);
-        t.velocityBMinusA = ToGlm(v1 - v0);
-      } else {
-        t.key = {e1->id, e0->id};
-        t.a = e1;
-        t.b = e0;
-        t.normalTowardA = -ToGlm(pt.m_normalWorldOnB);
-        t.velocityBMinusA = ToGlm(v0 - v1);
+      const bool swapped = e1->id < e0->id;
+      const Pair key = swapped ? Pair{e1->id, e0->id} : Pair{e0->id, e1->id};
+      auto same = std::find_if(current_.begin() + static_cast<std::ptrdiff_t>(first), current_.end(),
+                               [&](const Touch& t) { return t.key == key; });
+      if (same == current_.end()) {
+        Touch t;
+        t.key = key;
+        t.distance = distance;
+        t.a = swapped ? e1 : e0;
+        t.b = swapped ? e0 : e1;
+        t.manifold = m;
+        t.point = j;
+        t.swapped = swapped;
+        current_.push_back(t);
+      } else if (distance < same->distance) {
+        same->distance = distance;
+        same->point = j;
       }
-      current_.push_back(t);
     }
   }
   // One entry per pair, its deepest point first.
@@ -99,15 +100,20 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
     if (i > 0 && current_[i - 1].key == t.key) continue;
     next_.push_back(t.key);
     if (std::binary_search(previous_.begin(), previous_.end(), t.key)) continue;
+    const btManifoldPoint& pt = t.manifold->getContactPoint(t.point);
+    const btVector3 point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+    // Bullet's normal points from object 1 toward object 0.
+    const btVector3 v0 = PointVelocity(OwnerBody(t.manifold->getBody0()), point);
+    const btVector3 v1 = PointVelocity(OwnerBody(t.manifold->getBody1()), point);
     Begin b;
     b.trigger = t.a->trigger || t.b->trigger;
     b.a = Handle<Collider>(t.a->collider);
     b.b = Handle<Collider>(t.b->collider);
     b.bodyA = BodyHandle(*t.a);
     b.bodyB = BodyHandle(*t.b);
-    b.point = t.point;
-    b.normalTowardA = t.normalTowardA;
-    b.velocityBMinusA = t.velocityBMinusA;
+    b.point = ToGlm(point);
+    b.normalTowardA = t.swapped ? -ToGlm(pt.m_normalWorldOnB) : ToGlm(pt.m_normalWorldOnB);
+    b.velocityBMinusA = t.swapped ? ToGlm(v0 - v1) : ToGlm(v1 - v0);
     begun_.push_back(b);
   }
   previous_.swap(next_);

@@ -11,6 +11,7 @@
 #include "core/Handle.hpp"
 
 class btDispatcher;
+class btPersistentManifold;
 
 namespace sp {
 
@@ -46,12 +47,16 @@ private:
     std::uint64_t a = 0, b = 0;
     friend auto operator<=>(const Pair&, const Pair&) = default;
   };
+  // The deepest point of one pair in one manifold; its contact details are worked out only
+  // when the pair is new.
   struct Touch {
     Pair key;
     float distance = 0.0f;
     ColliderEntry* a = nullptr;
     ColliderEntry* b = nullptr;
-    glm::vec3 point{0.0f}, normalTowardA{0.0f}, velocityBMinusA{0.0f};
+    const btPersistentManifold* manifold = nullptr;
+    int point = 0;
+    bool swapped = false; // a is the manifold's second object
   };
   std::vector<Touch> current_;
   std::vector<Pair> previous_;

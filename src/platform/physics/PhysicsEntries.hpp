@@ -37,6 +37,7 @@ struct ColliderEntry {
   glm::vec3 builtScale{1.0f};
   glm::mat4 seen{0.0f};       // the transform's matrix when last synced
   std::int64_t movedStep = 0; // the step a standalone static object last moved
+  bool mobile = false;        // a standalone object that moved since it was placed
   // Declared in the order they may be torn down in reverse: data, then shapes, then object.
   std::shared_ptr<const MeshData> meshSource;
   std::unique_ptr<btTriangleIndexVertexArray> meshArray;

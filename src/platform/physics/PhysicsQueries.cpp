@@ -191,7 +191,7 @@ RayAnswer RaySimpleShape(const btCollisionShape& shape, const btTransform& pose,
 // Tests one candidate object: the simple shapes (alone or as a body's parts) exactly, the
 // rest with Bullet's own test.
 void RayTestObject(const btCollisionObject& object, const btVector3& from, const btVector3& to,
-                   const btTransform& fromT, const btTransform& toT, btCollisionWorld::RayResultCallback& collector) {
+                   btCollisionWorld::RayResultCallback& collector) {
   const btCollisionShape* shape = object.getCollisionShape();
   const btTransform& pose = object.getWorldTransform();
   btScalar fraction = 0.0f;
@@ -227,6 +227,8 @@ void RayTestObject(const btCollisionObject& object, const btVector3& from, const
       return;
     }
   }
+  const btTransform fromT(btMatrix3x3::getIdentity(), from);
+  const btTransform toT(btMatrix3x3::getIdentity(), to);
   btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(&object), shape, pose, collector);
 }
 
@@ -252,23 +254,31 @@ bool RayEnds(glm::vec3 origin, glm::vec3 direction, float maxDistance, btVector3
 }
 } // namespace
 
+void PhysicsWorld::BuildRayGrid() const {
+  rayFixed_.clear();
+  rayMoving_.clear();
+  const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    const ColliderEntry* e = StandaloneOf(objects[i]);
+    (e && !e->mobile ? rayFixed_ : rayMoving_).push_back(objects[i]);
+  }
+  rayGrid_->Build(rayFixed_, rayMoving_);
+  rayLayoutStale_ = false;
+}
+
 std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                 std::uint32_t layerMask, bool hitTriggers) const {
   btVector3 from, to;
   float length = 0.0f;
   if (!RayEnds(origin, direction, maxDistance, from, to, length)) return std::nullopt;
   RayCollector collector(layerMask, hitTriggers, false);
-  if (rayGridStale_) {
-    rayGrid_->Build(world_->getCollisionObjectArray());
-    rayGridStale_ = false;
-  }
-  const btTransform fromT(btQuaternion::getIdentity(), from);
-  const btTransform toT(btQuaternion::getIdentity(), to);
+  if (rayLayoutStale_ || (rayMovingStale_ && !rayGrid_->Refresh())) BuildRayGrid();
+  rayMovingStale_ = false;
   rayGrid_->Walk(
       from, to, length, [&] { return collector.m_closestHitFraction * length; },
       [&](const btCollisionObject& object) {
         if (collector.needsCollision(const_cast<btBroadphaseProxy*>(object.getBroadphaseHandle())))
-          RayTestObject(object, from, to, fromT, toT, collector);
+          RayTestObject(object, from, to, collector);
       });
   if (!collector.nearest.entry) return std::nullopt;
   return MakeHit(collector.nearest, from, to, length);

@@ -22,6 +22,10 @@ constexpr float kMinMass = 1e-4f;
 constexpr std::int64_t kRestSteps = 3;
 // Inertia per kilogram of a body without colliders (about a 0.5 m sphere).
 constexpr float kBareInertia = 0.1f;
+// The broadphase box of a moving object reaches this many of its half extents ahead of it, so
+// an object moving a little each step (a walking soldier) is not re-sorted into the tree every
+// step.
+constexpr float kBroadphasePrediction = 1.0f;
 // The swept sphere of continuous collision is this share of the body's smallest half extent,
 // so the body ends a step slightly inside what it hit and the next step reports the contact.
 constexpr float kSweptShare = 0.8f;
@@ -120,6 +124,7 @@ PhysicsWorld::PhysicsWorld()
   // Pairs of moved objects are found once per step, tree against tree, rather than by a tree
   // search for every object that moved: a busy level moves well over a hundred every step.
   static_cast<btDbvtBroadphase&>(*broadphase_).m_deferedcollide = true;
+  static_cast<btDbvtBroadphase&>(*broadphase_).m_prediction = kBroadphasePrediction;
   // Resting and static things keep their bounds; we update what we move ourselves.
   world_->setForceUpdateAllAabbs(false);
   world_->setGravity(ToBt(gravity_));
@@ -146,7 +151,7 @@ void PhysicsWorld::SetGravity(glm::vec3 g) {
 }
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
-  rayGridStale_ = true;
+  rayLayoutStale_ = true;
   if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
     LogWarning("layer collision {} / {}: layers are 0..{}; ignored", a, b, kLayerCount - 1);
     return;
@@ -214,7 +219,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 }
 
 void PhysicsWorld::RefreshCollider(ColliderEntry& e) {
-  rayGridStale_ = true;
+  rayLayoutStale_ = true;
   SyncCollider(e);
 }
 
@@ -327,17 +332,17 @@ void PhysicsWorld::ApplyBodySettings(BodyEntry& b) {
 }
 
 void PhysicsWorld::AddToWorld(BodyEntry& b) {
-  rayGridStale_ = true;
   wakeBoundsValid_ = false;
   if (b.inWorld) return;
+  rayLayoutStale_ = true;
   world_->addRigidBody(b.rb.get(), GroupBit(b.layer), static_cast<int>(masks_[b.layer]));
   b.inWorld = true;
 }
 
 void PhysicsWorld::RemoveFromWorld(BodyEntry& b) {
-  rayGridStale_ = true;
   wakeBoundsValid_ = false;
   if (!b.inWorld) return;
+  rayLayoutStale_ = true;
   world_->removeRigidBody(b.rb.get());
   b.inWorld = false;
 }
@@ -352,7 +357,6 @@ BodyEntry* PhysicsWorld::NearestBody(const GameObject& o) const {
 }
 
 void PhysicsWorld::Place(ColliderEntry& e) {
-  rayGridStale_ = true;
   Collider& c = *e.collider;
   const GameObject& obj = c.gameObject();
   if (e.placed || !Settled(obj)) return;
@@ -364,6 +368,7 @@ void PhysicsWorld::Place(ColliderEntry& e) {
     e.builtScale = scale;
     if (!BuildShape(e)) return;
   }
+  rayLayoutStale_ = true;
   e.trigger = c.isTrigger;
   if (obj.layer() != LayerOf(obj) && !std::exchange(e.warnedLayer, true))
     LogWarning("\"{}\" is on layer {}, outside 0..{}; it collides as layer 0", obj.name(), obj.layer(),
@@ -391,6 +396,7 @@ void PhysicsWorld::Place(ColliderEntry& e) {
     // Awake for a few steps so a static trigger notices what it was placed around.
     e.object->setActivationState(ACTIVE_TAG);
     e.movedStep = step_;
+    e.mobile = false;
     if (body) body->followers.push_back(&e);
     WakeAround(*e.object);
   }
@@ -398,8 +404,8 @@ void PhysicsWorld::Place(ColliderEntry& e) {
 }
 
 void PhysicsWorld::Unplace(ColliderEntry& e) {
-  rayGridStale_ = true;
   if (!e.placed) return;
+  rayLayoutStale_ = true;
   if (e.inCompound) {
     BodyEntry& b = *e.body;
     const auto i = static_cast<std::size_t>(e.childIndex);
@@ -422,7 +428,7 @@ void PhysicsWorld::Unplace(ColliderEntry& e) {
 }
 
 void PhysicsWorld::BodyShapeChanged(BodyEntry& b) {
-  rayGridStale_ = true;
+  rayMovingStale_ = true;
   wakeBoundsValid_ = false;
   b.compound->recalculateLocalAabb();
   UpdateMass(b);
@@ -490,6 +496,8 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
     return;
   }
   e.object->setWorldTransform(StandalonePose(e));
+  // The ray grid keeps it with the moving objects from now on.
+  if (!std::exchange(e.mobile, true)) rayLayoutStale_ = true;
   // Awake now, so the step updates its bounds anyway.
   if (!boundsByStep_) world_->updateSingleAabb(e.object.get());
   e.object->setActivationState(ACTIVE_TAG);
@@ -548,7 +556,7 @@ bool PhysicsWorld::MayWake(const btCollisionObject& o) const {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  rayGridStale_ = true;
+  rayMovingStale_ = true;
   for (auto& b : bodies_) SyncBody(*b, dt_);
   GatherWakeBounds();
   // Placing never adds or removes entries, so the list stays put during the walk.
@@ -573,7 +581,7 @@ void PhysicsWorld::FixedStep(double dt) {
   world_->stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
   SweepFastBodies();
   WriteBack();
-  rayGridStale_ = true;
+  rayMovingStale_ = true;
   tracker_->Collect(*dispatcher_);
   const std::vector<ContactTracker::Begin> begun = tracker_->TakeBegun();
   if (!begun.empty()) ContactTracker::Deliver(begun);

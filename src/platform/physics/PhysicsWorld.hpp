@@ -144,9 +144,16 @@ private:
   std::unique_ptr<ContactTracker> tracker_;
   std::vector<std::unique_ptr<ColliderEntry>> colliders_;
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
-  // The nearest-hit rays' grid of every object, made again for the first ray after a change.
+  // The nearest-hit rays' grid of every object, brought up to date by the first ray after a
+  // change: the moving objects' boxes are read again after every step or sync, and the whole
+  // grid is laid out again when objects join or leave or a static collider first moves.
   std::unique_ptr<RayGrid> rayGrid_;
-  mutable bool rayGridStale_ = true;
+  mutable bool rayMovingStale_ = true;
+  mutable bool rayLayoutStale_ = true;
+  // Lay the ray grid out again over every object in the world.
+  void BuildRayGrid() const;
+  // Scratch lists of BuildRayGrid, kept so a rebuild allocates nothing once the world settled.
+  mutable std::vector<const btCollisionObject*> rayFixed_, rayMoving_;
   // While the step syncs transforms, Bullet itself brings the bounds of every awake object up
   // to date before it looks for pairs, so the sync leaves that to it.
   bool boundsByStep_ = false;

@@ -11,22 +11,26 @@ namespace sp {
 
 namespace {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-}
+// The cells reach this share of a cell past the outermost objects, so rounding never leaves
+// one of them partly outside.
+constexpr float kEdgePad = 0.01f;
 
-void RayGrid::Build(const btAlignedObjectArray<btCollisionObject*>& objects) {
+int CellsAcross(float extent, float cell) { return static_cast<int>(std::ceil(extent / cell)); }
+} // namespace
+
+void RayGrid::Build(std::span<const btCollisionObject* const> fixed, std::span<const btCollisionObject* const> moving) {
   items_.clear();
-  big_.clear();
+  for (const btCollisionObject* o : fixed)
+    if (const btBroadphaseProxy* p = o->getBroadphaseHandle()) items_.push_back({o, p->m_aabbMin, p->m_aabbMax});
+  fixedCount_ = static_cast<std::uint32_t>(items_.size());
+  for (const btCollisionObject* o : moving)
+    if (const btBroadphaseProxy* p = o->getBroadphaseHandle()) items_.push_back({o, p->m_aabbMin, p->m_aabbMax});
+  seen_.assign(items_.size(), 0);
+  ray_ = 0;
+  // The grid spans the objects that fit in it: first their extent without the giants.
   float minX = kInfinity, minZ = kInfinity, maxX = -kInfinity, maxZ = -kInfinity;
-  for (int i = 0; i < objects.size(); ++i) {
-    const btCollisionObject* o = objects[i];
-    const btBroadphaseProxy* p = o->getBroadphaseHandle();
-    if (!p) continue;
-    items_.push_back({o, p->m_aabbMin, p->m_aabbMax});
-  }
-  // The grid spans the objects that fit in it: first guess their extent without the giants.
-  const auto cellsAcross = [](float extent, float cell) { return static_cast<int>(std::ceil(extent / cell)); };
   for (const Item& it : items_) {
-    if (cellsAcross(it.hi.x() - it.lo.x(), kCellSize) * cellsAcross(it.hi.z() - it.lo.z(), kCellSize) >
+    if (CellsAcross(it.hi.x() - it.lo.x(), kCellSize) * CellsAcross(it.hi.z() - it.lo.z(), kCellSize) >
         kMaxCellsPerObject)
       continue;
     minX = std::min(minX, it.lo.x());
@@ -34,52 +38,75 @@ void RayGrid::Build(const btAlignedObjectArray<btCollisionObject*>& objects) {
     maxX = std::max(maxX, it.hi.x());
     maxZ = std::max(maxZ, it.hi.z());
   }
-  seen_.assign(items_.size(), 0);
-  ray_ = 0;
   if (minX > maxX) {
     nx_ = nz_ = 0;
-    for (std::uint32_t i = 0; i < items_.size(); ++i) big_.push_back(i);
-    cellStart_.assign(1, 0);
-    cellItems_.clear();
-    return;
+  } else {
+    cell_ = std::max({kCellSize, (maxX - minX) / kMaxCellsPerSide, (maxZ - minZ) / kMaxCellsPerSide});
+    const float pad = kEdgePad * cell_;
+    minX_ = minX - pad;
+    minZ_ = minZ - pad;
+    nx_ = std::max(1, CellsAcross(maxX - minX + 2 * pad, cell_));
+    nz_ = std::max(1, CellsAcross(maxZ - minZ + 2 * pad, cell_));
   }
-  cell_ = std::max({kCellSize, (maxX - minX) / kMaxCellsPerSide, (maxZ - minZ) / kMaxCellsPerSide});
-  minX_ = minX;
-  minZ_ = minZ;
-  nx_ = std::max(1, cellsAcross(maxX - minX, cell_));
-  nz_ = std::max(1, cellsAcross(maxZ - minZ, cell_));
+  Fill(fixed_, 0, fixedCount_);
+  Fill(moving_, fixedCount_, static_cast<std::uint32_t>(items_.size()));
+}
+
+bool RayGrid::Refresh() {
+  for (std::size_t i = fixedCount_; i < items_.size(); ++i) {
+    Item& it = items_[i];
+    const btBroadphaseProxy* p = it.object->getBroadphaseHandle();
+    if (!p) return false;
+    it.lo = p->m_aabbMin;
+    it.hi = p->m_aabbMax;
+  }
+  return Fill(moving_, fixedCount_, static_cast<std::uint32_t>(items_.size())) <= kMaxMovingOutside;
+}
+
+std::size_t RayGrid::Fill(Cells& cells, std::uint32_t first, std::uint32_t last) {
+  cells.big.clear();
+  cells.items.clear();
+  cells.start.assign(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(nz_) + 1, 0);
+  if (nx_ == 0) {
+    for (std::uint32_t i = first; i < last; ++i) cells.big.push_back(i);
+    return 0;
+  }
+  const float maxX = minX_ + static_cast<float>(nx_) * cell_, maxZ = minZ_ + static_cast<float>(nz_) * cell_;
   const auto cellOf = [&](float v, float lo, int n) {
     return std::clamp(static_cast<int>((v - lo) / cell_), 0, n - 1);
   };
   // Two passes: count each cell's items, then place them.
-  cellStart_.assign(static_cast<std::size_t>(nx_) * nz_ + 1, 0);
-  std::vector<int> bounds(items_.size() * 4);
-  for (std::uint32_t i = 0; i < items_.size(); ++i) {
+  std::size_t outside = 0;
+  bounds_.resize(static_cast<std::size_t>(last - first) * 4);
+  for (std::uint32_t i = first; i < last; ++i) {
     const Item& it = items_[i];
-    int* b = &bounds[i * 4];
+    int* b = &bounds_[static_cast<std::size_t>(i - first) * 4];
     b[0] = cellOf(it.lo.x(), minX_, nx_);
     b[1] = cellOf(it.hi.x(), minX_, nx_);
     b[2] = cellOf(it.lo.z(), minZ_, nz_);
     b[3] = cellOf(it.hi.z(), minZ_, nz_);
-    const bool outside =
-        it.hi.x() < minX_ || it.hi.z() < minZ_ || it.lo.x() > minX_ + nx_ * cell_ || it.lo.z() > minZ_ + nz_ * cell_;
-    if (outside || (b[1] - b[0] + 1) * (b[3] - b[2] + 1) > kMaxCellsPerObject) {
-      big_.push_back(i);
+    // Only what lies wholly over the cells goes in them: a ray is walked over the cells alone.
+    const bool out = it.lo.x() < minX_ || it.lo.z() < minZ_ || it.hi.x() > maxX || it.hi.z() > maxZ;
+    const bool giant = (b[1] - b[0] + 1) * (b[3] - b[2] + 1) > kMaxCellsPerObject;
+    if (out || giant) {
+      cells.big.push_back(i);
+      if (out && !giant) ++outside;
       b[0] = 1; // marks it as kept apart: an empty range
       b[1] = 0;
       continue;
     }
     for (int z = b[2]; z <= b[3]; ++z)
-      for (int x = b[0]; x <= b[1]; ++x) ++cellStart_[static_cast<std::size_t>(z) * nx_ + x + 1];
+      for (int x = b[0]; x <= b[1]; ++x) ++cells.start[static_cast<std::size_t>(z) * nx_ + x + 1];
   }
-  for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
-  cellItems_.resize(cellStart_.back());
-  std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
-  for (std::uint32_t i = 0; i < items_.size(); ++i) {
-    const int* b = &bounds[i * 4];
+  for (std::size_t c = 1; c < cells.start.size(); ++c) cells.start[c] += cells.start[c - 1];
+  cells.items.resize(cells.start.back());
+  fill_.assign(cells.start.begin(), cells.start.end() - 1);
+  for (std::uint32_t i = first; i < last; ++i) {
+    const int* b = &bounds_[static_cast<std::size_t>(i - first) * 4];
     for (int z = b[2]; z <= b[3] && b[0] <= b[1]; ++z)
-      for (int x = b[0]; x <= b[1]; ++x) cellItems_[fill[static_cast<std::size_t>(z) * nx_ + x]++] = i;
+      for (int x = b[0]; x <= b[1]; ++x) cells.items[fill_[static_cast<std::size_t>(z) * nx_ + x]++] = i;
   }
+  return outside;
 }
 
 bool RayGrid::Begin(const btVector3& from, const btVector3& dir, float length, float& t0, float& t1) {

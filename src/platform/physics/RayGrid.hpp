@@ -3,18 +3,18 @@
 // broadphase box, for nearest-hit ray casts: a ray walks the cells it crosses in order and
 // stops at the first cell that begins beyond its nearest hit, so a long ray in a crowded
 // level tests only what lies near its path before that hit. Objects too big for the grid
-// (the ground) are kept apart and tried first. The grid is a snapshot: the world builds it
-// again for the first ray after anything moved, joined or left.
+// (the ground) are kept apart and tried first. The grid is a snapshot in two parts: the
+// objects that stay put (the level's static colliders), laid out once, and the moving ones
+// (bodies, colliders moved by hand), laid out again over the same cells after every step.
 
 #include <LinearMath/btAabbUtil2.h>
 #include <LinearMath/btVector3.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class btCollisionObject;
-template <typename T>
-class btAlignedObjectArray;
 
 namespace sp {
 
@@ -25,9 +25,16 @@ public:
   static constexpr int kMaxCellsPerSide = 128;
   // An object covering more cells than this is tried by every ray instead.
   static constexpr int kMaxCellsPerObject = 64;
+  // Moving objects that left the cells are tried by every ray; past this many, Refresh asks
+  // for the cells to be laid out again.
+  static constexpr std::size_t kMaxMovingOutside = 16;
 
-  // Take the objects and their current broadphase boxes.
-  void Build(const btAlignedObjectArray<btCollisionObject*>& objects);
+  // Take both parts, with their current broadphase boxes, and lay the cells out over them.
+  void Build(std::span<const btCollisionObject* const> fixed, std::span<const btCollisionObject* const> moving);
+  // Read the moving objects' boxes again (the same objects as at Build) and place them in the
+  // cells; the fixed part is kept. False when the cells no longer suit them (too many outside,
+  // or one without a broadphase box): Build again.
+  bool Refresh();
   // Offer the objects whose boxes the segment from..to (length units long) crosses, roughly
   // nearest first, to visit; `best` answers the distance of the nearest hit so far, beyond
   // which nothing more is offered.
@@ -39,6 +46,14 @@ private:
     const btCollisionObject* object;
     btVector3 lo, hi;
   };
+  // Per cell, which items lie in it: cell c holds items[start[c]] .. items[start[c + 1] - 1].
+  struct Cells {
+    std::vector<std::uint32_t> start;
+    std::vector<std::uint32_t> items;
+    std::vector<std::uint32_t> big; // items outside the cells, or too big for them
+  };
+  // Sort items[first, last) into the cells; answers how many lie outside them (giants aside).
+  std::size_t Fill(Cells& cells, std::uint32_t first, std::uint32_t last);
   // Offer one item unless this ray has seen it or misses its box before `limit`.
   template <class Visit>
   void Offer(std::uint32_t index, float limit, const Visit& visit) {
@@ -53,10 +68,11 @@ private:
   // over the rectangle.
   bool Begin(const btVector3& from, const btVector3& dir, float length, float& t0, float& t1);
 
-  std::vector<Item> items_;
-  std::vector<std::uint32_t> big_;       // items outside the grid
-  std::vector<std::uint32_t> cellStart_; // per cell, where its items begin in cellItems_
-  std::vector<std::uint32_t> cellItems_;
+  std::vector<Item> items_; // the fixed items, then the moving ones from fixedCount_
+  std::uint32_t fixedCount_ = 0;
+  Cells fixed_, moving_;
+  std::vector<int> bounds_;         // scratch: each item's cell range while filling
+  std::vector<std::uint32_t> fill_; // scratch: the next free slot of each cell
   std::vector<std::uint32_t> seen_; // per item, the last ray that tested it
   std::uint32_t ray_ = 0;
   float minX_ = 0.0f, minZ_ = 0.0f, cell_ = kCellSize;
@@ -72,7 +88,8 @@ template <class Best, class Visit>
 void RayGrid::Walk(const btVector3& from, const btVector3& to, float length, const Best& best, const Visit& visit) {
   float t0 = 0.0f, t1 = 0.0f;
   const bool overGrid = Begin(from, (to - from) / length, length, t0, t1);
-  for (std::uint32_t i : big_) Offer(i, best(), visit);
+  for (std::uint32_t i : fixed_.big) Offer(i, best(), visit);
+  for (std::uint32_t i : moving_.big) Offer(i, best(), visit);
   if (!overGrid) return;
   // Cell by cell along the ray (a 2D digital differential analyser).
   const int n[2] = {nx_, nz_};
@@ -80,7 +97,9 @@ void RayGrid::Walk(const btVector3& from, const btVector3& to, float length, con
   while (enter <= best()) {
     const std::size_t cell =
         static_cast<std::size_t>(at_[1]) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(at_[0]);
-    for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) Offer(cellItems_[k], best(), visit);
+    for (std::uint32_t k = fixed_.start[cell]; k < fixed_.start[cell + 1]; ++k) Offer(fixed_.items[k], best(), visit);
+    for (std::uint32_t k = moving_.start[cell]; k < moving_.start[cell + 1]; ++k)
+      Offer(moving_.items[k], best(), visit);
     const int a = next_[0] < next_[1] ? 0 : 1;
     enter = next_[a];
     if (enter > t1) return;

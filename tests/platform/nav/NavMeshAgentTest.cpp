@@ -310,3 +310,72 @@ TEST_F(NavMeshAgentRepeatTest, RepeatingTheSameDestinationEveryFrameStillArrives
   EXPECT_EQ(agent.remainingDistance(), 0.0f);
 }
 } // namespace
+
+namespace {
+// A slalom: walls from alternate sides of the floor, so a path from one end to the other turns
+// round each of them, more corners than the crowd pulls at a time.
+class NavMeshAgentSlalomTest : public navtest::NavFixture {
+protected:
+  static constexpr int kWalls = 4;
+  static constexpr float kGap = 4.0f; // the free width beside each wall's end
+  static float WallX(int i) { return -12.0f + 8.0f * static_cast<float>(i); }
+  // Each wall is 1 unit thick on X and leaves the gap on the +Z side for even walls, -Z for odd.
+  static bool Inside(int i, glm::vec3 p) {
+    const bool even = i % 2 == 0;
+    const float lo = even ? -kHalf : -kHalf + kGap, hi = even ? kHalf - kGap : kHalf;
+    return std::abs(p.x - WallX(i)) < 0.5f && p.z > lo && p.z < hi;
+  }
+  void LoadSlalom() {
+    static const std::vector<std::uint8_t> blob = [] {
+      sp::NavGeometry g;
+      g.AddFloor({-kHalf, 0.0f, -kHalf}, {kHalf, 0.0f, kHalf});
+      for (int i = 0; i < kWalls; ++i) {
+        const bool even = i % 2 == 0;
+        g.AddObstacle({WallX(i) - 0.5f, 0.0f, even ? -kHalf : -kHalf + kGap},
+                      {WallX(i) + 0.5f, 3.0f, even ? kHalf - kGap : kHalf});
+      }
+      sp::NavBuildResult r = sp::NavMeshBuilder::Build(g, navtest::TestSettings());
+      EXPECT_TRUE(r.ok()) << r.error;
+      return r.data;
+    }();
+    Load([this](sp::Scene&) { EXPECT_TRUE(nav_->SetNavMesh(blob)); });
+  }
+};
+
+// Several agents through the slalom together, each to a goal of its own across the floor:
+// each measures the fresh path length frame by frame, never cuts through a wall, and all of
+// them arrive.
+TEST_F(NavMeshAgentSlalomTest, AgentsTurnRoundEveryWallMeasuringThePathAndArrive) {
+  LoadSlalom();
+  sp::NavigationSystem& nav = *engine().System<sp::NavigationSystem>();
+  std::vector<sp::NavMeshAgent*> agents;
+  const auto lane = [](int i) { return -6.0f + 4.0f * static_cast<float>(i); };
+  for (int i = 0; i < 4; ++i) {
+    agents.push_back(&Spawn("Soldier" + std::to_string(i), {-18, 0, lane(i)}));
+    ASSERT_TRUE(agents.back()->SetDestination({18, 0, lane(3 - i)}));
+  }
+  // Round four walls: far longer than the straight line.
+  EXPECT_GT(agents[0]->remainingDistance(), 36.0f + 2.0f * kWalls);
+  int compared = 0, throughWall = 0;
+  const int frames = FramesUntil(
+      [&] {
+        bool all = true;
+        for (sp::NavMeshAgent* a : agents) {
+          const glm::vec3 p = a->transform().position();
+          for (int w = 0; w < kWalls; ++w) throughWall += Inside(w, p) ? 1 : 0;
+          if (a->arrived()) continue;
+          all = false;
+          const float fresh = nav.PathLength(p, a->destination());
+          EXPECT_NEAR(a->remainingDistance(), fresh, 0.03f * fresh + 0.3f) << a->gameObject().name();
+          ++compared;
+        }
+        return all;
+      },
+      8000);
+  EXPECT_GT(frames, 0) << "every agent arrives";
+  EXPECT_EQ(throughWall, 0);
+  EXPECT_GT(compared, 400);
+  for (sp::NavMeshAgent* a : agents)
+    EXPECT_LE(Flat(a->transform().position(), a->destination()), a->radius) << a->gameObject().name();
+}
+} // namespace

@@ -248,3 +248,81 @@ TEST_F(PhysicsQueriesTest, TheNearestHitMatchesBulletsOwnAnswer) {
   EXPECT_GT(hits, kRays / 6);
   EXPECT_GT(insideStarts, kRays / 60) << "rays starting inside a shape must be among them";
 }
+
+namespace {
+
+class RayGridTest : public sptest::PhysicsFixture {
+protected:
+  // The name of what a ray straight down at (x, z) hits first, or "" for nothing.
+  std::string Below(float x, float z) {
+    const auto hit = world().Raycast({x, 10, z}, {0, -1, 0}, 20);
+    return hit && hit->gameObject ? hit->gameObject->name() : "";
+  }
+  static std::string BoxName(int i) { return "Box" + std::to_string(i); }
+  static glm::vec3 BoxAt(int i) { return {static_cast<float>(i) * 3.0f, 0, 10}; }
+};
+
+// Rays keep their grid of the static colliders from step to step and read only what moves
+// again: whatever moved, joined or left since must still be seen, however far it went.
+TEST_F(RayGridTest, RaysSeeWhatMovedJoinedOrLeftSinceTheLastStep) {
+  constexpr int kBoxes = 30;
+  std::vector<sp::GameObject*> boxes;
+  for (int i = 0; i < kBoxes; ++i) boxes.push_back(&StaticBox(BoxName(i), BoxAt(i), {1, 1, 1}));
+  sp::GameObject& body = scene().CreateObject("Body");
+  body.transform().SetPosition({0, 0, -10});
+  body.AddComponent<sp::SphereCollider>().SetRadius(0.5f);
+  body.AddComponent<sp::Rigidbody>().SetKinematic(true);
+  Steps(1);
+  EXPECT_EQ(Below(3, 10), "Box1");
+  EXPECT_EQ(Below(0, -10), "Body");
+
+  // A static collider's first move, and its next.
+  boxes[1]->transform().SetPosition({3, 0, 20});
+  Steps(1);
+  EXPECT_EQ(Below(3, 10), "");
+  EXPECT_EQ(Below(3, 20), "Box1");
+  boxes[1]->transform().SetPosition({3, 0, 25});
+  Steps(1);
+  EXPECT_EQ(Below(3, 20), "");
+  EXPECT_EQ(Below(3, 25), "Box1");
+
+  // A body that moved, and SyncTransforms between steps.
+  body.transform().SetPosition({5, 0, -10});
+  Steps(1);
+  EXPECT_EQ(Below(0, -10), "");
+  EXPECT_EQ(Below(5, -10), "Body");
+  body.transform().SetPosition({8, 0, -10});
+  world().SyncTransforms();
+  EXPECT_EQ(Below(8, -10), "Body");
+
+  // Joined far outside everything there was, removed, and switched off and on again.
+  StaticBox("Late", {100, 0, 100}, {1, 1, 1});
+  scene().Destroy(*boxes[2]);
+  boxes[3]->SetActive(false);
+  Steps(1);
+  EXPECT_EQ(Below(100, 100), "Late");
+  EXPECT_EQ(Below(6, 10), "");
+  EXPECT_EQ(Below(9, 10), "");
+  boxes[3]->SetActive(true);
+  Steps(1);
+  EXPECT_EQ(Below(9, 10), "Box3");
+
+  // Colliders that already moved once leave the grid's cells: a few, then many more.
+  for (int i = 4; i < kBoxes; ++i) boxes[static_cast<std::size_t>(i)]->transform().Translate({0, 0, 0.1f});
+  Steps(1);
+  const auto farAway = [](int i) { return glm::vec3(500.0f + static_cast<float>(i) * 3.0f, 0, -400); };
+  const auto sendAway = [&](int from, int to) {
+    for (int i = from; i < to; ++i) boxes[static_cast<std::size_t>(i)]->transform().SetPosition(farAway(i));
+    Steps(1);
+    for (int i = 4; i < kBoxes; ++i) {
+      SCOPED_TRACE(BoxName(i));
+      const glm::vec3 at = i < to ? farAway(i) : BoxAt(i) + glm::vec3(0, 0, 0.1f);
+      EXPECT_EQ(Below(at.x, at.z), BoxName(i));
+    }
+  };
+  sendAway(4, 10);
+  sendAway(10, kBoxes);
+  for (int i = 4; i < kBoxes; ++i) EXPECT_EQ(Below(BoxAt(i).x, BoxAt(i).z + 0.1f), "") << BoxName(i);
+}
+
+} // namespace
