@@ -73,21 +73,27 @@ constexpr int kActionCooldown = 45;
 constexpr float kExploreMin = 15.0f, kExploreMax = 45.0f;
 constexpr int kExploreTries = 24;
 constexpr int kExploreFrames = 900;
-constexpr int kTrailFrames = 60;        // a point of the trail walked every second
-constexpr float kHearingRange = 150.0f; // metres a shot or an engine is heard over
-constexpr int kHearingMemory = 600;     // frames a heard place stays worth going to
-constexpr int kMissesBeforeMoving = 15; // rounds fired without a hit before it moves in
-constexpr int kCloseInFrames = 300;     // frames it then walks at the target
-constexpr float kCloseEnough = 6.0f;    // metres it stops short of it
-constexpr int kWaitForReturn = 60;      // frames it waits for a soldier that ducked out of sight
+constexpr int kTrailFrames = 60;                      // a point of the trail walked every second
+constexpr float kHearingRange = 150.0f;               // metres a shot or an engine is heard over
+constexpr int kHearingMemory = 600;                   // frames a heard place stays the one gone to
+constexpr float kHeardReached = 4.0f;                 // metres from a heard place that count as there
+constexpr float kSwitchShare = 0.5f;                  // a new sound this much nearer takes over
+constexpr float kGunRight = 0.15f, kGunBelow = 0.15f; // where the gun in hand sits from the eye
+constexpr int kGunBlockedFrames = 30;                 // frames of a blocked line before it moves for a better one
+constexpr int kMissesBeforeMoving = 15;               // rounds fired without a hit before it moves in
+constexpr int kCloseInFrames = 300;                   // frames it then walks at the target
+constexpr float kCloseEnough = 6.0f;                  // metres it stops short of it
+constexpr int kWaitForReturn = 60;                    // frames it waits for a soldier that ducked out of sight
 constexpr int kTapCooldown = 30;
 constexpr float kFrame = 1.0f / 60.0f;
 // Resupply: rounds left (magazine and reserve) below which the bot goes for a crate it saw.
 constexpr int kLowAmmo = 90;
 constexpr float kCrateLook = 0.4f; // the height on a crate the eye looks for
 constexpr int kCrateLookFrames = 10;
-constexpr int kDryFrames = 120;     // frames with no round in any gun before it goes looking
-constexpr float kGrabRange = 15.0f; // a crate seen this near is worth the few steps at once
+constexpr int kDryFrames = 120;        // frames with no round in any gun before it goes looking
+constexpr float kCrateProgress = 1.0f; // metres nearer a crate that count as getting there
+constexpr int kCrateGiveUp = 600;      // frames without getting nearer before a crate is given up
+constexpr float kGrabRange = 15.0f;    // a crate seen this near is worth the few steps at once
 // Explosives. Rockets fly straight and burst on what they meet; too close and the blast
 // reaches the bot too.
 constexpr float kRocketMinRange = 10.0f;
@@ -99,6 +105,8 @@ constexpr float kRocketSafety = 5.0f;     // no rocket with a soldier this much 
 constexpr float kRocketSlack = 3.0f;      // metres short of a vehicle's middle a rocket may meet something
 constexpr float kRocketSpeed = 45.0f;     // how fast a rocket flies, for leading a moving vehicle
 constexpr int kNoClearShot = 90;          // frames without a clear line before the guns take over
+constexpr float kNearStep = 0.5f;         // metres between the looks along the rocket's first stretch
+constexpr float kNearRadius = 0.4f;       // and how far to the side each looks
 constexpr float kShoulder = 0.3f;         // how far right of and below the eye the launcher sits
 constexpr float kSoldiersFirst = 20.0f;   // soldiers nearer than this are fought before far vehicles
 constexpr int kRocketCooldown = 75;       // frames between rockets (the launcher's own rate is 0.8 s)
@@ -320,11 +328,15 @@ std::optional<glm::vec3> AutoplayBot::Heard(const Eye& eye) {
       best = p;
     }
   });
-  if (best) {
+  // A player goes after one sound until there, not after each new one in turn: a place once
+  // chosen is kept a while unless something sounds much nearer.
+  const bool keep =
+      heardFrame_ >= 0 && frame_ - heardFrame_ < kHearingMemory && FlatDistance(heard_, eye.position) > kHeardReached;
+  if (best && (!keep || bestD < kSwitchShare * glm::distance(heard_, eye.position))) {
     heard_ = *best;
     heardFrame_ = frame_;
-  } else if (heardFrame_ >= 0 && frame_ - heardFrame_ < kHearingMemory) {
-    best = heard_; // where the shots last came from
+  } else if (keep) {
+    best = heard_; // where the shots came from
   }
   return best;
 }
@@ -349,17 +361,34 @@ void AutoplayBot::SpotCrates(const Eye& eye) {
   });
 }
 
-std::optional<glm::vec3> AutoplayBot::NearestCrate(const Eye& eye) const {
+std::optional<glm::vec3> AutoplayBot::NearestCrate(const Eye& eye) {
   std::optional<glm::vec3> goal;
+  sp::Handle<sp::GameObject> nearest;
   float best = 1e9f;
   for (const auto& c : crates_)
-    if (const sp::GameObject* crate = c.Get(); crate && crate->activeInHierarchy()) {
+    if (const sp::GameObject* crate = c.Get();
+        crate && crate->activeInHierarchy() &&
+        std::find(unreachable_.begin(), unreachable_.end(), c) == unreachable_.end()) {
       const float d = glm::distance(crate->transform().position(), eye.position);
       if (d < best) {
         best = d;
         goal = crate->transform().position();
+        nearest = c;
       }
     }
+  // A crate it walks at without getting nearer stands where no one can reach: give it up.
+  if (frame_ != crateFrame_) {
+    crateFrame_ = frame_;
+    if (!(nearest == crateChase_) || best < crateBest_ - kCrateProgress) {
+      crateChase_ = nearest;
+      crateBest_ = best;
+      crateSince_ = frame_;
+    } else if (frame_ - crateSince_ > kCrateGiveUp) {
+      unreachable_.push_back(nearest);
+      crateChase_ = {};
+      return std::nullopt;
+    }
+  }
   return goal;
 }
 
@@ -502,6 +531,22 @@ void AutoplayBot::AimLob(const Eye& eye, glm::vec3 point, float pitch, float& ya
   pitchError = pitch - glm::degrees(std::asin(std::clamp(eye.forward.y, -1.0f, 1.0f)));
 }
 
+bool AutoplayBot::GunLineClear(const Eye& eye, const Target& target) const {
+  auto* physics = engine_.System<sp::PhysicsWorld>();
+  sp::GameObject* player = PlayerObject();
+  if (!physics) return false;
+  const glm::vec3 from = eye.position + eye.right * kGunRight - glm::vec3(0.0f, kGunBelow, 0.0f);
+  const glm::vec3 to = target.aim - from;
+  const float d = glm::length(to);
+  if (d < 1e-3f) return true;
+  for (const sp::RaycastHit& hit : physics->RaycastAll(from, to / d, d + 0.5f)) {
+    const sp::GameObject* o = hit.gameObject.Get();
+    if (SameTree(o, player) || (hit.collider.Get() && hit.collider.Get()->isTrigger)) continue;
+    return PartOf(o, target.object.Get());
+  }
+  return true;
+}
+
 // Nothing near in the rocket's way: the line of sight and the line from the launcher at the
 // shoulder meet the target, or nothing closer than a blast's reach.
 bool AutoplayBot::ClearShot(const Eye& eye, const Target& target) const {
@@ -520,6 +565,15 @@ bool AutoplayBot::ClearShot(const Eye& eye, const Target& target) const {
       break;
     }
   }
+  // And nothing at all in the first stretch, where a graze would bring the blast home.
+  const glm::vec3 launcher = eye.position + eye.right * kShoulder - glm::vec3(0.0f, kShoulder, 0.0f);
+  const float near = std::min(kRocketMinRange, target.distance - kRocketSlack);
+  for (float along = kNearStep; along <= near; along += kNearStep)
+    for (sp::Collider* c : physics->OverlapSphere(launcher + eye.forward * along, kNearRadius)) {
+      const sp::GameObject* o = &c->gameObject();
+      if (c->isTrigger || SameTree(o, player) || PartOf(o, target.object.Get())) continue;
+      return false;
+    }
   return true;
 }
 
@@ -836,6 +890,8 @@ void AutoplayBot::Think() {
     cover_.reset();
     const std::optional<glm::vec3> crate = NearestCrate(*eye);
     if (crate && glm::distance(*crate, eye->position) < kGrabRange) WalkTo(*eye, *crate, false);
+    else if (closeInFrames_ > 0 && target->distance <= kCloseEnough && !GunLineClear(*eye, *target))
+      input_.Move(strafe_, 0.0f); // near and the rounds would meet cover: step round it
     else if (target->distance > kStandOff || (closeInFrames_ > 0 && target->distance > kCloseEnough))
       WalkTo(*eye, target->object.Get()->transform().position(), false);
     else input_.Move(0.0f, 0.0f);
@@ -848,7 +904,16 @@ void AutoplayBot::Think() {
     Hold("Fire", false);
     return;
   }
-  if (offBy < kFireCone && sightFrames_ > reaction && hud.magazine > 0) {
+  // The gun sits below and right of the eye: over low cover the eye may see what the rounds
+  // cannot reach. Then hold fire and move for a better line.
+  const bool gunClear = GunLineClear(*eye, *target);
+  if (!gunClear && ++gunBlockedFrames_ > kGunBlockedFrames) {
+    gunBlockedFrames_ = 0;
+    closeInFrames_ = kCloseInFrames;
+    strafe_ = std::bernoulli_distribution(0.5)(random_) ? 1.0f : -1.0f;
+  }
+  // Bursts are for a gun: with the launcher or a grenade still in hand, wait for the gun.
+  if (offBy < kFireCone && sightFrames_ > reaction && hud.magazine > 0 && gunClear && IsGun(hud.weapon)) {
     if (burstFrames_ == 0) burstFrames_ = std::uniform_int_distribution<int>(kBurstMin, kBurstMax)(random_);
     Hold("Fire", true);
     if (--burstFrames_ <= 0) {

@@ -78,7 +78,8 @@ private:
   // Somewhere not yet been to, for when nothing is heard and the road is walked.
   [[nodiscard]] std::optional<glm::vec3> Explore(const Eye& eye);
   void SpotCrates(const Eye& eye);
-  [[nodiscard]] std::optional<glm::vec3> NearestCrate(const Eye& eye) const;
+  // The nearest crate seen and not given up as out of reach.
+  [[nodiscard]] std::optional<glm::vec3> NearestCrate(const Eye& eye);
   [[nodiscard]] std::optional<glm::vec3> CoverFrom(glm::vec3 threat) const;
   [[nodiscard]] bool TapVisibleButtons();
   // The length of the health bar over a soldier's head, or -1 for none.
@@ -128,8 +129,12 @@ private:
   int frame_ = 0;
   int stuckFrames_ = 0;
   glm::vec3 lastPosition_{0.0f};
-  int dryFrames_ = 0;                              // frames the HUD has shown no round at all
-  std::vector<sp::Handle<sp::GameObject>> crates_; // resupply crates seen and still there
+  int dryFrames_ = 0;                                   // frames the HUD has shown no round at all
+  std::vector<sp::Handle<sp::GameObject>> crates_;      // resupply crates seen and still there
+  std::vector<sp::Handle<sp::GameObject>> unreachable_; // crates walked at in vain
+  sp::Handle<sp::GameObject> crateChase_;               // the crate gone for now
+  float crateBest_ = 0.0f;                              // the nearest it has come to it
+  int crateSince_ = 0, crateFrame_ = -1;                // when it last came nearer; the frame looked
   Blast blast_ = Blast::None;
   int blastFrames_ = 0;                // frames into the current throw or shot
   glm::vec3 blastAt_{0.0f};            // where it goes
