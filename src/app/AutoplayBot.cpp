@@ -59,7 +59,7 @@ constexpr int kHideAt = 55;
 // Walking.
 constexpr float kCornerReached = 0.7f;
 constexpr float kRunDistance = 25.0f; // farther than this it runs
-constexpr float kStandOff = 18.0f;    // a visible enemy farther than this is walked at
+constexpr float kStandOff = 12.0f;    // a visible enemy farther than this is walked at
 constexpr int kRepathFrames = 45;
 constexpr int kStuckFrames = 90;
 constexpr float kStuckDistance = 0.6f;
