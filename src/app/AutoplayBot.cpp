@@ -46,7 +46,9 @@ constexpr const char* kHeadName = "genSWAT_Head"; // a soldier's head collider
 constexpr float kChestAbove = 0.4f;               // metres from a soldier's middle up to its chest
 // Aiming: a share of the remaining error closed per frame, and the error the skill leaves.
 constexpr float kAimGain = 0.35f;
-constexpr float kMaxAimError = 0.06f; // metres per metre of distance at skill 0
+// The aim's error at the default skill, in metres per metre of distance; it grows with the
+// square of the shortfall in skill, so a poor shot is much worse and a good one much better.
+constexpr float kAimErrorAtHalf = 0.03f;
 constexpr int kAimErrorFrames = 30;   // a new small error every half second
 constexpr float kMinReaction = 0.15f; // seconds from seeing to firing at skill 1
 constexpr float kSlowReaction = 0.6f; // added at skill 0
@@ -579,7 +581,8 @@ bool AutoplayBot::ClearShot(const Eye& eye, const Target& target) const {
 
 void AutoplayBot::RenewAimError() {
   if (++aimErrorAge_ <= kAimErrorFrames) return;
-  std::normal_distribution<float> n(0.0f, kMaxAimError * (1.0f - skill_));
+  const float shortfall = (1.0f - skill_) / (1.0f - kDefaultSkill);
+  std::normal_distribution<float> n(0.0f, kAimErrorAtHalf * shortfall * shortfall);
   aimError_ = {n(random_), n(random_), n(random_)};
   aimErrorAge_ = 0;
 }
