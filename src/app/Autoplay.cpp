@@ -132,12 +132,20 @@ int RunAutoplay(Game& game, const Options& options, std::ostream& out, const Fra
   bool allWon = true;
   Kit kit;
   for (int level = first; level <= last; ++level) {
-    // Between campaign levels: the store, with the winnings of the last one.
-    if (options.autoplayCampaign && level > first) ShopBeforeLevel(game, level, kit, step);
-    const AutoplayResult r = PlayLevelWithBot(game, level, options.botSkill, seed, step);
-    kit = KitAfter(r);
-    out << ResultLine(r) << std::endl;
-    if (r.outcome != "won") {
+    // A campaign player who loses a level tries it again (a line for each try); one level
+    // alone is played once.
+    const int tries = options.autoplayCampaign ? kCampaignTries : 1;
+    bool won = false;
+    for (int attempt = 0; attempt < tries && !won; ++attempt) {
+      // Between campaign levels and tries: the store, with what the last one left.
+      if (options.autoplayCampaign && (level > first || attempt > 0)) ShopBeforeLevel(game, level, kit, step);
+      const std::uint64_t trySeed = seed + static_cast<std::uint64_t>(attempt) * kTrySeedStep;
+      const AutoplayResult r = PlayLevelWithBot(game, level, options.botSkill, trySeed, step);
+      kit = KitAfter(r);
+      out << ResultLine(r) << std::endl;
+      won = r.outcome == "won";
+    }
+    if (!won) {
       allWon = false;
       if (options.autoplayCampaign) break; // the next level is not open yet
     }

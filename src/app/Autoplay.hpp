@@ -17,6 +17,10 @@ namespace app {
 
 // A level the bot has not won after this much game time has timed out.
 inline constexpr double kAutoplayTimeout = 360.0;
+// Tries a campaign gives a level before it stops there.
+inline constexpr int kCampaignTries = 3;
+// How far apart the bot's seeds of two tries lie, so a try is not the last one over again.
+inline constexpr std::uint64_t kTrySeedStep = 1000;
 
 // How one level went.
 struct AutoplayResult {

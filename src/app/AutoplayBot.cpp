@@ -75,6 +75,8 @@ constexpr int kActionCooldown = 45;
 constexpr float kExploreMin = 15.0f, kExploreMax = 45.0f;
 constexpr int kExploreTries = 24;
 constexpr int kExploreFrames = 900;
+constexpr int kLookAroundFrames = 240;                // a full turn at the rate below takes four seconds
+constexpr float kLookAroundRate = 0.5f;               // of the stick, turning right
 constexpr int kTrailFrames = 60;                      // a point of the trail walked every second
 constexpr float kHearingRange = 150.0f;               // metres a shot or an engine is heard over
 constexpr int kHearingMemory = 600;                   // frames a heard place stays the one gone to
@@ -420,6 +422,8 @@ std::optional<glm::vec3> AutoplayBot::Explore(const Eye& eye) {
   const glm::vec3 feet = player->transform().position();
   if (frame_ % kTrailFrames == 0) trail_.push_back(feet);
   if (explore_ && FlatDistance(*explore_, feet) > kCornerReached * 3.0f && frame_ < exploreUntil_) return explore_;
+  // There: a look all round before the next place (someone standing still makes no sound).
+  if (explore_ && frame_ < exploreUntil_) lookAroundFrames_ = kLookAroundFrames;
   std::uniform_real_distribution<float> angle(0.0f, glm::two_pi<float>()), reach(kExploreMin, kExploreMax);
   float best = -1.0f;
   explore_.reset();
@@ -845,6 +849,13 @@ void AutoplayBot::Think() {
     if (!goal) goal = Heard(*eye);
     if (!goal) goal = Ahead(*eye);
     if (!goal) goal = Explore(*eye);
+    if (lookAroundFrames_ > 0) {
+      --lookAroundFrames_;
+      Hold("Run", false);
+      input_.Move(0.0f, 0.0f);
+      input_.Look(kLookAroundRate, 0.0f);
+      return;
+    }
     if (goal) {
       const float d = glm::distance(*goal, eye->position);
       Hold("Run", d > kRunDistance);

@@ -146,6 +146,7 @@ private:
   std::vector<glm::vec3> trail_;       // where the bot has been, a point a second
   std::optional<glm::vec3> explore_;   // the place it is looking around for now
   int exploreUntil_ = 0;               // the frame it gives that place up
+  int lookAroundFrames_ = 0;           // frames left of a look all round
   int missed_ = 0;                     // rounds fired since the last hit
   int closeInFrames_ = 0;              // frames left of walking at a target the rounds do not reach
   float strafe_ = 1.0f;                // the side it steps to when already near it
