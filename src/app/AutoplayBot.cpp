@@ -130,17 +130,21 @@ constexpr const char* kGrenadeName = "4Grenade";
 // The guns to take back up, best first ("2AssaultRifle", "3Shotgun", "1Pistol").
 constexpr const char* kGunKeys[] = {"Weapon2", "Weapon3", "Weapon1"};
 
-int Number(const std::string& text) {
-  int v = 0;
-  const char* b = text.data();
-  while (b < text.data() + text.size() && (*b < '0' || *b > '9') && *b != '-') ++b;
-  std::from_chars(b, text.data() + text.size(), v);
-  return v;
-}
-
 int TextNumber(const sp::Handle<sp::ui::Text>& t) {
   const sp::ui::Text* text = t.Get();
-  return text ? Number(text->text) : 0;
+  return text ? DisplayedNumber(text->text) : 0;
+}
+
+// What the eye makes of a tagged enemy: a live soldier, a live vehicle (on the ground or in
+// the air), or nothing to fight (a fallen soldier lies as a body, a wreck stands and burns).
+enum class Enemy { None, Soldier, Vehicle, Aircraft };
+Enemy LiveEnemy(const sp::GameObject& enemy) {
+  if (const auto* tank = enemy.GetComponent<enemies::TankController>())
+    return tank->isActiveAndEnabled() ? Enemy::Vehicle : Enemy::None;
+  if (const auto* heli = enemy.GetComponent<enemies::Heli>())
+    return heli->isActiveAndEnabled() ? Enemy::Aircraft : Enemy::None;
+  const auto* soldier = enemy.GetComponent<enemies::Enemy_Controller>();
+  return soldier && soldier->isActiveAndEnabled() ? Enemy::Soldier : Enemy::None;
 }
 
 glm::vec3 Flat(glm::vec3 v) {
@@ -155,7 +159,7 @@ float FlatDistance(glm::vec3 a, glm::vec3 b) { return std::hypot(a.x - b.x, a.z 
 int SecondNumber(const std::string& text) {
   std::size_t k = text.find_first_of("0123456789");
   while (k != std::string::npos && k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
-  return k == std::string::npos ? 0 : Number(text.substr(k));
+  return k == std::string::npos ? 0 : DisplayedNumber(text.substr(k));
 }
 
 // The look pitch (degrees, up positive) that lobs a grenade `distance` metres away onto ground
@@ -207,6 +211,14 @@ sp::GameObject* PlayerObject() {
 }
 } // namespace
 
+int DisplayedNumber(const std::string& text) {
+  int v = 0;
+  const char* b = text.data();
+  while (b < text.data() + text.size() && (*b < '0' || *b > '9') && *b != '-') ++b;
+  std::from_chars(b, text.data() + text.size(), v);
+  return v;
+}
+
 AutoplayBot::AutoplayBot(sp::Engine& engine, BotInput& input, float skill, std::uint64_t seed)
     : engine_(engine),
       input_(input),
@@ -238,7 +250,7 @@ AutoplayBot::Hud AutoplayBot::ReadHud() const {
   for (scenes::LoadoutCounts* counts : engine_.scene().FindObjectsOfType<scenes::LoadoutCounts>()) {
     const auto* line = counts->gameObject().GetComponent<sp::ui::Text>();
     if (!line || !counts->isActiveAndEnabled()) continue;
-    hud.grenades = Number(line->text);
+    hud.grenades = DisplayedNumber(line->text);
     hud.missiles = SecondNumber(line->text);
     break;
   }
@@ -287,15 +299,8 @@ std::vector<AutoplayBot::Target> AutoplayBot::VisibleTargets(const Eye& eye) con
     }
   };
   engine_.scene().ForEachWithTag(kEnemyTag, [&](sp::GameObject& enemy) {
-    // A wrecked vehicle stands still and burns: it is no target any more.
-    const auto* tank = enemy.GetComponent<enemies::TankController>();
-    const auto* heli = enemy.GetComponent<enemies::Heli>();
-    const bool vehicle = tank || heli;
-    if (vehicle && !(tank && tank->isActiveAndEnabled()) && !(heli && heli->isActiveAndEnabled())) return;
-    // A fallen soldier lies as a body: the eye knows a corpse from a fighter.
-    const auto* soldier = enemy.GetComponent<enemies::Enemy_Controller>();
-    if (!vehicle && (!soldier || !soldier->isActiveAndEnabled())) return;
-    look(enemy, vehicle, heli != nullptr);
+    const Enemy kind = LiveEnemy(enemy);
+    if (kind != Enemy::None) look(enemy, kind != Enemy::Soldier, kind == Enemy::Aircraft);
   });
   // Gun turrets stand apart from the enemy groups; once blown apart they are rubble.
   for (enemies::TurretGun* turret : engine_.scene().FindObjectsOfType<enemies::TurretGun>())
@@ -311,16 +316,11 @@ std::optional<glm::vec3> AutoplayBot::Heard(const Eye& eye) {
   engine_.scene().ForEachWithTag(kEnemyTag, [&](sp::GameObject& enemy) {
     // Engines and rotors are heard from far off, until the wreck falls silent; a soldier only
     // while its gun (or its voice) sounds.
-    const auto* tank = enemy.GetComponent<enemies::TankController>();
-    const auto* heli = enemy.GetComponent<enemies::Heli>();
-    if (tank || heli) {
-      if (!(tank && tank->isActiveAndEnabled()) && !(heli && heli->isActiveAndEnabled())) return;
-    } else if (const auto* soldier = enemy.GetComponent<enemies::Enemy_Controller>();
-               !soldier || !soldier->isActiveAndEnabled()) {
-      return; // a death cry is no one left to fight
-    } else if (const auto* voice = enemy.GetComponent<sp::AudioSource>(); !voice || !voice->isPlaying()) {
+    const Enemy kind = LiveEnemy(enemy);
+    if (kind == Enemy::None) return; // a death cry is no one left to fight
+    if (const auto* voice = enemy.GetComponent<sp::AudioSource>();
+        kind == Enemy::Soldier && (!voice || !voice->isPlaying()))
       return;
-    }
     bool alive = false;
     for (sp::Collider* c : enemy.GetComponentsInChildren<sp::Collider>())
       if (c->isActiveAndEnabled() && !c->isTrigger) alive = true;

@@ -34,6 +34,9 @@ struct BotTally {
   int firstGrenades = -1, firstMissiles = -1;
 };
 
+// The first whole number a display line shows ("KILLS 4 / 14" reads 4), or 0 without one.
+[[nodiscard]] int DisplayedNumber(const std::string& text);
+
 class AutoplayBot {
 public:
   // The default skill: a fair player.

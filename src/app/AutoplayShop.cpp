@@ -1,8 +1,8 @@
 #include "app/AutoplayShop.hpp"
 
-#include <charconv>
 #include <functional>
 
+#include "app/AutoplayBot.hpp"
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
@@ -31,13 +31,6 @@ constexpr ShopOrder kHealthPack{"MediKitsTabBtn", "MediKitsTab", 1, 1200, 3, "he
 constexpr ShopOrder kGrenade{"AirStrikeTabBtn", "AirStrikeTab", 1, 800, 1, "grenade x1"};
 constexpr ShopOrder kMissile{"MissilesTabBtn", "MissilesTab", 1, 1000, 1, "missile x1"};
 constexpr ShopOrder kArmour{"ArmourTabBtn", "ArmourTab", 1, 1500, 3, "armour x1"};
-
-int Number(const std::string& text) {
-  int v = 0;
-  std::size_t k = text.find_first_of("0123456789");
-  if (k != std::string::npos) std::from_chars(text.data() + k, text.data() + text.size(), v);
-  return v;
-}
 } // namespace
 
 std::vector<ShopOrder> PlanShopping(int level, int coins, int gold, const Kit& kit) {
@@ -87,7 +80,7 @@ bool AutoplayShopper::TapButton(const std::string& under, const std::string& nam
 int AutoplayShopper::Balance(bool gold) const {
   const frontend::MainMenu* menu = frontend::MainMenu::Instance.Get();
   const sp::ui::Text* text = menu ? (gold ? menu->Gold_Text : menu->Cash_Text).Get() : nullptr;
-  return text ? Number(text->text) : 0;
+  return text ? DisplayedNumber(text->text) : 0;
 }
 
 bool AutoplayShopper::Shop(int level, const Kit& kit, const std::function<bool()>& step,
