@@ -1,11 +1,13 @@
 #include "enemies/BlastForce.hpp"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 #include <vector>
 
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
+#include "fps/Hit.hpp"
 #include "physics/Collider.hpp"
 #include "physics/PhysicsWorld.hpp"
 #include "physics/Rigidbody.hpp"
@@ -23,7 +25,7 @@ sp::Routine BlastForce::Blast() {
   auto* physics = engine().System<sp::PhysicsWorld>();
   if (!physics) co_return;
   const glm::vec3 at = transform().position();
-  // Handles, not the query's pointers: a receiver of "Dg" may switch colliders off.
+  // Handles, not the query's pointers: a receiver of the blast may switch colliders off.
   std::vector<sp::Handle<sp::Collider>> colliders;
   for (sp::Collider* c : physics->OverlapSphere(at, kReach)) colliders.emplace_back(c);
   std::vector<sp::Handle<sp::Rigidbody>> bodies;
@@ -33,7 +35,14 @@ sp::Routine BlastForce::Blast() {
     if (sp::Rigidbody* body = c->attachedRigidbody();
         body && std::none_of(bodies.begin(), bodies.end(), [body](const auto& b) { return b.Get() == body; }))
       bodies.emplace_back(body);
-    c->gameObject().SendMessageUpwards("Dg", sp::Value(kDamage));
+    sp::fps::Hit hit;
+    hit.amount = static_cast<float>(kDamage);
+    hit.kind = sp::fps::DamageKind::Blast;
+    hit.inflictor = sp::Handle<sp::GameObject>(&gameObject());
+    hit.point = c->gameObject().transform().position();
+    if (const glm::vec3 away = hit.point - at; glm::length(away) > 1e-4f) hit.direction = glm::normalize(away);
+    hit.collider = h;
+    (void)sp::fps::DeliverHit(c->gameObject(), hit);
   }
   for (const auto& h : bodies)
     if (sp::Rigidbody* body = h.Get())

@@ -1,6 +1,7 @@
 #pragma once
 // The push of an explosion: one frame after the explosion appears, everything within reach
-// gets 50 points of "Dg" (once per collider) and every physics body there is thrown.
+// takes a 50-point blast (once per collider; the "Dg" receivers answer it) and every physics
+// body there is thrown.
 
 #include "core/Component.hpp"
 
@@ -14,7 +15,7 @@ public:
   static void Reflect(sp::TypeBuilder<BlastForce>& t);
 
   static constexpr float kReach = 22.5f;  // bodies and colliders within this are caught
-  static constexpr int kDamage = 50;      // "Dg" points sent to each collider caught
+  static constexpr int kDamage = 50;      // blast points delivered to each collider caught
   static constexpr float kUpwards = 1.5f; // lift of the push
 
   float Power = 100.0f; // push strength; bodies get 1.5 times this as an impulse

@@ -5,8 +5,10 @@
 
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
+#include "core/Message.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
+#include "fps/Hit.hpp"
 #include "physics/Collision.hpp"
 
 namespace enemies {
@@ -25,8 +27,15 @@ void Bullet::OnCollisionEnter(const sp::Collision& collision) {
     // Where the shot came from (the compass bearing it travelled along, degrees), for the
     // player's hurt indicator; no receiver is needed.
     const glm::vec3 travel = transform().forward();
-    other->SendMessageUpwards("ShotFrom", sp::Value(glm::degrees(std::atan2(travel.x, travel.z))));
-    other->SendMessageUpwards("Damage", sp::Value(BulletDamage));
+    sp::SendUpwards(*other, kShotFrom, glm::degrees(std::atan2(travel.x, travel.z)));
+    sp::fps::Hit hit;
+    hit.amount = BulletDamage;
+    hit.kind = sp::fps::DamageKind::Shot;
+    hit.inflictor = sp::Handle<sp::GameObject>(&gameObject());
+    hit.point = transform().position();
+    hit.direction = travel;
+    hit.collider = collision.collider;
+    (void)sp::fps::DeliverHit(*other, hit);
   }
   scene().Destroy(gameObject());
 }

@@ -19,7 +19,10 @@ public:
   static constexpr float kReach = 240.0f;
   static constexpr double kLifetime = kReach / kSpeed; // seconds of scaled time
 
-  float BulletDamage = 0.0f; // sent to the player with "Damage"
+  // Told to the player just before a hit: the compass bearing the shot travelled along, degrees.
+  static constexpr sp::Message<float> kShotFrom{"ShotFrom"};
+
+  float BulletDamage = 0.0f; // the shot's damage to the player
 
   // Sets the removal after the lifetime.
   void Start() override;

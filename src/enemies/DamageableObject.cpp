@@ -28,8 +28,7 @@ void DamageableObject::Die() {
     sp::GameObject* o = h.Get();
     if (!o || glm::distance(o->transform().position(), at) >= kKillReach) continue;
     if (auto* soldier = o->GetComponent<Enemy_Controller>()) {
-      soldier->Die();
-      soldier->Exploded = true;
+      soldier->BlownUp();
     }
   }
 }

@@ -101,8 +101,8 @@ void Enemy_Controller::Reflect(sp::TypeBuilder<Enemy_Controller>& t) {
       .Op("AlertNow", &Enemy_Controller::AlertNow)
       .Op("Call_Fire", &Enemy_Controller::Call_Fire)
       .Op("Call_StopFire", &Enemy_Controller::Call_StopFire)
-      .Op("Coll_Decrease", &Enemy_Controller::Coll_Decrease)
-      .Op("Coll_Increase", &Enemy_Controller::Coll_Increase)
+      .Op(kColl_Decrease, &Enemy_Controller::Coll_Decrease)
+      .Op(kColl_Increase, &Enemy_Controller::Coll_Increase)
       .Op("Call_Player_Pistol_Muzzle", &Enemy_Controller::Call_Player_Pistol_Muzzle)
       .Op("Call_Player_Rifle_Muzzle", &Enemy_Controller::Call_Player_Rifle_Muzzle)
       .Op("Stop_Player_Pistol_Muzzle", &Enemy_Controller::Stop_Player_Pistol_Muzzle)
@@ -318,7 +318,7 @@ sp::Routine Enemy_Controller::Call_StopFire() {
   if (destination == 1) {
     set("TakeCover", true);
     set("StayinCover", true);
-    Invoke("Coll_Decrease", kColliderDelay);
+    Invoke(kColl_Decrease, kColliderDelay);
     co_await sp::Wait{kCoverHold};
   } else if (destination == 2 || destination == 3) {
     const bool right = destination == 2;
@@ -353,7 +353,7 @@ sp::Routine Enemy_Controller::Call_StopFire() {
   // Step e: fire again.
   StartRoutine(Call_Fire());
   set("Attack", true);
-  Invoke("Coll_Increase", kColliderDelay);
+  Invoke(kColl_Increase, kColliderDelay);
 }
 
 void Enemy_Controller::Coll_Decrease() {

@@ -9,6 +9,7 @@
 
 #include "core/Component.hpp"
 #include "core/Handle.hpp"
+#include "fps/Hit.hpp"
 
 namespace sp {
 class Animator;
@@ -19,12 +20,15 @@ class NavMeshAgent;
 
 namespace enemies {
 
-class Enemy_Controller final : public sp::ComponentOf<Enemy_Controller> {
+class Enemy_Controller final : public sp::ComponentOf<Enemy_Controller>, public sp::fps::Damageable {
 public:
   // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "Enemy_Controller";
   // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<Enemy_Controller>& t);
+  // Operations it calls on itself later, by their declared names.
+  static constexpr sp::Message<> kColl_Decrease{"Coll_Decrease"};
+  static constexpr sp::Message<> kColl_Increase{"Coll_Increase"};
 
   // Soldier types are 0..4; each has a weapon slot in EnemyWeapon and DeadBody_Weapon.
   static constexpr int kTypeCount = 5;
@@ -93,6 +97,11 @@ public:
   void Stop_Player_Rifle_Muzzle(); // the rifle's
   // One hit of that many points; the hit after the points run out kills.
   void Damage(int Damage);
+  // Shots and splash count as Damage in whole points (truncated); blasts are for armour (the
+  // rockets, shells and drums that reach a soldier kill it through BlownUp).
+  bool TakeHit(const sp::fps::Hit& hit) override;
+  // Killed by an area attack: dies and is marked as exploded.
+  void BlownUp();
   // Kill the soldier (once): ragdoll, sound, kill report, dropped weapon.
   void Die();
 

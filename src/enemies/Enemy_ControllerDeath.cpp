@@ -34,6 +34,19 @@ void Enemy_Controller::Damage(int Damage) {
   }
 }
 
+bool Enemy_Controller::TakeHit(const sp::fps::Hit& hit) {
+  if (hit.kind == sp::fps::DamageKind::Blast || !(hit.amount > 0.0f)) return false;
+  const bool wasDead = DieCheck;
+  const int life = Life;
+  Damage(sp::fps::WholePoints(hit.amount));
+  return Life != life || (DieCheck && !wasDead);
+}
+
+void Enemy_Controller::BlownUp() {
+  Die();
+  Exploded = true;
+}
+
 void Enemy_Controller::Die() {
   if (DieCheck) return;
   if (DeadBody) DeadBody->SetActive(true);

@@ -108,6 +108,13 @@ void Heli::Dg(int) {
   if (auto* source = gameObject().GetComponent<sp::AudioSource>()) source->Stop();
 }
 
+bool Heli::TakeHit(const sp::fps::Hit& hit) {
+  if (hit.kind != sp::fps::DamageKind::Blast) return false;
+  const bool wasDown = destroyed_;
+  Dg(sp::fps::WholePoints(hit.amount));
+  return !wasDown;
+}
+
 void Heli::Die() {
   if (destroyed_) return;
   destroyed_ = true;

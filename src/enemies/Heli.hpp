@@ -11,6 +11,7 @@
 
 #include "core/Component.hpp"
 #include "core/Handle.hpp"
+#include "fps/Hit.hpp"
 
 namespace sp {
 class GameObject;
@@ -18,7 +19,7 @@ class GameObject;
 
 namespace enemies {
 
-class Heli final : public sp::ComponentOf<Heli> {
+class Heli final : public sp::ComponentOf<Heli>, public sp::fps::Damageable {
 public:
   // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "Heli";
@@ -58,6 +59,8 @@ public:
 
   // Any damage destroys it (once); the amount is not used.
   void Dg(int Damage);
+  // A blast brings it down; bullets and splash do not.
+  bool TakeHit(const sp::fps::Hit& hit) override;
   // Destroy the helicopter: pieces, fire, kill report, removal.
   void Die();
   // Turn the parts into loose physics pieces and light the fires.

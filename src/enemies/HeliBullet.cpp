@@ -28,7 +28,16 @@ void HeliBullet::OnCollisionEnter(const sp::Collision& collision) {
   if (!other) return;
   if (other->name() == "Player")
     if (sp::GameObject* player = Player.Get())
-      if (auto* health = player->GetComponent<sp::fps::DamageHandler>()) health->Damage(kDamage);
+      if (auto* health = player->GetComponent<sp::fps::DamageHandler>()) {
+        sp::fps::Hit hit;
+        hit.amount = kDamage;
+        hit.kind = sp::fps::DamageKind::Shot;
+        hit.inflictor = sp::Handle<sp::GameObject>(&gameObject());
+        hit.point = transform().position();
+        hit.direction = transform().forward();
+        hit.collider = collision.collider;
+        (void)health->TakeHit(hit);
+      }
   const sp::Transform* root = &other->transform();
   while (root->Parent()) root = root->Parent();
   if (other->tag() == "Tank" && root->gameObject().tag() == "Tank") return;

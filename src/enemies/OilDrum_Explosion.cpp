@@ -3,32 +3,24 @@
 #include <glm/geometric.hpp>
 
 #include "core/GameObject.hpp"
-#include "core/Reflection.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
 #include "enemies/Enemy_Controller.hpp"
+#include "enemies/Heli.hpp"
+#include "enemies/TankController.hpp"
 #include "render/MeshRenderer.hpp"
 
 namespace enemies {
 
 namespace {
-// The vehicle component of that type name on the object, if any. Vehicles are reached by
-// name so the drum works with whatever vehicles a level carries.
-sp::Component* ComponentNamed(const sp::GameObject& o, std::string_view type) {
-  for (const auto& c : o.Components())
-    if (c->Type().name == type) return c.get();
-  return nullptr;
-}
-
-void SendDg(sp::Component& c, int amount) {
-  if (const sp::OpInfo* op = c.Type().FindOp("Dg")) (void)op->invoke(c, {sp::Value(amount)});
-}
-
-bool FlagOf(sp::Component& c, std::string_view field) {
-  const sp::FieldInfo* f = c.Type().FindField(field);
-  if (!f || !f->type->get) return false;
-  const sp::Value v = f->type->get(f->address(&c));
-  return v.IsBool() && v.AsBool();
+// The drum's blast on a vehicle caught in it.
+sp::fps::Hit DrumBlast(sp::GameObject& drum, const sp::GameObject& vehicle) {
+  sp::fps::Hit hit;
+  hit.amount = static_cast<float>(OilDrum_Explosion::kVehicleDamage);
+  hit.kind = sp::fps::DamageKind::Blast;
+  hit.inflictor = sp::Handle<sp::GameObject>(&drum);
+  hit.point = vehicle.transform().position();
+  return hit;
 }
 } // namespace
 
@@ -36,7 +28,7 @@ void OilDrum_Explosion::Reflect(sp::TypeBuilder<OilDrum_Explosion>& t) {
   t.Field("Explosion", &OilDrum_Explosion::Explosion)
       .Field("Enemies", &OilDrum_Explosion::Enemies)
       .Field("E_Check", &OilDrum_Explosion::E_Check)
-      .Op("Explode", &OilDrum_Explosion::Explode)
+      .Op(sp::fps::kExplode, &OilDrum_Explosion::Explode)
       .Op("Kill_All", &OilDrum_Explosion::Kill_All);
 }
 
@@ -64,13 +56,12 @@ sp::Routine OilDrum_Explosion::Kill_All() {
     sp::GameObject* o = h.Get();
     if (!o || glm::distance(o->transform().position(), at) >= kReach) continue;
     if (o->name() == "JS 122" || o->name() == "T-90") {
-      if (sp::Component* tank = ComponentNamed(*o, "TankController"); tank && FlagOf(*tank, "Standby_Check"))
-        SendDg(*tank, kVehicleDamage);
+      if (auto* tank = o->GetComponent<TankController>(); tank && tank->Standby_Check)
+        (void)tank->TakeHit(DrumBlast(gameObject(), *o));
     } else if (o->name() == "Heli") {
-      if (sp::Component* heli = ComponentNamed(*o, "Heli")) SendDg(*heli, kVehicleDamage);
+      if (auto* heli = o->GetComponent<Heli>()) (void)heli->TakeHit(DrumBlast(gameObject(), *o));
     } else if (auto* soldier = o->GetComponent<Enemy_Controller>()) {
-      soldier->Die();
-      soldier->Exploded = true;
+      soldier->BlownUp();
     }
   }
   scene().Destroy(gameObject(), kRemoveDelay);

@@ -55,7 +55,7 @@ void TankController::Reflect(sp::TypeBuilder<TankController>& t) {
       .Op("Tank_Fire", &TankController::Tank_Fire)
       .Op("MG_Fire", &TankController::MG_Fire)
       .Op("DestroyThisTank", &TankController::DestroyThisTank)
-      .Op("ReturnTOGround", &TankController::ReturnTOGround)
+      .Op(kReturnTOGround, &TankController::ReturnTOGround)
       .Op("Mg_SoundReplay", &TankController::Mg_SoundReplay)
       .Op("Mg_Muz_Fire", &TankController::Mg_Muz_Fire)
       .Op("Mg_Muz_Stop", &TankController::Mg_Muz_Stop);
@@ -166,6 +166,12 @@ void TankController::Dg(int Damage) {
   else if (!DieCheck) Die();
 }
 
+bool TankController::TakeHit(const sp::fps::Hit& hit) {
+  if (hit.kind != sp::fps::DamageKind::Blast || !(hit.amount > 0.0f)) return false;
+  Dg(sp::fps::WholePoints(hit.amount));
+  return true;
+}
+
 void TankController::Die() {
   StopAllRoutines();
   SetEnabled(false);
@@ -191,7 +197,7 @@ void TankController::DestroyThisTank() {
     body.SetMass(kPieceMass);
     body.SetDrag(kPieceDrag);
   }
-  Invoke("ReturnTOGround", kSettleDelay);
+  Invoke(kReturnTOGround, kSettleDelay);
 }
 
 void TankController::ReturnTOGround() {

@@ -11,6 +11,7 @@
 
 #include "core/Component.hpp"
 #include "core/Handle.hpp"
+#include "fps/Hit.hpp"
 
 namespace sp {
 class GameObject;
@@ -19,12 +20,14 @@ class NavMeshAgent;
 
 namespace enemies {
 
-class TankController final : public sp::ComponentOf<TankController> {
+class TankController final : public sp::ComponentOf<TankController>, public sp::fps::Damageable {
 public:
   // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "TankController";
   // The flags, the parts, the sounds, the hit points, the aim directions and every cycle, for the console.
   static void Reflect(sp::TypeBuilder<TankController>& t);
+  // Operations it calls on itself later, by their declared names.
+  static constexpr sp::Message<> kReturnTOGround{"ReturnTOGround"};
 
   static constexpr int kLife = 50;                             // hit points when created
   static constexpr float kStandbyReach = 1.0f;                 // remaining path below this is "arrived"
@@ -78,6 +81,8 @@ public:
 
   // Damage from explosions: the first 50 use up the points, the next hit destroys.
   void Dg(int Damage);
+  // Blasts count as Dg in whole points; bullets and splash do not hurt a tank.
+  bool TakeHit(const sp::fps::Hit& hit) override;
   // Destroy the tank: pieces, wreck, kill report, removal.
   void Die();
   // The main-gun cycle: a shell every 4.5 s until IamIn is set.

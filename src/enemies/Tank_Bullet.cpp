@@ -36,6 +36,16 @@ void Tank_Bullet::Update() {
   scene().ForEachWithTag("EnemyBody", [this](sp::GameObject& o) { Enemies.emplace_back(&o); });
 }
 
+sp::fps::Hit Tank_Bullet::ShellHit(const sp::GameObject& target) {
+  sp::fps::Hit hit;
+  hit.amount = static_cast<float>(kDamage);
+  hit.kind = sp::fps::DamageKind::Blast;
+  hit.inflictor = sp::Handle<sp::GameObject>(&gameObject());
+  hit.point = target.transform().position();
+  hit.direction = transform().forward();
+  return hit;
+}
+
 void Tank_Bullet::OnCollisionEnter(const sp::Collision&) {
   if (check) return;
   const glm::vec3 at = transform().position();
@@ -47,13 +57,11 @@ void Tank_Bullet::OnCollisionEnter(const sp::Collision&) {
       if (o->name() == "JS 122" || o->name() == "T-90") {
         auto* tank = o->GetComponent<TankController>();
         if (!tank || !tank->Standby_Check) continue;
-        if (tank->Tank_Life > 0) tank->Tank_Life -= kDamage;
-        else if (!tank->DieCheck) tank->Die();
+        (void)tank->TakeHit(ShellHit(*o));
       } else if (o->name() == "Heli1") {
-        if (auto* heli = o->GetComponent<Heli>()) heli->Dg(kDamage);
+        if (auto* heli = o->GetComponent<Heli>()) (void)heli->TakeHit(ShellHit(*o));
       } else if (auto* soldier = o->GetComponent<Enemy_Controller>()) {
-        soldier->Die();
-        soldier->Exploded = true;
+        soldier->BlownUp();
       }
     }
   }

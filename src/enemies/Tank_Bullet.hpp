@@ -7,6 +7,7 @@
 
 #include "core/Component.hpp"
 #include "core/Handle.hpp"
+#include "fps/Hit.hpp"
 
 namespace sp {
 class GameObject;
@@ -38,6 +39,8 @@ public:
   void Update() override;
   // The first contact: the enemies around (unless a "Bomb"), the explosion, the removal.
   void OnCollisionEnter(const sp::Collision& collision) override;
+  // The shell's blast on a vehicle in reach.
+  [[nodiscard]] sp::fps::Hit ShellHit(const sp::GameObject& target);
   // Switch the box collider on after the short delay.
   sp::Routine Arm();
 };

@@ -31,6 +31,13 @@ void TurretGun::Update() {
   transform().SetRotation(glm::slerp(transform().rotation(), LookRotation, glm::clamp(factor, 0.0f, 1.0f)));
 }
 
+bool TurretGun::TakeHit(const sp::fps::Hit& hit) {
+  if (hit.kind != sp::fps::DamageKind::Blast) return false;
+  const bool wasDown = destroyed_;
+  Dg(sp::fps::WholePoints(hit.amount));
+  return !wasDown;
+}
+
 void TurretGun::Dg(int) {
   // Each collider of the turret inside a blast brings its own "Dg", and blasts come in
   // quick succession: only the first may loosen the pieces and set the removal, or the

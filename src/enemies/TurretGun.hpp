@@ -8,6 +8,7 @@
 
 #include "core/Component.hpp"
 #include "core/Handle.hpp"
+#include "fps/Hit.hpp"
 
 namespace sp {
 class GameObject;
@@ -15,7 +16,7 @@ class GameObject;
 
 namespace enemies {
 
-class TurretGun final : public sp::ComponentOf<TurretGun> {
+class TurretGun final : public sp::ComponentOf<TurretGun>, public sp::fps::Damageable {
 public:
   // The name scenes and the console know it by.
   static constexpr const char* kTypeName = "TurretGun";
@@ -36,6 +37,8 @@ public:
   void Update() override;
   // Any damage destroys the turret; a later hit before the removal changes nothing.
   void Dg(int num);
+  // A blast destroys it; bullets and splash do not.
+  bool TakeHit(const sp::fps::Hit& hit) override;
 
   // Whether the turret has fallen apart.
   [[nodiscard]] bool Destroyed() const { return destroyed_; }

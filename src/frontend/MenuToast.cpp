@@ -8,14 +8,14 @@ namespace frontend {
 
 void MenuToast::Reflect(sp::TypeBuilder<MenuToast>& t) {
   t.Field("Bubble", &MenuToast::Bubble).Field("Message", &MenuToast::Message);
-  t.Op("Show", &MenuToast::Show).Op("Hide", &MenuToast::Hide);
+  t.Op("Show", &MenuToast::Show).Op(kHide, &MenuToast::Hide);
 }
 
 void MenuToast::Show(const std::string& text) {
   if (sp::ui::Text* message = Message.Get()) message->text = text;
   SetShown(Bubble, true);
-  CancelInvoke("Hide");
-  InvokeRealtime("Hide", kShowSeconds);
+  CancelInvoke(kHide);
+  InvokeRealtime(kHide, kShowSeconds);
 }
 
 void MenuToast::Hide() { SetShown(Bubble, false); }

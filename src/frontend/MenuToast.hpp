@@ -21,6 +21,8 @@ class MenuToast final : public sp::ComponentOf<MenuToast> {
 public:
   static constexpr const char* kTypeName = "MenuToast";
   static void Reflect(sp::TypeBuilder<MenuToast>& t);
+  // Operations it calls on itself later, by their declared names.
+  static constexpr sp::Message<> kHide{"Hide"};
   // Seconds of real time a message stays up (menus may run with the game paused).
   static constexpr double kShowSeconds = 2.5;
 

@@ -36,8 +36,8 @@ void Game_Manager::Reflect(sp::TypeBuilder<Game_Manager>& t) {
       .Op("Level_Complete", &Game_Manager::Level_Complete)
       .Op("Call_Next_Wave", &Game_Manager::Call_Next_Wave)
       .Op("GameOver", &Game_Manager::GameOver)
-      .Op("CallGameFinished", &Game_Manager::CallGameFinished)
-      .Op("CallGameOver", &Game_Manager::CallGameOver)
+      .Op(kCallGameFinished, &Game_Manager::CallGameFinished)
+      .Op(kCallGameOver, &Game_Manager::CallGameOver)
       .Op("Call_Video_Int", &Game_Manager::Call_Video_Int)
       .Op("Call_Ads_Int", &Game_Manager::Call_Ads_Int)
       .Op("Call_Ads_Banner", &Game_Manager::Call_Ads_Banner)
@@ -79,7 +79,7 @@ void Game_Manager::Level_Complete() {
   // further outcome is scheduled, so one completion pays once.
   if (EnemyKilled >= TotalEnemies[n] && !Decided()) {
     outcome_ = Outcome::Won;
-    Invoke("CallGameFinished", kReportDelay);
+    Invoke(kCallGameFinished, kReportDelay);
   }
   if (sp::GameObject* timers = scene().Find("Timers")) scene().Destroy(*timers);
 }
@@ -102,7 +102,7 @@ void Game_Manager::GameOver() {
   if (Player_Controller) Player_Controller->SetActive(false);
   if (Decided()) return;
   outcome_ = Outcome::Lost;
-  Invoke("CallGameOver", kReportDelay);
+  Invoke(kCallGameOver, kReportDelay);
 }
 
 void Game_Manager::CallGameOver() {

@@ -23,6 +23,9 @@ public:
   static constexpr const char* kTypeName = "Game_Manager";
   // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<Game_Manager>& t);
+  // Operations it calls on itself later, by their declared names.
+  static constexpr sp::Message<> kCallGameFinished{"CallGameFinished"};
+  static constexpr sp::Message<> kCallGameOver{"CallGameOver"};
 
   // The per-level scene arrays are indexed by level index + this.
   static constexpr int kSceneArrayOffset = 10;

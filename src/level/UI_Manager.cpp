@@ -57,9 +57,9 @@ void UI_Manager::Reflect(sp::TypeBuilder<UI_Manager>& t) {
       .Op("Call_Ads_Int", &UI_Manager::Call_Ads_Int)
       .Op("Call_Ads_Banner", &UI_Manager::Call_Ads_Banner)
       .Op("Call_Ads_HideBanner", &UI_Manager::Call_Ads_HideBanner)
-      .Op("Stop_TimeScale", &UI_Manager::Stop_TimeScale)
-      .Op("GameOver_TimeScale", &UI_Manager::GameOver_TimeScale)
-      .Op("GameCompete_TimeScale", &UI_Manager::GameCompete_TimeScale)
+      .Op(kStop_TimeScale, &UI_Manager::Stop_TimeScale)
+      .Op(kGameOver_TimeScale, &UI_Manager::GameOver_TimeScale)
+      .Op(kGameCompete_TimeScale, &UI_Manager::GameCompete_TimeScale)
       .Instance(&UI_Manager::Instance);
 }
 
@@ -127,7 +127,7 @@ void UI_Manager::ShowPause() {
   SetHud(false, true);
   SetActive(Pause_GUI, true);
   engine().time().SetTimeScale(0);
-  Invoke("Stop_TimeScale", kPauseFreezeDelay);
+  Invoke(kStop_TimeScale, kPauseFreezeDelay);
   SendEvent("Gameplay", "Paused at Level =" + std::to_string(progress::Read(progress::LevelNo)));
 }
 
@@ -147,7 +147,7 @@ void UI_Manager::Stop_TimeScale() { engine().time().SetTimeScale(0); }
 
 void UI_Manager::Resume_Btn() {
   SetActive(DarkScreen, false);
-  CancelInvoke("Stop_TimeScale");
+  CancelInvoke(kStop_TimeScale);
   engine().time().SetTimeScale(1);
   SetActive(Pause_GUI, false);
   SetActive(InGameGUI, true);
@@ -168,7 +168,7 @@ void UI_Manager::GameOver() {
   ShowDarkScreen();
   SetActive(InGameGUI, false);
   // Real time: the level manager freezes the game as soon as this returns.
-  InvokeRealtime("GameOver_TimeScale", kEndScreenDelay);
+  InvokeRealtime(kGameOver_TimeScale, kEndScreenDelay);
   SendEvent("Gameplay", "GameOver at Level =" + std::to_string(progress::Read(progress::LevelNo)));
 }
 
@@ -189,7 +189,7 @@ void UI_Manager::LevelFinsihed(int Score, int Coins) {
   SetHud(false, true);
   if (!progress::Has(progress::GamePlayedForFirstTime)) progress::Write(progress::GamePlayedForFirstTime, 1);
   ShowDarkScreen();
-  Invoke("GameCompete_TimeScale", kEndScreenDelay);
+  Invoke(kGameCompete_TimeScale, kEndScreenDelay);
   const int n = CurrentLevel("UI_Manager");
   progress::Add(progress::TotalCoins, TotalCash[n]);
   progress::Add(progress::TotalGold, TotalGold[n]);

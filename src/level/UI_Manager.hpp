@@ -24,6 +24,10 @@ public:
   static constexpr const char* kTypeName = "UI_Manager";
   // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<UI_Manager>& t);
+  // Operations it calls on itself later, by their declared names.
+  static constexpr sp::Message<> kStop_TimeScale{"Stop_TimeScale"};
+  static constexpr sp::Message<> kGameOver_TimeScale{"GameOver_TimeScale"};
+  static constexpr sp::Message<> kGameCompete_TimeScale{"GameCompete_TimeScale"};
 
   // The shared instance: the first live copy.
   static inline sp::Handle<UI_Manager> Instance;

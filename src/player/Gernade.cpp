@@ -46,8 +46,7 @@ sp::Routine Gernade::Blast() {
     if (!e || glm::distance(e->transform().position(), at) >= kReach) continue;
     auto* soldier = e->GetComponentInParent<enemies::Enemy_Controller>();
     if (!soldier) continue; // tanks and helicopters are not hurt by a hand grenade
-    soldier->Die();
-    soldier->Exploded = true; // thrown as by an explosion
+    soldier->BlownUp();     // thrown as by an explosion
   }
   Play(1);
   scene().Destroy(gameObject(), kRemoveAfter);

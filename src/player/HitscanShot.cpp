@@ -1,7 +1,9 @@
 #include "player/HitscanShot.hpp"
 
 #include "core/GameObject.hpp"
+#include "core/Message.hpp"
 #include "core/Transform.hpp"
+#include "fps/HitZone.hpp"
 #include "fps/WeaponHolder.hpp"
 #include "physics/PhysicsWorld.hpp"
 #include "player/PlayerController.hpp"
@@ -81,17 +83,20 @@ void HitscanShot::Deliver(const sp::RaycastHit& hit, float amount) {
   sp::GameObject* target = hit.gameObject.Get();
   if (!target) return;
   // Read before delivery: the hit may remove the drum or the soldier.
-  const bool drum = target->tag() == "OilDrums";
+  const sp::fps::HitZone* zone = target->GetComponent<sp::fps::HitZone>();
+  const bool explodes = zone && zone->explodesWhenShot;
   sp::Handle<sp::GameObject> keep(target);
-  if (target->name() == "genSWAT_Head") {
-    // Up to the soldier's root; a shallower tree stops at its top.
-    sp::Transform* t = &target->transform();
-    for (int k = 0; k < kHeadToRoot && t->Parent(); ++k) t = t->Parent();
-    t->gameObject().SendMessageUpwards(damageMessage, sp::Value(kHeadDamage));
+  sp::fps::Hit shot = ShotHit(hit, amount);
+  if (zone && zone->head) {
+    // Delivered from the soldier's root, so the bones between hear nothing.
+    shot.amount = static_cast<float>(kHeadDamage);
+    shot.head = true;
+    sp::GameObject* owner = zone->owner.Get();
+    DeliverFrom(owner ? *owner : *target, shot);
   } else {
-    target->SendMessageUpwards(damageMessage, sp::Value(amount));
+    DeliverFrom(*target, shot);
   }
-  if (drum && keep) keep->SendMessageUpwards("Explode");
+  if (explodes && keep) sp::SendUpwards(*keep, sp::fps::kExplode);
 }
 
 } // namespace player

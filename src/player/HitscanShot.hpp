@@ -1,7 +1,7 @@
 #pragma once
 // The player's instant-hit bullet with the game's rules: the damage of the weapon in hand,
 // blood on soldiers, sparks off metal, dust off the ground and stone, 100 points on a
-// soldier's head, and oil drums told to explode.
+// soldier's head (known by its hit zone), and what explodes when shot (drums) told to explode.
 
 #include <string_view>
 
@@ -19,8 +19,6 @@ public:
 
   // A head hit kills outright whatever gun fired it.
   static constexpr int kHeadDamage = 100;
-  // The soldier's root is this many parents above its head collider.
-  static constexpr int kHeadToRoot = 7;
 
   // What a bullet meets, by the look of its hit.
   enum class Surface { Flesh, Metal, Stone, Soft };

@@ -10,6 +10,7 @@
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
+#include "enemies/Bullet.hpp"
 #include "fps/DamageHandler.hpp"
 #include "ui/Image.hpp"
 
@@ -17,7 +18,7 @@ namespace player {
 
 void HurtIndicator::Reflect(sp::TypeBuilder<HurtIndicator>& t) {
   t.Field("Edges", &HurtIndicator::Edges).Field("Health", &HurtIndicator::Health);
-  t.Op("ShotFrom", &HurtIndicator::ShotFrom);
+  t.Op(enemies::Bullet::kShotFrom, &HurtIndicator::ShotFrom);
 }
 
 void HurtIndicator::ShotFrom(float bearing) {

@@ -29,7 +29,7 @@ void PlayerController::Reflect(sp::TypeBuilder<PlayerController>& t) {
       .Field("Fire_Check", &PlayerController::Fire_Check)
       .Field("Crouch_Check", &PlayerController::Crouch_Check)
       .Field("Zoom_Check", &PlayerController::Zoom_Check)
-      .Op("StartPlayer_WithUpgrades", &PlayerController::StartPlayer_WithUpgrades)
+      .Op(kStartPlayer_WithUpgrades, &PlayerController::StartPlayer_WithUpgrades)
       .Op("Fire", &PlayerController::Fire)
       .Op("StopFire", &PlayerController::StopFire)
       .Op("Reload", &PlayerController::Reload)
@@ -46,7 +46,7 @@ void PlayerController::Start() {
   if (!Instance) Instance = this;
   PlayerInventory = gameObject().GetComponent<AmmoBank>();
   Fire_Check = true;
-  Invoke("StartPlayer_WithUpgrades", kLoadoutDelay);
+  Invoke(kStartPlayer_WithUpgrades, kLoadoutDelay);
   Enemies.clear();
   scene().ForEachWithTag("EnemyBody", [this](sp::GameObject& e) { Enemies.emplace_back(&e); });
   if (progress::Read(progress::Sound) == 0)

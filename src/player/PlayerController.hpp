@@ -22,6 +22,8 @@ public:
   static constexpr const char* kTypeName = "PlayerController";
   // The inventory, the flags and the button handlers, for the console.
   static void Reflect(sp::TypeBuilder<PlayerController>& t);
+  // Operations it calls on itself later, by their declared names.
+  static constexpr sp::Message<> kStartPlayer_WithUpgrades{"StartPlayer_WithUpgrades"};
 
   // The shared instance: the first to start.
   static inline sp::Handle<PlayerController> Instance;

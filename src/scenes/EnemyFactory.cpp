@@ -11,6 +11,7 @@
 #include "enemies/BlastForce.hpp"
 #include "enemies/Enemy_Controller.hpp"
 #include "enemies/OilDrum_Explosion.hpp"
+#include "fps/HitZone.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/CapsuleCollider.hpp"
 #include "player/AmmoCrate.hpp"
@@ -85,6 +86,7 @@ sp::GameObject& EnemyFactory::DrumTemplate(sp::Scene& scene) {
   shape.SetHeight(0.9f);
   shape.SetCenter({0, 0.45f, 0});
   drum.AddComponent<enemies::OilDrum_Explosion>().Explosion = &explosion;
+  drum.AddComponent<sp::fps::HitZone>().explodesWhenShot = true;
   t.drum = &drum;
   return drum;
 }

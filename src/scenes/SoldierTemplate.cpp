@@ -15,6 +15,7 @@
 #include "enemies/EnemyBodyCollision.hpp"
 #include "enemies/Enemy_Controller.hpp"
 #include "enemies/SoldierPose.hpp"
+#include "fps/HitZone.hpp"
 #include "nav/NavMeshAgent.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
@@ -249,6 +250,9 @@ sp::GameObject& SoldierTemplate::Build(sp::Scene& scene, sp::CamoPalette palette
   sp::GameObject& neck = Child(scene, kHeadPath[5], upper, {0, 0.22f, 0});
   sp::GameObject& head = Child(scene, kHeadPath[6], neck, {0, 0.14f, 0});
   head.AddComponent<sp::SphereCollider>().SetRadius(0.16f);
+  auto& zone = head.AddComponent<sp::fps::HitZone>();
+  zone.head = true;
+  zone.owner = &root;
   head.AddComponent<enemies::EnemyBodyCollision>().Enemy = &root;
   sp::GameObject& hand = Child(scene, "Weapon_Hand", chest, {0.05f, 0.28f, enemies::SoldierPose::kHandReach});
   sp::GameObject& bar = Child(scene, "EnemyLife", body, {0, 2.15f, 0});

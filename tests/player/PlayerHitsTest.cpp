@@ -8,6 +8,7 @@
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "fps/DamageHandler.hpp"
+#include "fps/HitZone.hpp"
 #include "fps/Weapon.hpp"
 #include "fps/WeaponHolder.hpp"
 #include "physics/BoxCollider.hpp"
@@ -70,7 +71,7 @@ TEST_F(PlayerHitsTest, EachGunDealsItsUpgradeDamageAndOtherWeaponsKeepTheBullets
   EXPECT_EQ(probe.explosions, 0);
 }
 
-TEST_F(PlayerHitsTest, AHeadHitSends100FromSevenLevelsUp) {
+TEST_F(PlayerHitsTest, AHeadHitSends100FromTheSoldiersRoot) {
   // root / 1 / 2 / 3 / 4 / 5 / 6 / genSWAT_Head: the root hears 100, the levels between nothing.
   sp::GameObject& root = scene().CreateObject("SoldierRoot");
   auto& rootProbe = root.AddComponent<HitProbe>();
@@ -82,6 +83,9 @@ TEST_F(PlayerHitsTest, AHeadHitSends100FromSevenLevelsUp) {
     parent = &o.transform();
   }
   sp::GameObject& head = Target("genSWAT_Head", parent);
+  auto& zone = head.AddComponent<sp::fps::HitZone>();
+  zone.head = true;
+  zone.owner = &root;
   auto& headProbe = head.AddComponent<HitProbe>();
   ASSERT_EQ(Ask("frames 1"), "ok");
   Hold("3Shotgun");
@@ -93,6 +97,7 @@ TEST_F(PlayerHitsTest, AHeadHitSends100FromSevenLevelsUp) {
 TEST_F(PlayerHitsTest, ADrumHearsTheDamageAndTheExplosionAndAMissDoesNothing) {
   sp::GameObject& drum = Target("OilDrum");
   drum.SetTag("OilDrums");
+  drum.AddComponent<sp::fps::HitZone>().explodesWhenShot = true;
   auto& probe = drum.AddComponent<HitProbe>();
   ASSERT_EQ(Ask("frames 1"), "ok");
   Shoot();

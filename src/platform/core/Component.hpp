@@ -92,6 +92,12 @@ public:
   void CancelInvoke();
   // Whether a call of the operation is pending.
   [[nodiscard]] bool IsInvoking(std::string_view op) const;
+  // The same, for operations declared by a message name without an argument.
+  void Invoke(const Message<>& op, double delay) { Invoke(op.name, delay); }
+  void InvokeRealtime(const Message<>& op, double delay) { InvokeRealtime(op.name, delay); }
+  void InvokeRepeating(const Message<>& op, double delay, double period) { InvokeRepeating(op.name, delay, period); }
+  void CancelInvoke(const Message<>& op) { CancelInvoke(op.name); }
+  [[nodiscard]] bool IsInvoking(const Message<>& op) const { return IsInvoking(op.name); }
 
   // --- Routines ---
   // Start a routine owned by this component; its first segment runs now.

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/Handle.hpp"
+#include "core/MessageName.hpp"
 #include "core/Routine.hpp"
 #include "core/Value.hpp"
 
@@ -389,6 +390,17 @@ public:
     };
     info_.ops.push_back(std::move(op));
     return *this;
+  }
+
+  // Declare an operation under a declared message name: the operation must take the message's
+  // argument (or nothing, for a message without one).
+  template <class A, class C, class R, class... P>
+  requires std::is_base_of_v<C, T> TypeBuilder& Op(const Message<A>& message, R (C::*fn)(P...)) {
+    if constexpr (std::is_void_v<A>) static_assert(sizeof...(P) == 0, "this message carries no argument");
+    else
+      static_assert(sizeof...(P) == 1 && (std::is_convertible_v<A, std::decay_t<P>> && ...),
+                    "the operation's parameter does not take the message's argument");
+    return Op(std::string(message.name), fn);
   }
 
   // Declare the static field that holds the type's shared instance.

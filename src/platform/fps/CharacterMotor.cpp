@@ -267,7 +267,18 @@ void CharacterMotor::Land(float impactSpeed) {
   if (Activities* acts = Acts()) acts->SetActive(Activity::Jump, false);
   const float damage = FallDamage(impactSpeed);
   lastFallDamage = damage;
-  if (damage > 0.0f) gameObject().SendMessageUpwards(damageMessage, Value(damage));
+  if (damage > 0.0f) {
+    if (damageMessage == kDamageMessage) {
+      Hit hit;
+      hit.amount = damage;
+      hit.kind = DamageKind::Fall;
+      hit.point = transform().position();
+      hit.direction = {0.0f, -1.0f, 0.0f};
+      (void)DeliverHit(gameObject(), hit);
+    } else {
+      gameObject().SendMessageUpwards(damageMessage, Value(damage));
+    }
+  }
   OnLanded(impactSpeed);
 }
 

@@ -15,6 +15,7 @@
 
 #include "core/Component.hpp"
 #include "fps/Activities.hpp"
+#include "fps/Hit.hpp"
 
 namespace sp {
 class CapsuleCollider;
@@ -57,7 +58,7 @@ public:
   // --- Falls ---
   float fallDamageMinSpeed = 12.0f; // landing faster than this hurts
   float fallDamagePerSpeed = 5.0f;  // damage per metre per second above it
-  std::string damageMessage = "Damage";
+  std::string damageMessage = kDamageMessage;
 
   // --- Control ---
   bool controlsEnabled = true;

@@ -38,6 +38,14 @@ void DamageHandler::Damage(float amount) {
   if (health <= 0.0f && !dead_ && isActiveAndEnabled()) Die();
 }
 
+bool DamageHandler::TakeHit(const Hit& hit) {
+  if (hit.kind == DamageKind::Blast) return false;
+  lastHit_ = hit;
+  const float before = health;
+  Damage(hit.amount);
+  return health != before;
+}
+
 void DamageHandler::Heal(float amount) {
   if (dead_ || !std::isfinite(amount) || amount <= 0.0f) return;
   health = std::min(maxHealth, health + amount);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Component.hpp"
+#include "fps/Hit.hpp"
 
 namespace sp {
 class GameObject;
@@ -16,7 +17,7 @@ class GameObject;
 
 namespace sp::fps {
 
-class DamageHandler : public ComponentOf<DamageHandler> {
+class DamageHandler : public ComponentOf<DamageHandler>, public Damageable {
 public:
   static constexpr const char* kTypeName = "FpsDamageHandler";
   static void Reflect(TypeBuilder<DamageHandler>& t);
@@ -32,6 +33,10 @@ public:
   // Take a hit; non-finite and non-positive amounts are ignored, and so is any hit once dead.
   // The health may go below zero (displays decide how to show it).
   void Damage(float amount);
+  // Shots, splash and falls hurt; blasts are for armour. The hit is kept as lastHit.
+  bool TakeHit(const Hit& hit) override;
+  // The last hit taken through TakeHit (who fired, from where).
+  [[nodiscard]] const Hit& LastHit() const { return lastHit_; }
   // Add health up to the maximum (ignored once dead).
   void Heal(float amount);
   // Die now, whatever the health.
@@ -58,6 +63,7 @@ protected:
 
 private:
   bool dead_ = false;
+  Hit lastHit_;
 };
 
 } // namespace sp::fps

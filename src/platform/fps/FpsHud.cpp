@@ -9,6 +9,7 @@
 #include "core/GameObject.hpp"
 #include "fps/Crosshair.hpp"
 #include "fps/DamageHandler.hpp"
+#include "fps/Hit.hpp"
 #include "fps/WeaponHolder.hpp"
 #include "ui/Text.hpp"
 
@@ -26,7 +27,7 @@ void FpsHud::Reflect(TypeBuilder<FpsHud>& t) {
       .Field("damageFlash", &FpsHud::damageFlash)
       .Field("hitFeedbackTime", &FpsHud::hitFeedbackTime)
       .Field("healthMultiplier", &FpsHud::healthMultiplier)
-      .Op("HitConfirmed", &FpsHud::HitConfirmed)
+      .Op(kHitConfirmed, &FpsHud::HitConfirmed)
       .Op("Refresh", &FpsHud::Refresh);
 }
 

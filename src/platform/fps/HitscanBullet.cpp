@@ -5,10 +5,12 @@
 #include "audio/AudioSource.hpp"
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
+#include "core/Message.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
 #include "fps/DamageHandler.hpp"
 #include "fps/RayFilter.hpp"
+#include "physics/Collider.hpp"
 #include "physics/Rigidbody.hpp"
 
 namespace sp::fps {
@@ -46,8 +48,25 @@ void HitscanBullet::ImpactEffects(const RaycastHit&) {
   if (sparkEffect && engine().random().Value() < sparkChance) Spawn(sparkEffect);
 }
 
+Hit HitscanBullet::ShotHit(const RaycastHit& hit, float amount) {
+  Hit h;
+  h.amount = amount;
+  h.kind = DamageKind::Shot;
+  h.attacker = ignoreRoot;
+  h.inflictor = Handle<GameObject>(&gameObject());
+  h.point = hit.point;
+  h.direction = along_;
+  h.collider = hit.collider;
+  return h;
+}
+
+void HitscanBullet::DeliverFrom(GameObject& target, const Hit& hit) {
+  if (damageMessage == kDamageMessage) (void)DeliverHit(target, hit);
+  else target.SendMessageUpwards(damageMessage, Value(hit.amount));
+}
+
 void HitscanBullet::Deliver(const RaycastHit& hit, float amount) {
-  if (GameObject* target = hit.gameObject.Get()) target->SendMessageUpwards(damageMessage, Value(amount));
+  if (GameObject* target = hit.gameObject.Get()) DeliverFrom(*target, ShotHit(hit, amount));
 }
 
 void HitscanBullet::Start() {
@@ -59,6 +78,7 @@ void HitscanBullet::Start() {
   }
   hitObject = hit->gameObject;
   const glm::vec3 along = transform().forward();
+  along_ = along;
   transform().SetPosition(hit->point);
   if (glm::length(hit->normal) > 1e-4f) transform().LookAt(hit->point + hit->normal);
   if (Rigidbody* body = hit->rigidbody.Get(); body && !body->isKinematic && hitForce != 0.0f)
@@ -71,7 +91,7 @@ void HitscanBullet::Start() {
   GameObject* target = hit->gameObject.Get();
   const bool hurtable = target && target->GetComponentInParent<DamageHandler>() != nullptr;
   Deliver(*hit, amount);
-  if (GameObject* shooter = ignoreRoot.Get(); shooter && hurtable) shooter->SendMessage(kHitConfirmedMessage);
+  if (GameObject* shooter = ignoreRoot.Get(); shooter && hurtable) Send(*shooter, kHitConfirmed);
   scene().Destroy(gameObject(), lifetime);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Component.hpp"
+#include "fps/Hit.hpp"
 #include "physics/PhysicsWorld.hpp"
 
 namespace sp {
@@ -23,11 +24,12 @@ public:
   static constexpr const char* kTypeName = "FpsHitscanBullet";
   static void Reflect(TypeBuilder<HitscanBullet>& t);
   // The message a confirmed hit on something with hit points sends to the shooter's root.
-  static constexpr const char* kHitConfirmedMessage = "HitConfirmed";
+  static constexpr const char* kHitConfirmedMessage = kHitConfirmed.name.data();
 
   float damage = 10.0f;
   float range = 300.0f; // metres
-  std::string damageMessage = "Damage";
+  // Left at the standard name, the damage goes as a typed hit; content may name another message.
+  std::string damageMessage = kDamageMessage;
   float hitForce = 2.0f;                         // impulse along the ray into a hit body
   int layerMask = -1;                            // layers the ray stops on (all by default)
   std::vector<Handle<GameObject>> impactEffects; // templates created at each hit
@@ -44,7 +46,7 @@ public:
   [[nodiscard]] virtual float DamageFor(const RaycastHit& hit);
   // Create the effects at the bullet's pose (now at the hit point).
   virtual void ImpactEffects(const RaycastHit& hit);
-  // Send the damage; the default sends damageMessage with the amount upward from the hit object.
+  // Send the damage; the default delivers the shot's hit upward from the hit object.
   virtual void Deliver(const RaycastHit& hit, float amount);
   // The ray met nothing (the bullet removes itself after this).
   virtual void OnMiss() {}
@@ -55,8 +57,15 @@ public:
 protected:
   // The ray itself (the bullet's forward from its position, ignoring the shooter).
   [[nodiscard]] std::optional<RaycastHit> Cast() const;
+  // The hit this bullet deals at a ray hit: a shot from the shooter, along the ray.
+  [[nodiscard]] Hit ShotHit(const RaycastHit& hit, float amount);
+  // Deliver a hit from the object upward (or the content's own damage message).
+  void DeliverFrom(GameObject& target, const Hit& hit);
   // Create a template copy at the bullet's pose.
   void Spawn(const Handle<GameObject>& effect);
+
+private:
+  glm::vec3 along_{0.0f, 0.0f, 1.0f}; // the ray's direction, kept for the hit record
 };
 
 } // namespace sp::fps

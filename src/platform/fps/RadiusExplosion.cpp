@@ -35,7 +35,8 @@ void RadiusExplosion::Reflect(TypeBuilder<RadiusExplosion>& t) {
       .Field("pitchMin", &RadiusExplosion::pitchMin)
       .Field("pitchMax", &RadiusExplosion::pitchMax)
       .Field("targetsHit", &RadiusExplosion::targetsHit)
-      .Op("Explode", &RadiusExplosion::Explode);
+      .Field("instigator", &RadiusExplosion::instigator)
+      .Op(kExplode, &RadiusExplosion::Explode);
 }
 
 void RadiusExplosion::Start() {
@@ -48,9 +49,24 @@ float RadiusExplosion::Falloff(float distance) const {
   return std::clamp(1.0f - distance / radius, 0.0f, 1.0f);
 }
 
+Hit RadiusExplosion::SplashHit(const GameObject& target, float amount) const {
+  Hit h;
+  h.amount = amount;
+  h.kind = DamageKind::Splash;
+  h.attacker = instigator;
+  h.inflictor = Handle<GameObject>(&gameObject());
+  h.point = target.transform().position();
+  const glm::vec3 away = h.point - transform().position();
+  if (glm::length(away) > 1e-4f) h.direction = glm::normalize(away);
+  return h;
+}
+
 void RadiusExplosion::DeliverDamage(GameObject& target, float amount) {
-  if (auto* handler = target.GetComponentInParent<DamageHandler>()) handler->Damage(amount);
-  else if (!requireDamageable) target.SendMessageUpwards(damageMessage, Value(amount));
+  const Hit hit = SplashHit(target, amount);
+  if (auto* handler = target.GetComponentInParent<DamageHandler>()) (void)handler->TakeHit(hit);
+  else if (requireDamageable) return;
+  else if (damageMessage == kDamageMessage) (void)DeliverHit(target, hit);
+  else target.SendMessageUpwards(damageMessage, Value(amount));
 }
 
 void RadiusExplosion::Explode() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Component.hpp"
+#include "fps/Hit.hpp"
 
 namespace sp {
 class Collider;
@@ -26,7 +27,7 @@ public:
   float force = 800.0f;  // explosion impulse at the centre
   float upwardsModifier = 0.0f;
   float cameraShake = 3.0f; // degrees of camera shake at the centre for characters caught in it
-  std::string damageMessage = "Damage";
+  std::string damageMessage = kDamageMessage;
   int layerMask = -1;
   // Only components with hit points are hurt; plain objects get no damage message.
   bool requireDamageable = false;
@@ -38,7 +39,8 @@ public:
   std::string explosionSound;
   float pitchMin = 0.9f; // the sound's pitch is random in this range, times the time scale
   float pitchMax = 1.1f;
-  int targetsHit = 0; // receivers hurt by the last blast (the console and tests read it)
+  Handle<GameObject> instigator; // who threw or fired it, carried by its hits
+  int targetsHit = 0;            // receivers hurt by the last blast (the console and tests read it)
 
   // Go off now (once; later calls do nothing).
   void Explode();
@@ -54,6 +56,10 @@ public:
   virtual void DeliverDamage(GameObject& target, float amount);
 
   void Start() override;
+
+protected:
+  // The hit a receiver at this distance's share takes: splash from the centre outward.
+  [[nodiscard]] Hit SplashHit(const GameObject& target, float amount) const;
 
 private:
   bool exploded_ = false;

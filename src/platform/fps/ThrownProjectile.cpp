@@ -4,6 +4,7 @@
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
+#include "fps/Hit.hpp"
 #include "fps/RayFilter.hpp"
 #include "physics/Collision.hpp"
 
@@ -17,7 +18,7 @@ void ThrownProjectile::Reflect(TypeBuilder<ThrownProjectile>& t) {
       .Field("explosionTemplate", &ThrownProjectile::explosionTemplate)
       .Field("ignoreRoot", &ThrownProjectile::ignoreRoot)
       .Field("exploded", &ThrownProjectile::exploded_)
-      .Op("Explode", &ThrownProjectile::Explode);
+      .Op(kExplode, &ThrownProjectile::Explode);
 }
 
 double ThrownProjectile::Age() const { return engine().time().time() - startTime_; }
