@@ -106,19 +106,22 @@ void MoreGamesPager::SetPagePositions() {
   const int size = static_cast<int>(_horizontal ? visible.x : visible.y);
   _fastSwipeThresholdMaxLimit = size;
   const int total = _pageCount * size;
+  // Page places are whole pixels: the halves are whole-number divisions.
+  const int halfTotal = total / 2;
+  const int halfSize = size / 2;
   if (sp::ui::RectTransform* c = _container.Get()) {
     if (_horizontal) {
       c->sizeDelta = {static_cast<float>(total), 0.0f};
-      c->anchoredPosition = {static_cast<float>(total / 2), 0.0f};
+      c->anchoredPosition = {static_cast<float>(halfTotal), 0.0f};
     } else {
       c->sizeDelta = {0.0f, static_cast<float>(total)};
-      c->anchoredPosition = {0.0f, static_cast<float>(total / 2)};
+      c->anchoredPosition = {0.0f, static_cast<float>(halfTotal)};
     }
   }
   _pagePositions.clear();
   for (int i = 0; i < _pageCount; ++i) {
-    const glm::vec2 at = _horizontal ? glm::vec2(static_cast<float>(size / 2 - total / 2 + i * size), 0.0f)
-                                     : glm::vec2(0.0f, static_cast<float>(total / 2 - size / 2 - i * size));
+    const glm::vec2 at = _horizontal ? glm::vec2(static_cast<float>(halfSize - halfTotal + i * size), 0.0f)
+                                     : glm::vec2(0.0f, static_cast<float>(halfTotal - halfSize - i * size));
     sp::Transform* child = _container->transform().GetChild(static_cast<std::size_t>(i));
     if (auto* page = child ? child->gameObject().GetComponent<sp::ui::RectTransform>() : nullptr)
       page->anchoredPosition = at;

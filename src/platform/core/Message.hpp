@@ -10,7 +10,6 @@
 
 namespace sp {
 
-
 // Deliver to every component of the object that declares the message.
 template <class Arg>
 requires(!std::is_void_v<Arg>) void Send(const GameObject& to, const Message<Arg>& m, const Arg& arg) {

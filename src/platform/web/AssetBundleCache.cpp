@@ -24,7 +24,7 @@ AssetBundlePtr Parse(const std::vector<std::uint8_t>& bytes, std::string& error)
 } // namespace
 
 AssetBundleCache::AssetBundleCache(WebClient& web, std::filesystem::path cacheDir, std::size_t maxBytes)
-    : web_(web), folder_(std::move(cacheDir) / kFolder), maxBytes_(maxBytes) {}
+    : web_(web), folder_(cacheDir / kFolder), maxBytes_(maxBytes) {}
 
 void AssetBundleCache::ReadIndex() {
   ready_ = true;
