@@ -112,6 +112,15 @@ void MainMenu::Reflect(sp::TypeBuilder<MainMenu>& t) {
       .Op("LockLevels", &MainMenu::LockLevels);
 }
 
+void MainMenu::Awake() {
+  coinsShown_ = progress::OnChange(progress::TotalCoins, [this](int coins) {
+    if (Instance.Get() == this) SetText(Cash_Text, std::to_string(coins));
+  });
+  goldShown_ = progress::OnChange(progress::TotalGold, [this](int gold) {
+    if (Instance.Get() == this) SetText(Gold_Text, std::to_string(gold));
+  });
+}
+
 // The start-up steps run in this order; the return path comes last so it sees the
 // selection already prepared for the mission display.
 void MainMenu::Start() {

@@ -8,6 +8,7 @@
 
 #include "core/Component.hpp"
 #include "core/Handle.hpp"
+#include "core/Signal.hpp"
 #include "frontend/LevelTexts.hpp"
 #include "level/LevelTables.hpp"
 
@@ -92,6 +93,8 @@ public:
   int i = 0;                  // bounds the grid's level buttons (30 after LockLevels)
   bool LS_Check = false;      // a grid level has been picked
 
+  // Follows the coin and gold balances: a grant or reward shows at once.
+  void Awake() override;
   // Balances, settings buttons, first-run stock and prompts; back into the selection when asked.
   void Start() override;
 
@@ -173,6 +176,8 @@ public:
   void LockLevels();
 
 private:
+  // The balance texts follow the keys while these live (the shared instance's texts only).
+  sp::Connection coinsShown_, goldShown_;
   // The menu object's audio source (music and one-shots).
   [[nodiscard]] sp::AudioSource* Source() const;
   void OpenAddress(const std::string& address);

@@ -58,7 +58,24 @@ float Read(FloatKey key, float def) { return sp::Prefs::GetFloat(key.name, def);
 std::string Read(StringKey key) { return sp::Prefs::GetString(key.name, key.def); }
 std::string Read(StringKey key, std::string_view def) { return sp::Prefs::GetString(key.name, def); }
 
-void Write(IntKey key, int value) { sp::Prefs::SetInt(key.name, value); }
+namespace {
+// Integer keys written through this file: the key's name and the new value.
+sp::Signal<std::string_view, int>& IntWrites() {
+  static sp::Signal<std::string_view, int> signal;
+  return signal;
+}
+} // namespace
+
+void Write(IntKey key, int value) {
+  sp::Prefs::SetInt(key.name, value);
+  IntWrites().Emit(key.name, value);
+}
+
+sp::Connection OnChange(IntKey key, std::function<void(int)> fn) {
+  return IntWrites().Connect([name = key.name, fn = std::move(fn)](std::string_view written, int value) {
+    if (written == name) fn(value);
+  });
+}
 void Write(FloatKey key, float value) { sp::Prefs::SetFloat(key.name, value); }
 void Write(StringKey key, std::string_view value) { sp::Prefs::SetString(key.name, value); }
 

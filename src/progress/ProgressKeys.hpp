@@ -5,9 +5,12 @@
 // only here). Other code names keys through these constants, never through string literals.
 
 #include <array>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "core/Signal.hpp"
 
 namespace progress {
 
@@ -171,6 +174,10 @@ void Write(StringKey key, std::string_view value);
 [[nodiscard]] bool Has(FloatKey key);
 // Whether the key has been written (any type).
 [[nodiscard]] bool Has(StringKey key);
+
+// Calls fn with the new value each time the key is written through Write or Add, while the
+// returned connection lives (the menu's balances follow the coins and gold so).
+[[nodiscard]] sp::Connection OnChange(IntKey key, std::function<void(int)> fn);
 
 // Reads with the key's default, adds delta and writes back; the result saturates at the
 // 32-bit limits so a balance can never wrap. Returns the value written.

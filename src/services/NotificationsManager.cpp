@@ -11,7 +11,6 @@
 #include "native/NativePopup.hpp"
 #include "native/PackedDate.hpp"
 #include "progress/ProgressKeys.hpp"
-#include "services/MenuBalances.hpp"
 #include "store/KeyValueStore.hpp"
 #include "store/Prefs.hpp"
 
@@ -139,10 +138,6 @@ void NotificationsManager::ComeBack() {
       sp::Log("notifications: comeback after {} day(s): {} coins, {} gold", difference / PackedDate::kTicksPerDay,
               row.coins, row.gold);
     }
-  }
-  if (MenuBalances::MenuLoaded()) {
-    MenuBalances::ShowCoins(progress::Read(progress::TotalCoins));
-    MenuBalances::ShowGold(progress::Read(progress::TotalGold));
   }
   if (auto* notifications = engine().System<sp::native::LocalNotifications>())
     notifications->Cancel(LastNotificationId);

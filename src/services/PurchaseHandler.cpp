@@ -9,7 +9,6 @@
 #include "native/NativePopup.hpp"
 #include "native/PurchaseLedger.hpp"
 #include "progress/ProgressKeys.hpp"
-#include "services/MenuBalances.hpp"
 
 namespace services {
 
@@ -175,8 +174,6 @@ void PurchaseHandler::OnProcessingPurchasedProduct(const PurchaseRecord& record)
     if (grant->removesAds) progress::Write(progress::AddsFree, 1);
   });
   if (outcome != GrantOutcome::Granted || !grant) return;
-  if (grant->coins > 0) MenuBalances::ShowCoins(progress::Read(progress::TotalCoins));
-  if (grant->gold > 0) MenuBalances::ShowGold(progress::Read(progress::TotalGold));
   if (auto* analytics = engine().System<sp::native::AnalyticsChannel>())
     analytics->SendEvent(kAnalyticsCategory, grant->action, "");
 }

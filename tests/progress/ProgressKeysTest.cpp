@@ -211,3 +211,27 @@ TEST_F(ProgressKeysTest, AddWithoutDefaultUsesTheKeysOwn) {
 
 } // namespace
 } // namespace progress
+
+namespace progress {
+namespace {
+
+TEST_F(ProgressKeysTest, AWriteOrAddIsAnnouncedToTheKeysReceiversOnlyWhileConnected) {
+  std::vector<int> coins, gold;
+  sp::Connection coinsSeen = OnChange(TotalCoins, [&](int v) { coins.push_back(v); });
+  {
+    sp::Connection goldSeen = OnChange(TotalGold, [&](int v) { gold.push_back(v); });
+    Write(TotalCoins, 700);
+    EXPECT_EQ(Add(TotalCoins, kMax), kMax);
+    Add(TotalGold, 3); // from the default 2
+    Write(Armour, 4);  // nobody follows it
+  }
+  Add(TotalGold, 1); // the gold connection has ended
+  EXPECT_EQ(coins, (std::vector<int>{700, kMax})) << "the value written, saturated";
+  EXPECT_EQ(gold, std::vector<int>{5});
+  coinsSeen.Disconnect();
+  Write(TotalCoins, 1);
+  EXPECT_EQ(coins.size(), 2u);
+}
+
+} // namespace
+} // namespace progress
