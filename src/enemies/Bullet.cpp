@@ -9,6 +9,7 @@
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
 #include "fps/Hit.hpp"
+#include "level/Roster.hpp"
 #include "physics/Collision.hpp"
 
 namespace enemies {
@@ -23,7 +24,7 @@ void Bullet::OnCollisionEnter(const sp::Collision& collision) {
   if (spent_) return;
   spent_ = true;
   sp::GameObject* other = collision.gameObject.Get();
-  if (other && gameObject().tag() == "EnemyBullet" && other->name() == "Player") {
+  if (other && gameObject().tag() == "EnemyBullet" && other == level::Roster::Of(&level::Roster::Player).Get()) {
     // Where the shot came from (the compass bearing it travelled along, degrees), for the
     // player's hurt indicator; no receiver is needed.
     const glm::vec3 travel = transform().forward();

@@ -7,6 +7,7 @@
 #include "core/Transform.hpp"
 #include "enemies/Enemy_Controller.hpp"
 #include "fps/WeaponHolder.hpp"
+#include "level/Roster.hpp"
 #include "physics/Rigidbody.hpp"
 
 namespace enemies {
@@ -34,7 +35,7 @@ Push PushFor(bool isWeapon, bool exploded, const std::string& playerWeapon) {
 } // namespace
 
 void DeadBody_Force::Start() {
-  Player = scene().Find("Player");
+  Player = level::Roster::Of(&level::Roster::Player);
   const auto* soldier = Enemy ? Enemy->GetComponent<Enemy_Controller>() : nullptr;
   std::string weapon;
   if (Player)

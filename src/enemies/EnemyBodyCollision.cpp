@@ -3,6 +3,7 @@
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "enemies/Enemy_Controller.hpp"
+#include "level/Roster.hpp"
 
 namespace enemies {
 
@@ -14,7 +15,7 @@ void EnemyBodyCollision::Reflect(sp::TypeBuilder<EnemyBodyCollision>& t) {
 }
 
 void EnemyBodyCollision::Start() {
-  Player = scene().Find("Player");
+  Player = level::Roster::Of(&level::Roster::Player);
   if (Enemy) EC = Enemy->GetComponent<Enemy_Controller>();
 }
 

@@ -11,6 +11,7 @@
 #include "core/Transform.hpp"
 #include "enemies/Bullet.hpp"
 #include "level/GameManager.hpp"
+#include "level/Roster.hpp"
 #include "nav/NavMeshAgent.hpp"
 #include "physics/BoxCollider.hpp"
 #include "progress/ProgressKeys.hpp"
@@ -141,9 +142,10 @@ void Enemy_Controller::Face(const sp::GameObject* target) {
 
 void Enemy_Controller::Start() {
   Enemy_Anim = gameObject().GetComponent<sp::Animator>();
-  Player = scene().Find("Player");
+  Player = level::Roster::Of(&level::Roster::Player);
   PlayerBodyRuntime = Player;
-  PlayerBody = scene().Find("PlayerPlayerBody");
+  PlayerBody = level::Roster::Of(&level::Roster::PlayerAim);
+  if (level::Roster* roster = level::Roster::Instance.Get()) roster->Enlist(level::EnemyKind::Soldier, *this);
   EnemySoldier_Nav = gameObject().GetComponent<sp::NavMeshAgent>();
   FirstTime = true;
   ApplyType();

@@ -9,7 +9,7 @@
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
 #include "enemies/Enemy_Controller.hpp"
-#include "level/Game_Manager.hpp"
+#include "level/Roster.hpp"
 #include "nav/NavMeshAgent.hpp"
 #include "physics/BoxCollider.hpp"
 #include "progress/ProgressKeys.hpp"
@@ -43,8 +43,9 @@ bool Enemy_Controller::TakeHit(const sp::fps::Hit& hit) {
 }
 
 void Enemy_Controller::BlownUp() {
-  Die();
+  // Marked first, so the death's report says how it died.
   Exploded = true;
+  Die();
 }
 
 void Enemy_Controller::Die() {
@@ -62,7 +63,8 @@ void Enemy_Controller::Die() {
     if (auto* source = gameObject().GetComponent<sp::AudioSource>(); source && !clip.empty())
       source->PlayOneShot(clip, 1.0f);
   }
-  if (level::Game_Manager* manager = level::Game_Manager::Instance.Get()) manager->Level_Complete();
+  if (level::Roster* roster = level::Roster::Instance.Get())
+    roster->ReportKilled(level::EnemyKind::Soldier, gameObject(), Exploded);
   // The dropped weapon outlives the soldier's object.
   if (EnemyType >= 0 && EnemyType < static_cast<int>(DeadBody_Weapon.size()))
     if (sp::GameObject* weapon = DeadBody_Weapon[static_cast<std::size_t>(EnemyType)].Get())

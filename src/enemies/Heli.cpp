@@ -9,7 +9,7 @@
 #include "core/Transform.hpp"
 #include "enemies/Tank_Bullet.hpp"
 #include "enemies/VehicleParts.hpp"
-#include "level/Game_Manager.hpp"
+#include "level/Roster.hpp"
 #include "physics/Rigidbody.hpp"
 
 namespace enemies {
@@ -37,8 +37,9 @@ void Heli::Reflect(sp::TypeBuilder<Heli>& t) {
 }
 
 void Heli::Start() {
-  Player = scene().Find("PlayerBody");
-  Player_Body = scene().Find("PlayerBody_High");
+  Player = level::Roster::Of(&level::Roster::PlayerBody);
+  Player_Body = level::Roster::Of(&level::Roster::PlayerBodyHigh);
+  if (level::Roster* roster = level::Roster::Instance.Get()) roster->Enlist(level::EnemyKind::Helicopter, *this);
 }
 
 void Heli::Update() {
@@ -122,7 +123,8 @@ void Heli::Die() {
   SetEnabled(false);
   DestroyThisHeli();
   scene().Destroy(gameObject(), kRemoveDelay);
-  if (level::Game_Manager* manager = level::Game_Manager::Instance.Get()) manager->Level_Complete();
+  if (level::Roster* roster = level::Roster::Instance.Get())
+    roster->ReportKilled(level::EnemyKind::Helicopter, gameObject());
 }
 
 void Heli::DestroyThisHeli() {

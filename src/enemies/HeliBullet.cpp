@@ -5,6 +5,7 @@
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
 #include "fps/DamageHandler.hpp"
+#include "level/Roster.hpp"
 #include "physics/Collision.hpp"
 
 namespace enemies {
@@ -14,7 +15,7 @@ void HeliBullet::Reflect(sp::TypeBuilder<HeliBullet>& t) {
 }
 
 void HeliBullet::Start() {
-  Player = scene().Find("Player");
+  Player = level::Roster::Of(&level::Roster::Player);
   scene().Destroy(gameObject(), kLifetime);
 }
 
@@ -26,18 +27,17 @@ void HeliBullet::OnCollisionEnter(const sp::Collision& collision) {
   if (spent_) return;
   sp::GameObject* other = collision.gameObject.Get();
   if (!other) return;
-  if (other->name() == "Player")
-    if (sp::GameObject* player = Player.Get())
-      if (auto* health = player->GetComponent<sp::fps::DamageHandler>()) {
-        sp::fps::Hit hit;
-        hit.amount = kDamage;
-        hit.kind = sp::fps::DamageKind::Shot;
-        hit.inflictor = sp::Handle<sp::GameObject>(&gameObject());
-        hit.point = transform().position();
-        hit.direction = transform().forward();
-        hit.collider = collision.collider;
-        (void)health->TakeHit(hit);
-      }
+  if (sp::GameObject* player = Player.Get(); player && other == player)
+    if (auto* health = player->GetComponent<sp::fps::DamageHandler>()) {
+      sp::fps::Hit hit;
+      hit.amount = kDamage;
+      hit.kind = sp::fps::DamageKind::Shot;
+      hit.inflictor = sp::Handle<sp::GameObject>(&gameObject());
+      hit.point = transform().position();
+      hit.direction = transform().forward();
+      hit.collider = collision.collider;
+      (void)health->TakeHit(hit);
+    }
   const sp::Transform* root = &other->transform();
   while (root->Parent()) root = root->Parent();
   if (other->tag() == "Tank" && root->gameObject().tag() == "Tank") return;

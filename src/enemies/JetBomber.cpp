@@ -9,6 +9,7 @@
 #include "core/Transform.hpp"
 #include "enemies/Tank_Bullet.hpp"
 #include "enemies/VehicleParts.hpp"
+#include "level/Roster.hpp"
 
 namespace enemies {
 
@@ -23,8 +24,9 @@ void JetBomber::Reflect(sp::TypeBuilder<JetBomber>& t) {
 }
 
 void JetBomber::Start() {
-  Player = scene().Find("PlayerBody_High");
-  PlayerPos = scene().Find("Player");
+  Player = level::Roster::Of(&level::Roster::PlayerBodyHigh);
+  PlayerPos = level::Roster::Of(&level::Roster::Player);
+  if (level::Roster* roster = level::Roster::Instance.Get()) roster->Enlist(level::EnemyKind::Jet, *this);
   Stop = true;
   if (Player) transform().LookAt(Player->transform().position());
   scene().Destroy(gameObject(), kLifetime);

@@ -10,7 +10,7 @@
 #include "core/Transform.hpp"
 #include "enemies/Tank_Bullet.hpp"
 #include "enemies/VehicleParts.hpp"
-#include "level/Game_Manager.hpp"
+#include "level/Roster.hpp"
 #include "nav/NavMeshAgent.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
@@ -61,10 +61,11 @@ void TankController::Reflect(sp::TypeBuilder<TankController>& t) {
       .Op("Mg_Muz_Stop", &TankController::Mg_Muz_Stop);
 }
 
-void TankController::Awake() { Player = scene().Find("PlayerBody"); }
+void TankController::Awake() { Player = level::Roster::Of(&level::Roster::PlayerBody); }
 
 void TankController::Start() {
-  Player = scene().Find("PlayerBody");
+  Player = level::Roster::Of(&level::Roster::PlayerBody);
+  if (level::Roster* roster = level::Roster::Instance.Get()) roster->Enlist(level::EnemyKind::Tank, *this);
   FirstTime = true;
   Tank_Nav = gameObject().GetComponent<sp::NavMeshAgent>();
   if (sp::NavMeshAgent* nav = Tank_Nav.Get(); nav && StandBy_Position)
@@ -183,7 +184,7 @@ void TankController::Die() {
   if (!Bodies.empty() && Bodies[0]) Bodies[0]->SetActive(false);
   if (Bodies.size() > 1 && Bodies[1]) Bodies[1]->SetActive(true);
   scene().Destroy(gameObject(), kRemoveDelay);
-  if (level::Game_Manager* manager = level::Game_Manager::Instance.Get()) manager->Level_Complete();
+  if (level::Roster* roster = level::Roster::Instance.Get()) roster->ReportKilled(level::EnemyKind::Tank, gameObject());
 }
 
 void TankController::DestroyThisTank() {

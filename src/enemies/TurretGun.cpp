@@ -7,6 +7,7 @@
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
 #include "enemies/VehicleParts.hpp"
+#include "level/Roster.hpp"
 #include "physics/Rigidbody.hpp"
 
 namespace enemies {
@@ -18,7 +19,10 @@ void TurretGun::Reflect(sp::TypeBuilder<TurretGun>& t) {
       .Op("Dg", &TurretGun::Dg);
 }
 
-void TurretGun::Start() { Player_Body = scene().Find("PlayerBody"); }
+void TurretGun::Start() {
+  Player_Body = level::Roster::Of(&level::Roster::PlayerBody);
+  if (level::Roster* roster = level::Roster::Instance.Get()) roster->Enlist(level::EnemyKind::Turret, *this);
+}
 
 void TurretGun::Update() {
   const sp::GameObject* target = Player_Body.Get();

@@ -6,13 +6,9 @@
 #include "core/Reflection.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
+#include "level/Roster.hpp"
 
 namespace level {
-
-namespace {
-// The soldiers' component type, as it registers itself by name.
-constexpr const char* kSoldierTypeName = "Enemy_Controller";
-} // namespace
 
 void GameManager1::Reflect(sp::TypeBuilder<GameManager1>& t) {
   ReflectColumns(t);
@@ -59,8 +55,8 @@ void GameManager1::Closest_Enemy() {
   if (!Player) return;
   const glm::vec3 player = Player->transform().position();
   if (Distance_Target) Distance = glm::distance(player, Distance_Target->position());
-  // Soldiers are found through their registered type: the level sits below them.
-  const sp::TypeInfo* soldierType = sp::TypeRegistry::Find(kSoldierTypeName);
+  // A soldier that has died stops counting; the roster knows it (the level sits below them).
+  const Roster* roster = Roster::Instance.Get();
   Enemies.clear();
   scene().ForEachWithTag("Enemy", [this](sp::GameObject& e) { Enemies.emplace_back(&e); });
   for (const auto& handle : Enemies) {
@@ -71,8 +67,7 @@ void GameManager1::Closest_Enemy() {
     if (!CloseEnemy) CloseEnemy = e;
     if (glm::distance(player, at) <= glm::distance(player, CloseEnemy->transform().position())) {
       CloseEnemy = e;
-      const sp::Component* soldier = soldierType ? e->GetComponentInParent(*soldierType) : nullptr;
-      if (soldier && !soldier->enabled()) {
+      if (roster && roster->OutOfTheFight(*e)) {
         e->SetTag("Untagged");
         CloseEnemy = nullptr;
       }

@@ -6,6 +6,7 @@
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
+#include "level/Roster.hpp"
 #include "level/UI_Manager.hpp"
 #include "progress/ProgressKeys.hpp"
 #include "services/AdsManager.hpp"
@@ -56,7 +57,9 @@ void Game_Manager::OnDestroy() {
 
 void Game_Manager::Start() {
   if (!Instance) Instance = this;
-  Player = scene().Find("Player");
+  if (!Player) Player = Roster::Of(&Roster::Player);
+  if (Roster* roster = Roster::Instance.Get())
+    kills_ = roster->Killed.Connect([this](const Kill&) { Level_Complete(); });
   const int n = CurrentLevel("Game_Manager");
   const int slot = n + kSceneArrayOffset;
   if (auto* spawn = At(Spawn_Points, slot); spawn && *spawn && Player)
@@ -81,7 +84,7 @@ void Game_Manager::Level_Complete() {
     outcome_ = Outcome::Won;
     Invoke(kCallGameFinished, kReportDelay);
   }
-  if (sp::GameObject* timers = scene().Find("Timers")) scene().Destroy(*timers);
+  if (sp::GameObject* clock = Roster::Of(&Roster::Clock).Get()) scene().Destroy(*clock);
 }
 
 void Game_Manager::CallGameFinished() {

@@ -8,6 +8,7 @@
 
 #include "core/Component.hpp"
 #include "core/Handle.hpp"
+#include "core/Signal.hpp"
 #include "level/EnemiesSpawner.hpp"
 #include "level/LevelTables.hpp"
 
@@ -72,6 +73,8 @@ public:
   [[nodiscard]] bool Decided() const { return outcome_ != Outcome::Playing; }
 
 private:
+  // Each death the roster announces counts as Level_Complete.
+  sp::Connection kills_;
   enum class Outcome { Playing, Won, Lost };
   Outcome outcome_ = Outcome::Playing;
 };

@@ -2,6 +2,7 @@
 
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
+#include "level/Roster.hpp"
 #include "physics/Collider.hpp"
 
 namespace level {
@@ -13,10 +14,10 @@ void TriggerCollision::Reflect(sp::TypeBuilder<TriggerCollision>& t) {
       .Field("Measure_Distance", &TriggerCollision::Measure_Distance);
 }
 
-void TriggerCollision::Start() { Player = scene().Find("Player"); }
+void TriggerCollision::Start() { Player = Roster::Of(&Roster::Player); }
 
 void TriggerCollision::OnTriggerEnter(sp::Collider& other) {
-  if (other.gameObject().name() != "Player") return;
+  if (!Player || &other.gameObject() != Player.Get()) return;
   if (EnemyArea) EnemyArea->SetActive(true);
   Measure_Distance = true;
 }

@@ -7,6 +7,7 @@
 #include "core/Scene.hpp"
 #include "fps/Crosshair.hpp"
 #include "fps/FpsHud.hpp"
+#include "level/Roster.hpp"
 #include "native/AnalyticsChannel.hpp"
 #include "progress/ProgressKeys.hpp"
 #include "progress/SettingKeys.hpp"
@@ -72,7 +73,7 @@ void UI_Manager::OnDestroy() {
 }
 
 void UI_Manager::Start() {
-  Player = scene().Find("Player");
+  Player = Roster::Of(&Roster::Player);
   for (int n = 0; n < kLevelCount; ++n) {
     TotalCash[n] = PlayTable()[n].coins;
     TotalGold[n] = PlayTable()[n].gold;
@@ -174,7 +175,7 @@ void UI_Manager::GameOver() {
 
 void UI_Manager::GameOver_TimeScale() {
   SetActive(GameOver_GUI, true);
-  if (sp::GameObject* enemies = scene().Find("Enemies2")) enemies->SetActive(false);
+  if (sp::GameObject* waves = Roster::Of(&Roster::Waves).Get()) waves->SetActive(false);
   engine().time().SetTimeScale(0);
 }
 
@@ -204,7 +205,7 @@ void UI_Manager::LevelFinsihed(int Score, int Coins) {
 
 void UI_Manager::GameCompete_TimeScale() {
   SetActive(GameCompete_GUI, true);
-  if (sp::GameObject* enemies = scene().Find("Enemies2")) enemies->SetActive(false);
+  if (sp::GameObject* waves = Roster::Of(&Roster::Waves).Get()) waves->SetActive(false);
   PlaySound(GameComplete_Sound);
   engine().time().SetTimeScale(0);
 }

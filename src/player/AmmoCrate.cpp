@@ -1,6 +1,7 @@
 #include "player/AmmoCrate.hpp"
 
 #include "core/GameObject.hpp"
+#include "level/Roster.hpp"
 #include "physics/Collider.hpp"
 #include "player/AmmoBank.hpp"
 #include "player/PlayerController.hpp"
@@ -12,7 +13,8 @@ void AmmoCrate::Reflect(sp::TypeBuilder<AmmoCrate>& t) {
 }
 
 void AmmoCrate::OnTriggerEnter(sp::Collider& other) {
-  if (other.gameObject().name() != "PlayerBody") return;
+  if (const auto body = level::Roster::Of(&level::Roster::PlayerBody); !body || &other.gameObject() != body.Get())
+    return;
   PlayerController* pc = PlayerController::Instance.Get();
   AmmoBank* bank = pc ? pc->PlayerInventory.Get() : nullptr;
   if (!bank) return;

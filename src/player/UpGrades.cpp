@@ -2,6 +2,7 @@
 
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
+#include "level/Roster.hpp"
 
 namespace player {
 
@@ -46,7 +47,7 @@ void UpGrades::Awake() {
   PH = {120, 150, 180, 200, 225, 250};
 }
 
-void UpGrades::Start() { Player = scene().Find("Player"); }
+void UpGrades::Start() { Player = level::Roster::Of(&level::Roster::Player); }
 
 void UpGrades::OnDestroy() {
   if (Instance.Get() == this) Instance = nullptr;

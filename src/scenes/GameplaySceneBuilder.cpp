@@ -17,6 +17,7 @@
 #include "level/GameManager1.hpp"
 #include "level/Game_Manager.hpp"
 #include "level/LevelTables.hpp"
+#include "level/Roster.hpp"
 #include "level/TriggerCollision.hpp"
 #include "level/UI_Manager.hpp"
 #include "nav/NavGeometry.hpp"
@@ -148,7 +149,9 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
   light.intensity = sunLook.intensity;
   light.color = sunLook.color;
 
-  sp::GameObject& player = PlayerTemplate::Build(scene);
+  // Who is in the level, for the code that needs the player's objects or the level's own.
+  auto& roster = scene.CreateObject("Roster").AddComponent<level::Roster>();
+  sp::GameObject& player = PlayerTemplate::Build(scene, &roster);
 
   // The catalogue, the objective manager and the wave manager.
   sp::GameObject& catalogueObject = scene.CreateObject("GameManager");
@@ -162,6 +165,8 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
 
   sp::GameObject& managerObject = scene.CreateObject("Game_Manager");
   auto& manager = managerObject.AddComponent<level::Game_Manager>();
+  manager.Player = &player;
+  roster.Catalogue = &catalogueObject;
   auto& music = managerObject.AddComponent<sp::AudioSource>();
   music.clip = sp::Synth::kLevelTheme;
   music.loop = true;
@@ -174,6 +179,7 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
   sp::GameObject& spawns = scene.CreateObject("Spawn_Points");
   sp::GameObject& enemies = scene.CreateObject("Enemies");
   sp::GameObject& enemies2 = scene.CreateObject("Enemies2");
+  roster.Waves = &enemies2;
   sp::GameObject& triggers = scene.CreateObject("Triggers");
   for (int n = 0; n < kLevelCount; ++n) {
     const LevelLayout& l = layouts_.levels[static_cast<std::size_t>(n)];
@@ -229,7 +235,7 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
   screensObject.AddComponent<sp::AudioSource>().playOnAwake = false;
   screens.GameOver_Sound = sp::Synth::kGameOver;
   screens.GameComplete_Sound = sp::Synth::kLevelComplete;
-  GameplayScreens::Build(scene, screens, screensObject, current);
+  GameplayScreens::Build(scene, screens, screensObject, current, &roster);
   if (screens.InGameGUI) PlayerTemplate::BuildControls(scene, *screens.InGameGUI, player);
   BuildObjectiveMarker(scene, current, target, player);
   // The on-screen controls go dead with the player; the player's own objects (and the ears

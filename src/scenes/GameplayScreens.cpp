@@ -9,6 +9,7 @@
 #include "frontend/SettingsScreen.hpp"
 #include "level/LevelClock.hpp"
 #include "level/LevelTables.hpp"
+#include "level/Roster.hpp"
 #include "level/UI_Manager.hpp"
 #include "scenes/KillCounter.hpp"
 #include "scenes/SettingsScreenBuilder.hpp"
@@ -54,7 +55,7 @@ void Controls(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager,
 }
 
 void Information(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui,
-                 int levelIndex) {
+                 level::Roster* roster, int levelIndex) {
   sp::GameObject& info = UiFactory::Panel(scene, "InGame_Gui", canvas, kCentre, {1280, 720});
   info.GetComponent<sp::ui::RectTransform>()->StretchToParent();
   UiFactory::Panel(scene, "ClockPlate", info, {0.5f, 1.0f}, {430, 56}, {105, -40}, {0.03f, 0.04f, 0.03f, 0.4f})
@@ -63,6 +64,7 @@ void Information(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manag
   sp::GameObject& clock = UiFactory::Label(scene, "Timers", info, "00:00", 34, {0.5f, 1.0f}, {200, 50}, {0, -40},
                                            TextAnchor::MiddleCenter, kTitleColor, true);
   clock.AddComponent<level::LevelClock>();
+  if (roster) roster->Clock = &clock;
   sp::GameObject& kills = UiFactory::Label(scene, "Kills", info, "", 26, {0.5f, 1.0f}, {200, 50}, {210, -40},
                                            TextAnchor::MiddleLeft, kTitleColor, true);
   kills.AddComponent<KillCounter>().Level = levelIndex;
@@ -143,10 +145,10 @@ void Tutorial(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager,
 } // namespace
 
 sp::GameObject& GameplayScreens::Build(sp::Scene& scene, level::UI_Manager& manager, sp::GameObject& managerObject,
-                                       int levelIndex) {
+                                       int levelIndex, level::Roster* roster) {
   sp::GameObject& canvas = UiFactory::Canvas(scene, "GameUI", 10);
   Controls(scene, canvas, managerObject, manager);
-  Information(scene, canvas, managerObject, manager, levelIndex);
+  Information(scene, canvas, managerObject, manager, roster, levelIndex);
   // An invisible cover under the pause and end screens: it keeps clicks off the level.
   sp::GameObject& dark = UiFactory::Cover(scene, "DarkScreen", canvas, {0, 0, 0, 0.45f});
   dark.SetActive(false);

@@ -20,6 +20,7 @@
 #include "fps/TouchStick.hpp"
 #include "fps/Weapon.hpp"
 #include "fps/WeaponHolder.hpp"
+#include "level/Roster.hpp"
 #include "physics/CapsuleCollider.hpp"
 #include "physics/Rigidbody.hpp"
 #include "physics/SphereCollider.hpp"
@@ -350,7 +351,7 @@ sp::fps::Weapon& Gun(sp::Scene& scene, sp::GameObject& eye, const char* objectNa
 }
 } // namespace
 
-sp::GameObject& PlayerTemplate::Build(sp::Scene& scene) {
+sp::GameObject& PlayerTemplate::Build(sp::Scene& scene, level::Roster* roster) {
   const Templates templates = BuildTemplates(scene);
   scene.CreateObject("UpGrades").AddComponent<player::UpGrades>();
   scene.CreateObject("NewPlayerController").AddComponent<player::NewPlayerController>();
@@ -446,15 +447,21 @@ sp::GameObject& PlayerTemplate::Build(sp::Scene& scene) {
 
   // The named points others look for: the body (checkpoints, shells), the chest soldiers aim
   // at, the head height helicopters turn to.
-  sp::GameObject& body = scene.CreateObject("PlayerBody", &player.transform());
+  sp::GameObject& body = scene.CreateObject(kBodyPoint, &player.transform());
   auto& bodyCapsule = body.AddComponent<sp::CapsuleCollider>();
   bodyCapsule.SetRadius(0.35f);
   bodyCapsule.SetHeight(1.7f);
   bodyCapsule.SetCenter({0, 0.85f, 0});
-  scene.CreateObject("PlayerPlayerBody", &player.transform()).transform().SetLocalPosition({0, 1.3f, 0});
-  scene.CreateObject("PlayerBody_High", &player.transform())
-      .transform()
-      .SetLocalPosition({0, PlayerTemplate::kHighPoint, 0});
+  sp::GameObject& aim = scene.CreateObject(kAimPoint, &player.transform());
+  aim.transform().SetLocalPosition({0, 1.3f, 0});
+  sp::GameObject& high = scene.CreateObject(kHighPointName, &player.transform());
+  high.transform().SetLocalPosition({0, PlayerTemplate::kHighPoint, 0});
+  if (roster) {
+    roster->Player = &player;
+    roster->PlayerBody = &body;
+    roster->PlayerAim = &aim;
+    roster->PlayerBodyHigh = &high;
+  }
   return player;
 }
 

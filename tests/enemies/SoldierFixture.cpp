@@ -11,6 +11,7 @@
 #include "core/Transform.hpp"
 #include "enemies/Enemy_Controller.hpp"
 #include "level/Game_Manager.hpp"
+#include "level/Roster.hpp"
 #include "nav/NavGeometry.hpp"
 #include "nav/NavigationSystem.hpp"
 #include "physics/BoxCollider.hpp"
@@ -51,8 +52,13 @@ void SoldierFixture::LoadArena(const std::function<void(sp::Scene&)>& extra) {
     capsule.SetCenter({0, 0.9f, 0});
     playerProbe_ = &player.AddComponent<HitProbe>();
     player.AddComponent<sp::AudioListener>(); // the audio log records only what is heard
-    scene.CreateObject("PlayerPlayerBody", &player.transform()).transform().SetLocalPosition({0, 1.3f, 0});
+    sp::GameObject& aim = scene.CreateObject("PlayerPlayerBody", &player.transform());
+    aim.transform().SetLocalPosition({0, 1.3f, 0});
     player_ = &player;
+    // The level's roster, as the gameplay scene fills it.
+    auto& roster = scene.CreateObject("Roster").AddComponent<level::Roster>();
+    roster.Player = &player;
+    roster.PlayerAim = &aim;
     scene.CreateObject("Game_Manager").AddComponent<level::Game_Manager>();
     if (extra) extra(scene);
   });

@@ -13,6 +13,7 @@
 #include "enemies/VehicleFixture.hpp"
 #include "enemies/VehicleParts.hpp"
 #include "fps/DamageHandler.hpp"
+#include "level/Roster.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
 
@@ -131,7 +132,7 @@ TEST_F(VehicleAirTest, AJetThatNeverComesWithin58UnitsOrHasNoPlayerToMeasureNeve
   EXPECT_FALSE(jet);
   EXPECT_EQ(Named("Bomb") + Named("Shell_Explosion"), 0);
 
-  scene().Find("PlayerBody_High")->SetName("Elsewhere");
+  level::Roster::Instance->PlayerBodyHigh = nullptr; // nothing high to aim at
   JetBomber& blind = *Vehicle("jet", "", high + glm::vec3(0, 0, 20)).GetComponent<JetBomber>();
   Run(2.0);
   EXPECT_TRUE(blind.Stop);

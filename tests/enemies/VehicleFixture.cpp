@@ -3,6 +3,7 @@
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
+#include "level/Roster.hpp"
 #include "physics/CapsuleCollider.hpp"
 #include "scenes/EnemyFactory.hpp"
 #include "scenes/LevelLayout.hpp"
@@ -13,8 +14,13 @@ namespace enemiestest {
 void VehicleFixture::LoadVehicleArena() {
   LoadArena([](sp::Scene& scene) {
     sp::GameObject* player = scene.Find("Player");
-    scene.CreateObject("PlayerBody", &player->transform()).transform().SetLocalPosition({0, 0.9f, 0});
-    scene.CreateObject("PlayerBody_High", &player->transform()).transform().SetLocalPosition({0, kHighPoint, 0});
+    sp::GameObject& body = scene.CreateObject("PlayerBody", &player->transform());
+    body.transform().SetLocalPosition({0, 0.9f, 0});
+    sp::GameObject& high = scene.CreateObject("PlayerBody_High", &player->transform());
+    high.transform().SetLocalPosition({0, kHighPoint, 0});
+    level::Roster& roster = *scene.FindObjectOfType<level::Roster>(); // woken only after the load
+    roster.PlayerBody = &body;
+    roster.PlayerBodyHigh = &high;
   });
 }
 

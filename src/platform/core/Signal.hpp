@@ -47,7 +47,8 @@ template <class... Args>
 class Signal {
 public:
   Signal() = default;
-  Signal(const Signal&) = delete;
+  // A copy has no receivers (a component copied from a template starts unheard).
+  Signal(const Signal&) {}
   Signal& operator=(const Signal&) = delete;
 
   // Connect a receiver; it is called on each emission while the returned connection lives.
@@ -57,8 +58,7 @@ public:
     state_->slots.push_back({id, std::make_shared<std::function<void(Args...)>>(std::move(fn))});
     std::weak_ptr<State> weak = state_;
     return Connection([weak, id] {
-      if (auto s = weak.lock())
-        std::erase_if(s->slots, [id](const Slot& slot) { return slot.id == id; });
+      if (auto s = weak.lock()) std::erase_if(s->slots, [id](const Slot& slot) { return slot.id == id; });
     });
   }
 
@@ -66,8 +66,8 @@ public:
   void Emit(Args... args) const {
     const std::vector<Slot> snapshot = state_->slots;
     for (const Slot& slot : snapshot) {
-      const bool still = std::any_of(state_->slots.begin(), state_->slots.end(),
-                                     [&](const Slot& s) { return s.id == slot.id; });
+      const bool still =
+          std::any_of(state_->slots.begin(), state_->slots.end(), [&](const Slot& s) { return s.id == slot.id; });
       if (still) (*slot.fn)(args...);
     }
   }

@@ -14,9 +14,11 @@ namespace {
 TEST(SignalTest, ReceiversHearEachEmissionInOrderUntilTheirConnectionEnds) {
   sp::Signal<std::string, int> signal;
   std::vector<std::string> heard;
-  sp::Connection a = signal.Connect([&](const std::string& s, int n) { heard.push_back("a " + s + std::to_string(n)); });
+  sp::Connection a =
+      signal.Connect([&](const std::string& s, int n) { heard.push_back("a " + s + std::to_string(n)); });
   {
-    sp::Connection b = signal.Connect([&](const std::string& s, int n) { heard.push_back("b " + s + std::to_string(n)); });
+    sp::Connection b =
+        signal.Connect([&](const std::string& s, int n) { heard.push_back("b " + s + std::to_string(n)); });
     signal.Emit("x", 1);
   }
   signal.Emit("y", 2);
