@@ -79,8 +79,7 @@ sp::Routine Heli::Heli_MissileFire() {
     sp::GameObject& missile =
         scene().Instantiate(*HeliMissile, HeliBulletPos->transform().position(), transform().rotation());
     if (auto* shell = missile.GetComponent<Tank_Bullet>(); shell && shell->Explosion) {
-      SwitchComponent(*shell->Explosion, "AreaExplosion", true);
-      SwitchComponent(*shell->Explosion, "BlastForce", false);
+      ArmAgainstPlayer(*shell->Explosion);
     }
     if (Player) missile.transform().LookAt(Player->transform().position());
     missile.SetName("Bomb");

@@ -41,7 +41,7 @@ void JetBomber::Update() {
       sp::GameObject& missile = scene().Instantiate(*Missile, from, glm::quat(1, 0, 0, 0));
       M = &missile;
       if (auto* shell = missile.GetComponent<Tank_Bullet>(); shell && shell->Explosion)
-        SwitchComponent(*shell->Explosion, "AreaExplosion", true);
+        ArmAgainstPlayer(*shell->Explosion, true);
       missile.SetName("Bomb");
       if (auto* source = gameObject().GetComponent<sp::AudioSource>(); source && !JetSound.empty())
         source->PlayOneShot(JetSound, 1.0f);

@@ -119,8 +119,7 @@ sp::Routine TankController::Tank_Fire() {
   if (TankBullet && BulletPos) {
     sp::GameObject& shell = scene().Instantiate(*TankBullet, BulletPos->transform().position(), transform().rotation());
     if (auto* bullet = shell.GetComponent<Tank_Bullet>(); bullet && bullet->Explosion) {
-      SwitchComponent(*bullet->Explosion, "AreaExplosion", true);
-      SwitchComponent(*bullet->Explosion, "BlastForce", false);
+      ArmAgainstPlayer(*bullet->Explosion);
     }
     if (Player) shell.transform().LookAt(Player->transform().position());
     shell.SetName("Bomb");

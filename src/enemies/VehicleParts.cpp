@@ -8,6 +8,8 @@
 #include "core/GameObject.hpp"
 #include "core/Reflection.hpp"
 #include "core/Transform.hpp"
+#include "enemies/BlastForce.hpp"
+#include "fps/RadiusExplosion.hpp"
 #include "physics/BoxCollider.hpp"
 #include "render/MeshRenderer.hpp"
 
@@ -32,14 +34,10 @@ void TurnToward(sp::Transform& part, glm::vec3 target, float factor) {
   part.SetRotation(glm::slerp(part.rotation(), look, glm::clamp(factor, 0.0f, 1.0f)));
 }
 
-sp::Component* ComponentNamed(const sp::GameObject& o, std::string_view type) {
-  for (const auto& c : o.Components())
-    if (c->Type().name == type) return c.get();
-  return nullptr;
-}
-
-void SwitchComponent(const sp::GameObject& o, std::string_view type, bool on) {
-  if (sp::Component* c = ComponentNamed(o, type)) c->SetEnabled(on);
+void ArmAgainstPlayer(const sp::GameObject& explosion, bool keepPush) {
+  if (auto* area = explosion.GetComponent<sp::fps::RadiusExplosion>()) area->SetEnabled(true);
+  if (keepPush) return;
+  if (auto* push = explosion.GetComponent<BlastForce>()) push->SetEnabled(false);
 }
 
 sp::BoxCollider& AddFittedBox(sp::GameObject& o) {

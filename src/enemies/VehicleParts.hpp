@@ -20,10 +20,10 @@ namespace enemies {
 [[nodiscard]] glm::quat LookRotation(glm::vec3 direction);
 // Turn `part` a step toward looking at `target`: spherical interpolation by `factor` (0..1).
 void TurnToward(sp::Transform& part, glm::vec3 target, float factor);
-// The first component of that type name on the object, or null.
-[[nodiscard]] sp::Component* ComponentNamed(const sp::GameObject& o, std::string_view type);
-// Switch the component of that type name on the object on or off, when there is one.
-void SwitchComponent(const sp::GameObject& o, std::string_view type, bool on);
+// Arm an enemy shell's explosion for the player: its area damage on (the player's own
+// explosion, a radius explosion of the framework) and, unless told to keep it, its push on
+// vehicles off.
+void ArmAgainstPlayer(const sp::GameObject& explosion, bool keepPush = false);
 
 // Add a box collider fitted to the object's own mesh (a unit box when it has none).
 sp::BoxCollider& AddFittedBox(sp::GameObject& o);

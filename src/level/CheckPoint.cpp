@@ -17,8 +17,7 @@ void CheckPoint::OnTriggerEnter(sp::Collider& other) {
   if (auto* box = gameObject().GetComponent<sp::BoxCollider>()) box->SetEnabled(false);
   if (!GameManager) return;
   if (auto* catalogue = GameManager->GetComponent<level::GameManager>()) {
-    // The catalogue offers no routine of that name, so this asks for nothing (one log line).
-    catalogue->StartRoutine(std::string_view("Call_Enemy"));
+    catalogue->StartRoutine(level::GameManager::kCall_Enemy);
     catalogue->No_EnemyCall = 1;
   }
 }

@@ -23,6 +23,9 @@ public:
   static constexpr const char* kTypeName = "GameManager";
   // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<GameManager>& t);
+  // Asked for by a checkpoint the player reaches; the catalogue has no routine of that name, so
+  // the request does nothing but log one line.
+  static constexpr sp::Message<> kCall_Enemy{"Call_Enemy"};
 
   // The shared instance: the first live copy.
   static inline sp::Handle<GameManager> Instance;

@@ -104,6 +104,8 @@ public:
   RoutineId StartRoutine(Routine routine);
   // Start a routine declared by name; an unknown name starts nothing and logs one line.
   RoutineId StartRoutine(std::string_view op);
+  // The same for a routine declared by a message name without an argument.
+  RoutineId StartRoutine(const Message<>& op) { return StartRoutine(op.name); }
   // Stop one routine.
   void StopRoutine(RoutineId id);
   // Stop every routine of this component.
