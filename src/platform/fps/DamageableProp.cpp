@@ -10,7 +10,7 @@ void DamageableProp::Reflect(TypeBuilder<DamageableProp>& t) {
       .Field("respawnDelay", &DamageableProp::respawnDelay)
       .Field("removeDelay", &DamageableProp::removeDelay)
       .Field("deaths", &DamageableProp::deaths)
-      .Op("Respawn", &DamageableProp::Respawn);
+      .Op(kRespawn, &DamageableProp::Respawn);
 }
 
 void DamageableProp::Die() {
@@ -23,7 +23,7 @@ void DamageableProp::Die() {
   }
   // Delayed calls run while the object is inactive, so the prop can bring itself back.
   gameObject().SetActive(false);
-  Invoke("Respawn", respawnDelay);
+  Invoke(kRespawn, respawnDelay);
 }
 
 void DamageableProp::Respawn() {

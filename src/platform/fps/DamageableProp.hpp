@@ -11,6 +11,8 @@ class DamageableProp : public ComponentOf<DamageableProp, DamageHandler> {
 public:
   static constexpr const char* kTypeName = "FpsDamageableProp";
   static void Reflect(TypeBuilder<DamageableProp>& t);
+  // Its own delayed return after a death, by its declared name.
+  static constexpr Message<> kRespawn{"Respawn"};
 
   bool respawn = false;
   float respawnDelay = 10.0f; // seconds of scaled time hidden before coming back

@@ -6,7 +6,7 @@
 namespace sp::fps {
 
 void GrenadeThrower::Reflect(TypeBuilder<GrenadeThrower>& t) {
-  t.Field("throwDelay", &GrenadeThrower::throwDelay).Op("Release", &GrenadeThrower::Release);
+  t.Field("throwDelay", &GrenadeThrower::throwDelay).Op(kRelease, &GrenadeThrower::Release);
 }
 
 GrenadeThrower::GrenadeThrower() {
@@ -28,7 +28,7 @@ void GrenadeThrower::Shoot(GameObject& shooter) {
     return;
   }
   pendingShooter_ = Handle<GameObject>(&shooter);
-  Invoke("Release", throwDelay);
+  Invoke(kRelease, throwDelay);
 }
 
 void GrenadeThrower::Release() {

@@ -11,6 +11,8 @@ class GrenadeThrower : public ComponentOf<GrenadeThrower, Weapon> {
 public:
   static constexpr const char* kTypeName = "FpsGrenadeThrower";
   static void Reflect(TypeBuilder<GrenadeThrower>& t);
+  // Its own delayed release of the grenade, by its declared name.
+  static constexpr Message<> kRelease{"Release"};
 
   GrenadeThrower();
 
