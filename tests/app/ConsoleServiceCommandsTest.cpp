@@ -23,6 +23,7 @@ protected:
     EngineFixture::SetUp();
     engine().AddSystem(std::make_unique<sp::ui::UiSystem>());
     ads = static_cast<sp::ads::AdMediation*>(&engine().AddSystem(std::make_unique<sp::ads::AdMediation>(true)));
+    ads->SetNetwork(sp::ads::AdNetwork::House); // these tests watch what a filled network shows
     engine().AddSystem(std::make_unique<sp::ads::MobileAnalytics>());
     channel = static_cast<sp::native::AnalyticsChannel*>(
         &engine().AddSystem(std::make_unique<sp::native::AnalyticsChannel>()));

@@ -29,6 +29,7 @@ protected:
     EngineFixture::SetUp();
     sp::DebugLog::Get().ClearHistory();
     ads = static_cast<sp::ads::AdMediation*>(&engine().AddSystem(std::make_unique<sp::ads::AdMediation>(true)));
+    ads->SetNetwork(sp::ads::AdNetwork::House); // these tests watch what a filled network shows
     analytics =
         static_cast<sp::ads::MobileAnalytics*>(&engine().AddSystem(std::make_unique<sp::ads::MobileAnalytics>()));
   }

@@ -15,6 +15,9 @@ void GameFixture::SetUp() {
   options.dataDir = dir_->path() / "data";
   options.cacheDir = dir_->path() / "cache";
   game_ = std::make_unique<app::Game>(options);
+  // Most game tests watch what the ads do, so a network fills them unless a test says not.
+  if (houseAds_)
+    if (auto* ads = game_->engine().System<sp::ads::AdMediation>()) ads->SetNetwork(sp::ads::AdNetwork::House);
   console_ = std::make_unique<app::Console>(game_->engine());
 }
 

@@ -34,6 +34,9 @@ protected:
   long GetInt(const std::string& field);
   sp::Engine& engine() { return game_->engine(); }
 
+  // Whether the house ad network fills ads (the shipped settings configure none); set before
+  // SetUp runs.
+  bool houseAds_ = true;
   std::unique_ptr<sp::ScopedLogMute> mute_;
   std::unique_ptr<TempDir> dir_;
   std::unique_ptr<app::Game> game_;

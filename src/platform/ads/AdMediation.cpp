@@ -77,6 +77,34 @@ const std::string& AdMediation::ConfiguredAppKey() {
   return configuredKey_;
 }
 
+AdNetwork AdMediation::ConfiguredNetwork() {
+  if (networkChosen_) return network_;
+  networkChosen_ = true;
+  network_ = AdNetwork::None;
+  if (contentDir_.empty()) return network_;
+  const auto file = contentDir_ / kSettingsFile;
+  std::string text, error;
+  if (ReadFileCapped(file, kMaxSettingsBytes, text, error) != FileReadResult::Ok) return network_;
+  try {
+    const auto doc = nlohmann::json::parse(text);
+    const auto it = doc.is_object() ? doc.find("adNetwork") : doc.end();
+    if (doc.is_object() && it != doc.end()) {
+      if (it->is_string() && it->get<std::string>() == "house") network_ = AdNetwork::House;
+      else if (!it->is_string() || it->get<std::string>() != "none")
+        sp::LogWarning("ads: {}: \"adNetwork\" is neither \"none\" nor \"house\"; no network fills ads", file.string());
+    }
+  } catch (const std::exception&) {
+    // The key's reader names a damaged file; no network is the safe reading.
+  }
+  sp::Log("ads: {}", network_ == AdNetwork::House ? "the house network fills ads" : "no ad network: nothing is shown");
+  return network_;
+}
+
+void AdMediation::SetNetwork(AdNetwork network) {
+  network_ = network;
+  networkChosen_ = true;
+}
+
 std::string AdMediation::MaskKey(const std::string& key) {
   // The last two characters are enough to tell keys apart in a log without giving one away.
   constexpr std::size_t kShown = 2;
@@ -108,7 +136,7 @@ void AdMediation::LoadInterstitial() {
   }
   interstitial_ = Interstitial::Loading;
   const std::uint64_t generation = ++loadGeneration_;
-  const bool fail = failLoads_;
+  const bool fail = failLoads_ || !Filled();
   Queue([this, generation, fail] {
     if (generation != loadGeneration_ || interstitial_ != Interstitial::Loading) return;
     if (fail) {
@@ -138,19 +166,20 @@ void AdMediation::ShowInterstitial() {
 
 void AdMediation::ShowRewardedVideo() {
   Record("showRewardedVideo");
-  if (OverlayUp()) return;
+  if (OverlayUp() || !Filled()) return;
   RaiseOverlay(Overlay::RewardedVideo);
 }
 
 void AdMediation::ShowOfferWall() {
   Record("ShowOfferWall");
-  if (OverlayUp()) return;
+  if (OverlayUp() || !Filled()) return;
   RaiseOverlay(Overlay::OfferWall);
 }
 
 void AdMediation::LoadBanner(BannerSize size, BannerPosition position) {
   Record(BannerRequestName(size, position));
-  banner_ = {true, true, size, position};
+  // Unfilled, the request replaces the current banner with none.
+  banner_ = {Filled(), Filled(), size, position};
 }
 
 void AdMediation::DestroyBanner() {

@@ -13,6 +13,12 @@
 // a loaded ad answers shown, raises the overlay, and answers closed when the overlay closes,
 // by itself after kOverlaySeconds of real time (the game may be frozen) or on a click.
 // Rewarded video and offer wall raise the same overlay and answer nothing.
+//
+// All of that needs an ad network. With none configured (the desktop's default), the service
+// answers as a network does when it has nothing to show: every load fails with "no fill", a
+// show has nothing to show, rewarded video and offer wall raise nothing and no banner appears;
+// every request is still recorded. "adNetwork": "house" in services.json turns on the house
+// network, which draws the game's own offers.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +41,8 @@ namespace sp::ads {
 enum class BannerSize { Smart, Rectangle };
 // Where a banner sits on the screen.
 enum class BannerPosition { Top, Bottom };
+// Which network fills the requests: none (every request unfilled) or the house network.
+enum class AdNetwork { None, House };
 
 // What a failed load or show reports.
 struct AdError {
@@ -67,6 +75,11 @@ public:
 
   // The application key of services.json, read on first use; the default when unusable.
   [[nodiscard]] const std::string& ConfiguredAppKey();
+  // The network of services.json ("adNetwork": "none" or "house"), read on first use; none
+  // when the file or the entry is absent or unusable.
+  [[nodiscard]] AdNetwork ConfiguredNetwork();
+  // Choose the network instead of the settings (tests, the console).
+  void SetNetwork(AdNetwork network);
   // The key with all but its last two characters masked, for logs.
   [[nodiscard]] static std::string MaskKey(const std::string& key);
 
@@ -167,6 +180,10 @@ private:
   std::filesystem::path contentDir_;
   std::string configuredKey_;
   bool keyRead_ = false;
+  AdNetwork network_ = AdNetwork::None;
+  bool networkChosen_ = false;
+  // Whether a network fills requests now.
+  [[nodiscard]] bool Filled() { return ConfiguredNetwork() == AdNetwork::House; }
   bool initialised_ = false;
   bool failLoads_ = false;
   Interstitial interstitial_ = Interstitial::None;

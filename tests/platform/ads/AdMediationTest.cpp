@@ -26,6 +26,7 @@ protected:
     EngineFixture::SetUp();
     sp::DebugLog::Get().ClearHistory();
     ads = static_cast<AdMediation*>(&engine().AddSystem(std::make_unique<AdMediation>(true)));
+    ads->SetNetwork(sp::ads::AdNetwork::House); // these tests watch what a filled network shows
     Load([](sp::Scene& s) { s.CreateObject("Ground"); });
     ads->OnInterstitialReady([this] { events.push_back("ready"); });
     ads->OnInterstitialLoadFailed(
