@@ -51,13 +51,10 @@ void MainMenu::MissionSelection_Controller() {
   }
   // With every level done there is no level 30: the last level stays selected.
   Level = ClampLevel(unlocked);
-  if (unlocked % kPerMission != 0) {
-    num = unlocked % kPerMission + 1;
-    SetText(Level_D_No, "0" + std::to_string(num));
-  } else {
-    num = kPerMission;
-    SetText(Level_D_No, std::to_string(kPerMission));
-  }
+  // The number shown is the level Play loads, within its mission: a mission's first level reads
+  // "01" (not "5"), and a finished game's last level "05".
+  num = Level % kPerMission + 1;
+  SetText(Level_D_No, "0" + std::to_string(num));
 }
 
 void MainMenu::BackinLevelSelection() {

@@ -59,15 +59,16 @@ TEST_F(LevelSelectionTest, MainMenuPlayOpensTheSelectionAtTheHighestUnlockedLeve
     const char* number;
     int num, level;
   };
+  // The number shown is the level Play loads: a mission's first level reads "01".
   const Case cases[] = {
-      {0, "Enemy's Den", "5", 5, 0},
-      {5, "Boulder Trail", "5", 5, 5},
+      {0, "Enemy's Den", "01", 1, 0},
+      {5, "Boulder Trail", "01", 1, 5},
       {7, "Boulder Trail", "03", 3, 7},
       {12, "Antarctic Wars", "03", 3, 12},
       {17, "The Dying Forest", "03", 3, 17},
       {24, "Nuclear Dump", "05", 5, 24},
       // Every level done: the last level stays selected with its own description.
-      {30, "Civil Defence", "5", 5, 29},
+      {30, "Civil Defence", "05", 5, 29},
   };
   for (const Case& c : cases) {
     SetPref("UnlockedLevels", c.unlocked);
@@ -88,6 +89,18 @@ TEST_F(LevelSelectionTest, MainMenuPlayOpensTheSelectionAtTheHighestUnlockedLeve
           << where;
     }
   }
+}
+
+TEST_F(LevelSelectionTest, AtAMissionsFirstLevelTheStepperStandsAtOneAndStepsAsItShows) {
+  SetPref("UnlockedLevels", 10);
+  StartMenu();
+  Run({{"press /Canvas/Menu/Play", "ok"}});
+  ExpectStepper("01", kDescriptions[10], false, 10, "opened");
+  Step("R_Btn");
+  ExpectStepper("02", kLocked, true, 10, "one beyond the unlocked level");
+  Step("L_Btn");
+  ExpectStepper("01", kDescriptions[10], false, 10, "back");
+  EXPECT_EQ(Ask("pref.get LevelNo"), "ok {\"int\":10}") << "what Play will load";
 }
 
 TEST_F(LevelSelectionTest, SteppingIntoALockedLevelCoversPlayAndKeepsTheLastOpenLevel) {
@@ -143,16 +156,14 @@ TEST_F(LevelSelectionTest, TheStepperNeverLeavesTheThirtyLevels) {
   for (int k = 0; k < 3; ++k) Step("L_Btn");
   ExpectStepper("01", kDescriptions[25], false, 25, "U = 30, the mission's first level");
 
-  // A fresh install stepping down from "5" to "01" reaches the step that would read the
-  // description before level 0: level 0 stands in.
+  // A fresh install opens at "01", level 0; there is no step below it.
   SetPref("UnlockedLevels", 0);
   StartMenu();
   ASSERT_EQ(Ask("press /Canvas/Menu/Play"), "ok");
+  ExpectStepper("01", kDescriptions[0], false, 0, "fresh install");
   Step("L_Btn");
-  ExpectStepper("04", kLocked, true, 0, "fresh install, 04");
-  EXPECT_EQ(Ask("get MainMenu.num2"), "ok -1");
-  for (int k = 0; k < 3; ++k) Step("L_Btn");
-  ExpectStepper("01", kDescriptions[0], false, 0, "fresh install, 01");
+  ExpectStepper("01", kDescriptions[0], false, 0, "fresh install, a step down");
+  EXPECT_EQ(Ask("get MainMenu.num2"), "ok 0");
   EXPECT_EQ(PrefInt("LevelNo"), Int(0));
 }
 
@@ -184,9 +195,9 @@ TEST_F(LevelSelectionTest, EveryWayInShowsAPlayableLevelAndTheWayBack) {
     int level;
   };
   const std::vector<Way> ways = {
-      {"menu Play, fresh install", 0, 0, {"/Canvas/Menu/Play"}, "5", 0},
+      {"menu Play, fresh install", 0, 0, {"/Canvas/Menu/Play"}, "01", 0},
       {"menu Play, level 8 open", 8, 0, {"/Canvas/Menu/Play"}, "04", 8},
-      {"first-play button", 0, 0, {"/Canvas/Menu/FirstTimePlay"}, "5", 0},
+      {"first-play button", 0, 0, {"/Canvas/Menu/FirstTimePlay"}, "01", 0},
       {"mission 1 from the list",
        0,
        0,
