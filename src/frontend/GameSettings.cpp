@@ -22,7 +22,6 @@ namespace frontend {
 
 namespace {
 // The in-level controls that stay whatever the touch-controls setting says.
-constexpr std::string_view kAlwaysShownControl = "Pause";
 
 bool IsPadSource(const sp::InputSource& s) {
   return s.device == sp::InputDevice::PadButton || s.device == sp::InputDevice::PadAxis;
@@ -49,6 +48,9 @@ GameSettings::GameSettings(sp::Engine& engine) : engine_(engine) {
     if (!sp::Prefs::HasKey(progress::InvertY.name) && s.invertY)
       progress::WriteSetting(*progress::FindSetting(progress::InvertY.name), 1);
   }
+  // A touch screen shows its on-screen controls from the first start, and the setting says so.
+  if (!sp::Prefs::HasKey(progress::ShowTouchControls.name) && sp::InputSystem::HasTouchScreen())
+    progress::WriteSetting(*progress::FindSetting(progress::ShowTouchControls.name), 1);
 }
 
 GameSettings* GameSettings::Of(sp::Engine& engine) { return engine.System<GameSettings>(); }
@@ -88,14 +90,10 @@ void GameSettings::Apply() {
   if (auto* audio = engine_.System<sp::AudioSystem>())
     audio->SetVolumes(Get(progress::MasterVolume.name), Get(progress::MusicVolume.name),
                       Get(progress::EffectsVolume.name));
-  const float fov = Get(progress::FieldOfView.name);
+  const float fov = progress::VerticalFieldOfView(Get(progress::FieldOfView.name));
   for (sp::fps::FirstPersonLook* look : engine_.scene().FindObjectsOfType<sp::fps::FirstPersonLook>())
     look->normalFieldOfView = fov;
-  if (level::UI_Manager* ui = level::UI_Manager::Instance.Get(); ui && ui->InGameGUI) {
-    const bool show = Get(progress::ShowTouchControls.name) >= 0.5f;
-    for (sp::Transform* child : ui->InGameGUI->transform().Children())
-      if (child->gameObject().name() != kAlwaysShownControl) child->gameObject().SetActive(show);
-  }
+  // The touch controls follow their setting themselves (player::TouchControlsSwitch).
 }
 
 void GameSettings::SceneLoaded(sp::Scene&) { Apply(); }

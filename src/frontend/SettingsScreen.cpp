@@ -27,9 +27,12 @@ bool IsPadSource(const sp::InputSource& s) {
   return s.device == sp::InputDevice::PadButton || s.device == sp::InputDevice::PadAxis;
 }
 
-std::string ValueText(const progress::Setting& s, float v) {
+// window: the window's real size in screen points (0 x 0 without one).
+std::string ValueText(const progress::Setting& s, float v, glm::ivec2 window) {
   if (s.kind == progress::SettingKind::Toggle) return v >= 0.5f ? "ON" : "OFF";
   if (s.kind == progress::SettingKind::Choice) {
+    // The window as it is: started at another size, or resized by hand, it says so.
+    if (window.x > 0 && window.y > 0) return fmt::format("{} x {}", window.x, window.y);
     const auto& size = progress::kWindowSizes[static_cast<std::size_t>(v)];
     return fmt::format("{} x {}", size.width, size.height);
   }
@@ -158,7 +161,7 @@ void SettingsScreen::Refresh() {
         image->color = static_cast<int>(i) == Selected ? kSelectedColor : kRowColor;
     if (!r.key.empty() && r.value) {
       const progress::Setting* s = progress::FindSetting(r.key);
-      if (s) r.value->text = ValueText(*s, settings->Get(r.key));
+      if (s) r.value->text = ValueText(*s, settings->Get(r.key), WindowPoints());
     }
     if (r.slot >= 0) {
       const auto& slot = GameSettings::Slots()[static_cast<std::size_t>(r.slot)];
@@ -286,9 +289,19 @@ void SettingsScreen::Navigate(const sp::InputSource& s) {
   if (accept) Activate(Selected);
 }
 
+glm::ivec2 SettingsScreen::WindowPoints() const {
+  const auto* input = engine().System<sp::InputSystem>();
+  return input ? input->WindowSize() : glm::ivec2(0, 0);
+}
+
 void SettingsScreen::Update() {
   auto* input = engine().System<sp::InputSystem>();
   if (!input) return;
+  // The window-size row follows the window (a new size takes effect after the press).
+  if (input->WindowSize() != shownWindow_) {
+    shownWindow_ = input->WindowSize();
+    Refresh();
+  }
   for (const sp::InputSource& s : input->PressedSources()) {
     if (!gameObject().activeInHierarchy()) return;
     if (Capturing >= 0 && engine().time().frameCount() != captureFrame_) {

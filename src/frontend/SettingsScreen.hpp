@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,9 @@ public:
   void Capture(const sp::InputSource& source);
 
 private:
+  // The window's size in screen points (0 x 0 without a window).
+  [[nodiscard]] glm::ivec2 WindowPoints() const;
+  glm::ivec2 shownWindow_{0, 0}; // the window size the rows last showed
   [[nodiscard]] GameSettings* Settings() const;
   void Step(int row, int direction);
   void Select(int row);

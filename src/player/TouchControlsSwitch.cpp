@@ -4,6 +4,7 @@
 #include "core/GameObject.hpp"
 #include "input/InputSystem.hpp"
 #include "progress/ProgressKeys.hpp"
+#include "progress/SettingKeys.hpp"
 
 namespace player {
 
@@ -13,11 +14,22 @@ void TouchControlsSwitch::Reflect(sp::TypeBuilder<TouchControlsSwitch>& t) {
 
 void TouchControlsSwitch::Start() {
   forced_ = progress::Read(progress::TouchControls) == 1;
-  Apply(forced_);
+  // A change of the setting in the level is the player's word for the rest of it.
+  setting_ = progress::OnChange(progress::ShowTouchControls, [this](int on) {
+    settled_ = true;
+    Apply(on == 1 || forced_);
+  });
+  Apply(Wanted());
+}
+
+bool TouchControlsSwitch::Wanted() const {
+  if (forced_ || progress::Read(progress::ShowTouchControls) == 1) return true;
+  const sp::InputSystem* input = engine().System<sp::InputSystem>();
+  return input && input->TouchUsed();
 }
 
 void TouchControlsSwitch::Update() {
-  if (showing_) return; // once shown they stay for the level
+  if (showing_ || settled_) return; // once shown they stay, unless the setting says otherwise
   const sp::InputSystem* input = engine().System<sp::InputSystem>();
   if (input && input->TouchUsed()) Apply(true);
 }

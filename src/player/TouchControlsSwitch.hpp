@@ -1,12 +1,15 @@
 #pragma once
 // The on-screen stick and buttons are for touch screens: they show once a finger has touched
-// the screen, or always when the "TouchControls" setting asks; until then keyboard, mouse and
-// game-pad players see a line of key hints in their place.
+// the screen, or always while the settings screen's "Show touch controls" is on (or the
+// "TouchControls" key asks); otherwise keyboard, mouse and game-pad players see a line of key
+// hints in their place. The setting tells the truth: switched on or off in a level, the
+// controls follow at once.
 
 #include <vector>
 
 #include "core/Component.hpp"
 #include "core/Handle.hpp"
+#include "core/Signal.hpp"
 
 namespace sp {
 class GameObject;
@@ -31,8 +34,13 @@ public:
 private:
   void Apply(bool touch);
 
+  // Whether the controls should show now.
+  [[nodiscard]] bool Wanted() const;
+
   bool forced_ = false;
   bool showing_ = false;
+  bool settled_ = false;   // the setting was changed in this level: touches no longer decide
+  sp::Connection setting_; // follows "Show touch controls"
 };
 
 } // namespace player

@@ -21,6 +21,12 @@ float ReadSetting(const Setting& setting) {
   return std::clamp(v, setting.min, setting.max);
 }
 
+float VerticalFieldOfView(float degreesAcross) {
+  constexpr double kPi = 3.14159265358979323846;
+  const double across = std::clamp<double>(degreesAcross, 1.0, 179.0) * kPi / 180.0;
+  return static_cast<float>(2.0 * std::atan(std::tan(across / 2.0) * 9.0 / 16.0) * 180.0 / kPi);
+}
+
 float WriteSetting(const Setting& setting, float value) {
   if (!std::isfinite(value)) value = setting.def;
   value = std::clamp(value, setting.min, setting.max);
@@ -29,7 +35,8 @@ float WriteSetting(const Setting& setting, float value) {
     return value;
   }
   const int whole = static_cast<int>(std::lround(value));
-  sp::Prefs::SetInt(setting.key, whole);
+  // Through Write, so whoever follows the key (OnChange) hears of it.
+  Write(IntKey{setting.key, static_cast<int>(setting.def)}, whole);
   return static_cast<float>(whole);
 }
 

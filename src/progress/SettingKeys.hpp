@@ -15,8 +15,12 @@ namespace progress {
 inline constexpr FloatKey MouseSensitivity{"MouseSensitivity", 0.15f};
 // 1 = pushing the mouse or stick up looks down.
 inline constexpr IntKey InvertY{"InvertY", 0};
-// Vertical field of view of the player's camera when not zoomed, in degrees.
-inline constexpr FloatKey FieldOfView{"FieldOfView", 60.0f};
+// Field of view of the player's camera when not zoomed, in degrees across a 16:9 view (how
+// players quote it); the camera keeps the matching vertical angle at every window shape, so a
+// wider window sees more at the sides. 90 across is 58.7 degrees up and down.
+inline constexpr FloatKey FieldOfView{"FieldOfView", 90.0f};
+// The camera's vertical field of view for a field of view across a 16:9 view.
+[[nodiscard]] float VerticalFieldOfView(float degreesAcross);
 // Loudness of everything, 0..1.
 inline constexpr FloatKey MasterVolume{"MasterVolume", 1.0f};
 // Loudness of the music, 0..1, under the master volume.
@@ -29,8 +33,9 @@ inline constexpr IntKey Fullscreen{"Fullscreen", 0};
 inline constexpr IntKey WindowSize{"WindowSize", 0};
 // 1 = frames wait for the screen's refresh.
 inline constexpr IntKey Vsync{"Vsync", 1};
-// 1 = the on-screen buttons and stick show in a level (touch screens, and mouse players who like them).
-inline constexpr IntKey ShowTouchControls{"ShowTouchControls", 1};
+// 1 = the on-screen buttons and stick show in a level (touch screens, and mouse players who
+// like them). Off on a computer; a first start on a device with a touch screen turns it on.
+inline constexpr IntKey ShowTouchControls{"ShowTouchControls", 0};
 // 1 = a level pauses when the window loses focus or is minimised.
 inline constexpr IntKey PauseOnFocusLoss{"PauseOnFocusLoss", 1};
 
@@ -74,7 +79,7 @@ inline constexpr std::array<Setting, 13> kSettings{{
     {Fullscreen.name, "Fullscreen", SettingKind::Toggle, false, 0, 0, 1, 1},
     {WindowSize.name, "Window size", SettingKind::Choice, false, 0, 0, static_cast<float>(kWindowSizes.size() - 1), 1},
     {Vsync.name, "Vsync", SettingKind::Toggle, false, 1, 0, 1, 1},
-    {ShowTouchControls.name, "Show touch controls", SettingKind::Toggle, false, 1, 0, 1, 1},
+    {ShowTouchControls.name, "Show touch controls", SettingKind::Toggle, false, 0, 0, 1, 1},
     {PauseOnFocusLoss.name, "Pause on focus loss", SettingKind::Toggle, false, 1, 0, 1, 1},
 }};
 

@@ -16,6 +16,7 @@
 #include "frontend/GameSettings.hpp"
 #include "input/InputSystem.hpp"
 #include "platform/input/SdlEvents.hpp"
+#include "progress/SettingKeys.hpp"
 #include "store/Prefs.hpp"
 #include "support/GameFixture.hpp"
 
@@ -65,7 +66,7 @@ TEST_F(GameSettingsTest, AFreshInstallHasEveryDefault) {
   const std::vector<std::pair<std::string_view, float>> expected = {
       {"MouseSensitivity", 0.15f},
       {"InvertY", 0},
-      {"FieldOfView", 60},
+      {"FieldOfView", 90},
       {"MasterVolume", 1},
       {"Music", 1},
       {"MusicVolume", 1},
@@ -74,7 +75,7 @@ TEST_F(GameSettingsTest, AFreshInstallHasEveryDefault) {
       {"Fullscreen", 0},
       {"WindowSize", 0},
       {"Vsync", 1},
-      {"ShowTouchControls", 1},
+      {"ShowTouchControls", 0},
       {"PauseOnFocusLoss", 1},
   };
   ASSERT_EQ(expected.size(), progress::kSettings.size());
@@ -147,15 +148,23 @@ TEST_F(GameSettingsTest, SensitivityAndInvertScaleTheLookAtOnce) {
 
 TEST_F(GameSettingsTest, FieldOfViewReachesThePlayersCameraAndSurvivesTheNextLevel) {
   PlayLevel(0);
+  // The setting is the angle across a 16:9 view; the camera keeps the matching vertical angle.
   Settings().Set("FieldOfView", 95);
+  const float vertical = progress::VerticalFieldOfView(95);
+  EXPECT_NEAR(vertical, 63.09f, 0.01f);
   ASSERT_EQ(Ask("advance 1"), "ok");
   ASSERT_EQ(Ask("objects Camera"), "ok [\"/Player/Main Camera\"]") << "the player's is the only camera";
-  EXPECT_EQ(Ask("get FpsLook.normalFieldOfView"), "ok 95");
-  const std::string fov = Ask("get Camera.fieldOfView");
-  ASSERT_EQ(fov.rfind("ok ", 0), 0u) << fov;
-  EXPECT_NEAR(std::stof(fov.substr(3)), 95.0f, 0.5f) << fov;
+  const auto number = [&](const std::string& field) {
+    const std::string got = Ask("get " + field);
+    EXPECT_EQ(got.rfind("ok ", 0), 0u) << got;
+    return got.size() > 3 ? std::stof(got.substr(3)) : 0.0f;
+  };
+  EXPECT_NEAR(number("FpsLook.normalFieldOfView"), vertical, 1e-3f);
+  EXPECT_NEAR(number("Camera.fieldOfView"), vertical, 0.5f);
   ASSERT_EQ(Ask("scene 1"), "ok"); // a new scene gets the setting as it loads
-  EXPECT_EQ(Ask("get FpsLook.normalFieldOfView"), "ok 95");
+  EXPECT_NEAR(number("FpsLook.normalFieldOfView"), vertical, 1e-3f);
+  EXPECT_NEAR(progress::VerticalFieldOfView(90), 58.72f, 0.01f) << "the default";
+  EXPECT_NEAR(progress::VerticalFieldOfView(60), 35.98f, 0.01f);
 }
 
 TEST_F(GameSettingsTest, VolumesScaleTheMixerAndMusicFollowsItsOwn) {
@@ -250,7 +259,7 @@ TEST_F(GameSettingsTest, ResetBringsBackEveryDefaultButLeavesMusicAndSound) {
   Settings().Set("EffectsVolume", 0.2f);
   Settings().Bind(ActionSlot("Fire"), *sp::ParseInputSource("key:F"));
   Settings().ResetToDefaults();
-  EXPECT_FLOAT_EQ(Settings().Get("FieldOfView"), 60);
+  EXPECT_FLOAT_EQ(Settings().Get("FieldOfView"), 90);
   EXPECT_FLOAT_EQ(Settings().Get("EffectsVolume"), 1);
   EXPECT_FLOAT_EQ(Audio().effectsVolume(), 1);
   EXPECT_EQ(Input().bindings().ToJson(), sp::InputBindings::Defaults().ToJson());

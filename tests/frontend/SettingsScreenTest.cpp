@@ -40,11 +40,14 @@ TEST_F(SettingsScreenTest, ThePointerChangesARowAndTheValueShowsAtOnce) {
   OpenInMenu();
   const std::string row = std::string(kMenuScreen) + "/General/FieldOfView";
   Expect({
-      {"text " + row + "/Value/Text", "ok \"60\u00b0\""},
+      {"text " + row + "/Value/Text", "ok \"90\u00b0\""},
       {"press " + row + "/More", "ok"},
-      {"text " + row + "/Value/Text", "ok \"65\u00b0\""},
-      {"pref.get FieldOfView", "ok {\"float\":65}"},
+      {"text " + row + "/Value/Text", "ok \"95\u00b0\""},
+      {"pref.get FieldOfView", "ok {\"float\":95}"},
       {"press " + row + "/Less", "ok"},
+      {"press " + row + "/Less", "ok"},
+      {"text " + row + "/Value/Text", "ok \"85\u00b0\""},
+      {"pref.set float FieldOfView 60", "ok"},
       {"press " + row + "/Less", "ok"}, // 60 is the floor
       {"text " + row + "/Value/Text", "ok \"60\u00b0\""},
       {"press " + std::string(kMenuScreen) + "/General/Vsync/Value", "ok"},
@@ -62,7 +65,7 @@ TEST_F(SettingsScreenTest, KeyboardAndControllerReachEveryRow) {
   EXPECT_FLOAT_EQ(Settings().Get("InvertY"), 1);
   Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
   Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT); // field of view
-  EXPECT_FLOAT_EQ(Settings().Get("FieldOfView"), 65);
+  EXPECT_FLOAT_EQ(Settings().Get("FieldOfView"), 95);
   Tap(SDL_SCANCODE_UP);
   Tap(SDL_SCANCODE_UP);
   Tap(SDL_SCANCODE_UP); // wraps round to Back at the bottom
@@ -113,8 +116,8 @@ TEST_F(SettingsScreenTest, ResetAsksFirst) {
       {"pref.get FieldOfView", "ok {\"float\":100}"},
       {"press " + screen + "/ResetRow/Reset", "ok"},
       {"press " + screen + "/ConfirmReset/Yes", "ok"},
-      {"pref.get FieldOfView", "ok {\"float\":60}"},
-      {"text " + screen + "/General/FieldOfView/Value/Text", "ok \"60\u00b0\""},
+      {"pref.get FieldOfView", "ok {\"float\":90}"},
+      {"text " + screen + "/General/FieldOfView/Value/Text", "ok \"90\u00b0\""},
   });
 }
 
@@ -136,6 +139,20 @@ TEST_F(SettingsScreenTest, ThePauseScreenOpensItAndGetsItBack) {
       {"active /GameUI/Pause_GUI", "ok true"},
       {"timescale", "ok 0"}, // still paused: Escape closed the settings, not the pause
   });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SettingsScreenTest, TheWindowSizeRowShowsTheWindowAsItIs) {
+  OpenInMenu();
+  const std::string value = std::string(kMenuScreen) + "/General/WindowSize/Value/Text";
+  EXPECT_EQ(Ask("text " + value), "ok \"1280 x 720\"") << "no window: the chosen size";
+  Input().SetWindowSize(1024, 768, 1024, 768); // started at another size than the setting's
+  ASSERT_EQ(Ask("frames 1"), "ok");
+  EXPECT_EQ(Ask("text " + value), "ok \"1024 x 768\"");
+  EXPECT_FLOAT_EQ(Settings().Get("WindowSize"), 0) << "showing the size changes no setting";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "frontend/GameSettings.hpp"
 #include "input/InputSystem.hpp"
 #include "support/GameFixture.hpp"
 
@@ -40,6 +41,21 @@ TEST_F(TouchControlsTest, TheFirstTouchBringsTheControlsAndTheyStay) {
   engine().System<sp::InputSystem>()->HandleEvent(finger);
   ASSERT_EQ(Ask("frames 30"), "ok");
   ExpectTouch(true, "after the finger lifted");
+}
+
+TEST_F(TouchControlsTest, TheSettingsRowTellsTheTruthInALevel) {
+  StartLevel();
+  EXPECT_EQ(Ask("pref.get ShowTouchControls"), "ok null") << "a computer's fresh start writes nothing";
+  ExpectTouch(false, "off by default on a computer");
+  auto& settings = *frontend::GameSettings::Of(engine());
+  settings.Set("ShowTouchControls", 1);
+  ExpectTouch(true, "switched on");
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  engine().System<sp::InputSystem>()->HandleEvent(finger);
+  settings.Set("ShowTouchControls", 0);
+  ASSERT_EQ(Ask("frames 2"), "ok");
+  ExpectTouch(false, "switched off, even after a touch");
 }
 
 TEST_F(TouchControlsTest, TheSettingShowsThemFromTheStart) {

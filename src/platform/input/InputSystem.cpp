@@ -135,6 +135,7 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
 
 void InputSystem::SetWindowSize(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
   if (drawableWidth <= 0 || drawableHeight <= 0) return;
+  windowSize_ = {windowWidth, windowHeight};
   drawableSize_ = {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)};
   pixelScale_ = {windowWidth > 0 ? drawableSize_.x / static_cast<float>(windowWidth) : 1.0f,
                  windowHeight > 0 ? drawableSize_.y / static_cast<float>(windowHeight) : 1.0f};
@@ -393,5 +394,7 @@ void InputSystem::RemoveGamepad(SDL_JoystickID id) {
 }
 
 glm::vec2 InputSystem::ToPixels(float x, float y) const { return {x * pixelScale_.x, y * pixelScale_.y}; }
+
+bool InputSystem::HasTouchScreen() { return SDL_GetNumTouchDevices() > 0; }
 
 } // namespace sp

@@ -53,6 +53,8 @@ public:
   // The window's size in screen points and its drawable size in pixels (high-DPI screens
   // differ); mouse and finger positions are turned into drawable pixels with them.
   void SetWindowSize(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+  // The window's size in screen points as last set (0 x 0 with no window).
+  [[nodiscard]] glm::ivec2 WindowSize() const { return windowSize_; }
   // Let go of everything held (the window lost focus, so releases would go elsewhere).
   void ReleaseAll();
   // Close the opened controllers; the window calls this before it shuts SDL's controller
@@ -104,6 +106,8 @@ public:
 
   // Whether a finger has touched the screen since the start (touch controls show from then on).
   [[nodiscard]] bool TouchUsed() const { return touchUsed_; }
+  // Whether the device has a touch screen (SDL knows of a touch device).
+  [[nodiscard]] static bool HasTouchScreen();
 
   // Publish the live state for the frame; `dt` is the real frame time for stick looking.
   void BeginFrame(double dt);
@@ -147,6 +151,7 @@ private:
   glm::vec2 look_{0.0f};
   bool mouseCaptured_ = false;
   glm::vec2 pixelScale_{1.0f}; // drawable pixels per window point
+  glm::ivec2 windowSize_{0, 0};
   glm::vec2 drawableSize_{1280.0f, 720.0f};
   std::function<void(const PointerEvent&)> sink_;
   std::vector<InputSource> pendingSources_; // since the last BeginFrame
