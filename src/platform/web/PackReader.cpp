@@ -1,12 +1,13 @@
 #include "web/PackReader.hpp"
 
 #include <fmt/format.h>
-#include <stb_image.h>
 
 #include <cmath>
 #include <cstring>
 #include <set>
 #include <stdexcept>
+
+#include "web/Png.hpp"
 
 namespace sp::web {
 
@@ -152,9 +153,9 @@ std::optional<PackData> PackReader::Read(std::span<const std::uint8_t> bytes, st
       if (n == 0 || n > PackLimits::kMaxTextureBytes)
         throw BadPack(fmt::format("{}: size {} is outside 1..{}", where, n, PackLimits::kMaxTextureBytes));
       auto png = c.Take(n, where);
-      int w = 0, h = 0, comp = 0;
-      if (!stbi_info_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &comp))
-        throw BadPack(where + ": not a picture");
+      int w = 0, h = 0;
+      std::string why;
+      if (!Png::Info(png, w, h, why)) throw BadPack(fmt::format("{}: {}", where, why));
       if (w > PackLimits::kMaxTextureSide || h > PackLimits::kMaxTextureSide)
         throw BadPack(fmt::format("{}: {} x {} pixels is above {} x {}", where, w, h, PackLimits::kMaxTextureSide,
                                   PackLimits::kMaxTextureSide));

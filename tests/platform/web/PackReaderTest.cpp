@@ -110,7 +110,7 @@ TEST(PackReaderTest, EveryBrokenRuleRefusesTheBundleAndNamesThePlace) {
        [](PackData& d) {
          d.pictures[0] = {1, 2, 3, 4};
        },
-       "picture 0: not a picture"},
+       "picture 0: not a PNG picture"},
       {"picture too wide", [](PackData& d) { d.pictures[0] = sp::web::Png::Encode(sp::Image(4097, 1)); }, "4097 x 1"},
   };
   for (const auto& c : cases) {
