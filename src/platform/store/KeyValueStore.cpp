@@ -101,8 +101,7 @@ void KeyValueStore::OpenReadOnly() {
   if (Exists(file_) && TryOpenReadOnly(reason) == OpenResult::Ok) return;
   Close();
   values_.clear();
-  LogError("store {} cannot be read ({}); this run starts from the defaults and saves nothing", file_.string(),
-           reason);
+  LogError("store {} cannot be read ({}); this run starts from the defaults and saves nothing", file_.string(), reason);
 }
 
 void KeyValueStore::RefreshFromFile() {
@@ -162,6 +161,14 @@ void KeyValueStore::Open() {
     LogError("store {} cannot be opened ({}); settings and progress will not be saved this run", file_.string(),
              reason);
   }
+}
+
+std::size_t KeyValueStore::MaxFolderBytes() {
+  // Room for "/prefs.db-journal" and the like, with a margin.
+  constexpr int kFileNameRoom = 32;
+  const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  const int longest = vfs != nullptr ? vfs->mxPathname : 512;
+  return static_cast<std::size_t>(std::max(longest - kFileNameRoom, 0));
 }
 
 std::string KeyValueStore::ImmutableUri(const std::filesystem::path& file) {

@@ -72,6 +72,9 @@ public:
   [[nodiscard]] bool ReadOnly() const { return readOnly_; }
   // Whether writes reach the file (false when read-only or memory-only).
   [[nodiscard]] bool Saves() const { return db_ != nullptr && !readOnly_; }
+  // Longest folder path a store file can be opened in (SQLite takes full paths below a fixed
+  // length, and the file's journal names add a few bytes).
+  [[nodiscard]] static std::size_t MaxFolderBytes();
   // The SQLite URI that opens `file` read-only without touching it: every byte outside
   // letters, digits, "-._~/" is percent-escaped, so "#", "?" and "%" in folder names stay
   // part of the path.
@@ -88,9 +91,9 @@ public:
   // so a change of values and a change of another table of the same file (passed the
   // connection) land together or not at all. The values in memory are brought up to date
   // from the file once the transaction holds the write lock, so a body that reads a value
-  // and writes it back (a balance) sees what another connection committed before. Answers true when committed. When body answers
-  // false or throws, a write is refused, or the commit fails, everything is rolled back, the
-  // values in memory included. Not reentrant; memory-only stores answer false untouched.
+  // and writes it back (a balance) sees what another connection committed before. Answers true when committed. When
+  // body answers false or throws, a write is refused, or the commit fails, everything is rolled back, the values in
+  // memory included. Not reentrant; memory-only stores answer false untouched.
   bool InTransaction(const std::function<bool(sqlite3* db)>& body);
   // The open connection for tables of its own beside the values (null when memory-only).
   [[nodiscard]] sqlite3* Connection() const { return db_; }
