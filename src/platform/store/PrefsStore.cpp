@@ -17,9 +17,10 @@ namespace {
 KeyValueStore::Access AccessFor(const DataFolderLock& lock, const std::filesystem::path& dataDir) {
   if (lock.Taken()) {
     const std::string owner = lock.Owner() > 0 ? "process " + std::to_string(lock.Owner()) : "another process";
-    LogError("data folder {} is in use by {}; this run reads the saved progress but saves nothing (quit the other "
-             "game or pass another --data-dir)",
-             dataDir.string(), owner);
+    LogError(
+        "data folder {} is in use by {}; this run reads the saved progress but saves nothing (quit the other "
+        "game or pass another --data-dir)",
+        dataDir.string(), owner);
     return KeyValueStore::Access::ReadOnly;
   }
   if (!lock.Problem().empty())
