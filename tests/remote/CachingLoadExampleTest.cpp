@@ -15,6 +15,7 @@
 #include "support/GameFixture.hpp"
 #include "support/TestHttpServer.hpp"
 #include "web/FileStore.hpp"
+#include "web/WebClient.hpp"
 
 namespace {
 
@@ -31,7 +32,8 @@ protected:
       std::vector<std::uint8_t> bytes;
       std::string error;
       ASSERT_TRUE(sp::web::FileStore::ReadAll(
-          std::filesystem::path(app::BuiltContentDir()) / "packs" / (std::string(pack) + ".spk"), bytes, error))
+          std::filesystem::path(app::BuiltContentDir()) / "packs" / (std::string(pack) + ".spk"), bytes, error,
+          sp::web::kBundleCap))
           << error;
       server_.Serve("/packs/" + std::string(pack) + ".spk", bytes);
     }

@@ -36,7 +36,7 @@ void AssetBundleCache::ReadIndex() {
     return;
   }
   try {
-    if (!FileStore::ReadAll(path, bytes, error)) throw std::runtime_error(error);
+    if (!FileStore::ReadAll(path, bytes, error, kMaxIndexBytes)) throw std::runtime_error(error);
     const auto j = nlohmann::json::parse(bytes.begin(), bytes.end());
     for (const auto& e : j.at("entries")) {
       Entry entry;

@@ -44,6 +44,8 @@ public:
   // The cache's folder under the engine's cache folder.
   static constexpr const char* kFolder = "bundles";
   static constexpr const char* kIndexFile = "index.json";
+  // Largest index read (an entry is about 200 bytes; a larger file is not one of ours).
+  static constexpr std::size_t kMaxIndexBytes = 1u << 20;
 
   // maxBytes: the size cap of one bundle download.
   AssetBundleCache(WebClient& web, std::filesystem::path cacheDir, std::size_t maxBytes = kBundleCap);

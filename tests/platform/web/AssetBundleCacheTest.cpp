@@ -139,4 +139,19 @@ TEST_F(AssetBundleCacheTest, AnUnreadableIndexStartsAnEmptyCache) {
   EXPECT_FALSE(fresh.IsCached(server_.Url("/hut.spk"), 1));
 }
 
+TEST_F(AssetBundleCacheTest, AnIndexOverItsCapIsNotReadAndStartsAnEmptyCache) {
+  // A sparse file of 6 GB costs no disk, but reading it whole once cost 6 GB of memory.
+  sp::ScopedLogMute mute;
+  std::filesystem::create_directories(cache_->folder());
+  const auto index = cache_->folder() / sp::web::AssetBundleCache::kIndexFile;
+  std::ofstream(index) << "{\"entries\": []}";
+  std::filesystem::resize_file(index, std::uintmax_t{6} << 30);
+  sp::DebugLog::Get().ClearHistory();
+  sp::web::AssetBundleCache fresh(*web_, engine().config().cacheDir);
+  fresh.Input();
+  EXPECT_TRUE(fresh.ready());
+  EXPECT_EQ(sp::DebugLog::Get().CountContaining("is larger than the 1048576 bytes allowed"), 1u);
+  std::filesystem::remove(index);
+}
+
 } // namespace
