@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -79,17 +80,26 @@ public:
   }
 };
 
-PackNode ReadNode(Cursor& c, const std::string& where, int index, std::size_t pictures, std::vector<int>& depths) {
+// What a node's ancestors make of it: how deep it sits, and bounds of its composed scale and
+// of how far its origin lies from the template's root, in double so nothing overflows.
+struct Composed {
+  int depth = 0;
+  double scale = 1.0; // the largest factor a unit length can grow by from the node to the root
+  double reach = 0.0; // the farthest the node's origin can lie from the root's
+};
+
+PackNode ReadNode(Cursor& c, const std::string& where, int index, std::size_t pictures,
+                  std::vector<Composed>& composed) {
   PackNode n;
   n.name = c.Name(where);
   n.parent = c.Num<std::int16_t>(where + " parent");
   if (index == 0 && n.parent != -1) throw BadPack(fmt::format("{}: the root has parent {}, not -1", where, n.parent));
   if (index > 0 && (n.parent < 0 || n.parent >= index))
     throw BadPack(fmt::format("{}: parent {} is not an earlier node", where, n.parent));
-  const int depth = index == 0 ? 1 : depths[static_cast<std::size_t>(n.parent)] + 1;
+  const Composed parent = index == 0 ? Composed{} : composed[static_cast<std::size_t>(n.parent)];
+  const int depth = parent.depth + 1;
   if (depth > PackLimits::kMaxDepth)
     throw BadPack(fmt::format("{}: nested {} deep (at most {})", where, depth, PackLimits::kMaxDepth));
-  depths.push_back(depth);
   const float big = PackLimits::kMaxCoordinate;
   n.position = c.Vec3(where + " position", -big, big);
   n.rotation = c.Vec3(where + " rotation", -big, big);
@@ -114,6 +124,28 @@ PackNode ReadNode(Cursor& c, const std::string& where, int index, std::size_t pi
   const auto flags = c.Num<std::uint8_t>(where + " flags");
   if (flags & ~1u) throw BadPack(fmt::format("{}: unknown flags {:#x}", where, flags));
   n.collider = (flags & 1u) != 0;
+
+  // Each value is within its own limits; composed with its ancestors' the node must still lie
+  // within the limits, or nested scales would reach infinity unseen.
+  const auto largest = [](glm::vec3 v) {
+    return std::max(
+        {std::abs(static_cast<double>(v.x)), std::abs(static_cast<double>(v.y)), std::abs(static_cast<double>(v.z))});
+  };
+  Composed mine;
+  mine.depth = depth;
+  mine.reach = parent.reach + parent.scale * std::sqrt(static_cast<double>(n.position.x) * n.position.x +
+                                                       static_cast<double>(n.position.y) * n.position.y +
+                                                       static_cast<double>(n.position.z) * n.position.z);
+  mine.scale = parent.scale * largest(n.scale);
+  // A shape's size bounds how far it reaches from its node (edges, radii and heights alike).
+  const double extent = mine.reach + (n.shape == PackShape::None ? 0.0 : mine.scale * largest(n.size));
+  if (!(mine.scale <= PackLimits::kMaxCoordinate))
+    throw BadPack(fmt::format("{}: scale {:g} once composed with its parents' (at most {:g})", where, mine.scale,
+                              PackLimits::kMaxCoordinate));
+  if (!(extent <= PackLimits::kMaxCoordinate))
+    throw BadPack(fmt::format("{}: reaches {:g} units from the template's root once composed (at most {:g})", where,
+                              extent, PackLimits::kMaxCoordinate));
+  composed.push_back(mine);
   return n;
 }
 } // namespace
@@ -174,9 +206,9 @@ std::optional<PackData> PackReader::Read(std::span<const std::uint8_t> bytes, st
       const auto nodes = c.Num<std::uint16_t>(fmt::format("template {} node count", t));
       if (nodes < 1 || nodes > PackLimits::kMaxNodes)
         throw BadPack(fmt::format("template {}: node count {} is outside 1..{}", t, nodes, PackLimits::kMaxNodes));
-      std::vector<int> depths;
+      std::vector<Composed> composed;
       for (int i = 0; i < nodes; ++i)
-        tpl.nodes.push_back(ReadNode(c, fmt::format("template {} node {}", t, i), i, data.pictures.size(), depths));
+        tpl.nodes.push_back(ReadNode(c, fmt::format("template {} node {}", t, i), i, data.pictures.size(), composed));
       data.templates.push_back(std::move(tpl));
     }
     if (c.left() != 0) throw BadPack(fmt::format("{} bytes follow the last template", c.left()));

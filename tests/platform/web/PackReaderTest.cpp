@@ -97,6 +97,27 @@ TEST(PackReaderTest, EveryBrokenRuleRefusesTheBundleAndNamesThePlace) {
       {"position not a number", [&](PackData& d) { node(d, 1).position.x = NAN; }, "node 1 position"},
       {"far away", [&](PackData& d) { node(d, 1).position.z = 1e6f; }, "node 1 position"},
       {"zero scale", [&](PackData& d) { node(d, 1).scale.y = 0; }, "node 1 scale"},
+      // Every value within its limits, but composed they reach infinity or far away.
+      {"nested scales",
+       [&](PackData& d) {
+         auto& nodes = d.templates[0].nodes;
+         nodes.resize(1);
+         for (int k = 1; k < 16; ++k) {
+           sp::web::PackNode n;
+           n.name = "N" + std::to_string(k);
+           n.parent = k - 1;
+           n.scale = glm::vec3(9000.0f);
+           nodes.push_back(n);
+         }
+       },
+       "node 2: scale 8.1e+07 once composed"},
+      {"far once composed",
+       [&](PackData& d) {
+         node(d, 1).position = {9000.0f, 0.0f, 0.0f};
+         node(d, 2).parent = 1;
+         node(d, 2).position = {0.0f, 0.0f, 9000.0f};
+       },
+       "node 2: reaches"},
       {"negative size", [&](PackData& d) { node(d, 1).size.x = -1; }, "node 1 size"},
       {"colour above 1", [&](PackData& d) { node(d, 1).color.g = 2; }, "node 1 colour"},
       {"unknown shape", [&](PackData& d) { node(d, 1).shape = static_cast<sp::web::PackShape>(9); }, "unknown shape 9"},
