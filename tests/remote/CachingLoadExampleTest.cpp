@@ -44,10 +44,11 @@ protected:
                 "ok");
   }
   CachingLoadExample& Loader() { return *CachingLoadExample::Instance.Get(); }
-  // One press of the download button and the frames the fetch takes.
+  // One press of the download button and the frames the fetch and the pack's textures take
+  // (one procedural texture a frame).
   void Download() {
     ASSERT_EQ(Ask("call CachingLoadExample.MainCall"), "ok");
-    ASSERT_EQ(Ask("frames 4"), "ok");
+    ASSERT_EQ(Ask("frames 20"), "ok");
   }
   long Counter() {
     const std::string got = Ask("pref.get PatchToBeDownload");

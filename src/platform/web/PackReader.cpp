@@ -191,6 +191,10 @@ std::optional<PackData> PackReader::Read(std::span<const std::uint8_t> bytes, st
       if (w > PackLimits::kMaxTextureSide || h > PackLimits::kMaxTextureSide)
         throw BadPack(fmt::format("{}: {} x {} pixels is above {} x {}", where, w, h, PackLimits::kMaxTextureSide,
                                   PackLimits::kMaxTextureSide));
+      data.pixels += static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
+      if (data.pixels > PackLimits::kMaxPixels)
+        throw BadPack(fmt::format("{}: the pictures so far decode to {} pixels, above the {} a pack may hold", where,
+                                  data.pixels, PackLimits::kMaxPixels));
       data.pictures.emplace_back(png.begin(), png.end());
     }
     const auto templates = c.Num<std::uint16_t>("template count");
@@ -198,6 +202,7 @@ std::optional<PackData> PackReader::Read(std::span<const std::uint8_t> bytes, st
       throw BadPack(fmt::format("template count {} is outside {}..{}", templates, PackLimits::kMinTemplates,
                                 PackLimits::kMaxTemplates));
     std::set<std::string> names;
+    std::set<std::pair<std::uint16_t, std::uint32_t>> recipes; // distinct procedural textures
     for (std::size_t t = 0; t < templates; ++t) {
       PackTemplate tpl;
       tpl.name = c.Name(fmt::format("template {}", t));
@@ -207,11 +212,23 @@ std::optional<PackData> PackReader::Read(std::span<const std::uint8_t> bytes, st
       if (nodes < 1 || nodes > PackLimits::kMaxNodes)
         throw BadPack(fmt::format("template {}: node count {} is outside 1..{}", t, nodes, PackLimits::kMaxNodes));
       std::vector<Composed> composed;
-      for (int i = 0; i < nodes; ++i)
-        tpl.nodes.push_back(ReadNode(c, fmt::format("template {} node {}", t, i), i, data.pictures.size(), composed));
+      data.totalNodes += nodes;
+      if (data.totalNodes > PackLimits::kMaxTotalNodes)
+        throw BadPack(fmt::format("template {}: {} nodes so far, above the {} a pack may hold", t, data.totalNodes,
+                                  PackLimits::kMaxTotalNodes));
+      for (int i = 0; i < nodes; ++i) {
+        const std::string where = fmt::format("template {} node {}", t, i);
+        tpl.nodes.push_back(ReadNode(c, where, i, data.pictures.size(), composed));
+        const PackNode& n = tpl.nodes.back();
+        if (n.textureKind == PackTextureKind::Procedural && recipes.insert({n.texture, n.seed}).second &&
+            recipes.size() > PackLimits::kMaxRecipes)
+          throw BadPack(
+              fmt::format("{}: more than {} procedural textures in one pack", where, PackLimits::kMaxRecipes));
+      }
       data.templates.push_back(std::move(tpl));
     }
     if (c.left() != 0) throw BadPack(fmt::format("{} bytes follow the last template", c.left()));
+    data.recipes = recipes.size();
     return data;
   } catch (const BadPack& e) {
     error = e.what();
