@@ -81,6 +81,11 @@ RemoteSettings RemoteSettings::LoadFile(const std::filesystem::path& file) {
                    error.empty() ? "" : " (" + error + ")");
     return s;
   }
+  return Parse(text, where);
+}
+
+RemoteSettings RemoteSettings::Parse(const std::string& text, const std::string& where) {
+  RemoteSettings s;
   Json root;
   try {
     root = Json::parse(text);
