@@ -64,6 +64,23 @@ bool Png::Info(std::span<const std::uint8_t> bytes, int& width, int& height, std
     error = fmt::format("{} x {} pixels decode to more than {} bytes", headerW, headerH, kMaxDecodedBytes);
     return false;
   }
+  // The chunks as far as they go. stb grows its buffer to a chunk's declared length before it
+  // reads the data (a 100-byte file could ask for 2 GB), and copies from a null buffer when the
+  // first image-data chunk is empty: a chunk longer than what follows it, or an empty image-data
+  // chunk (no encoder writes one), is refused here.
+  for (std::size_t at = 8; at + 8 <= bytes.size();) {
+    const std::uint32_t length = be32(at);
+    if (std::size_t{length} + 12 > bytes.size() - at) {
+      error = fmt::format("a damaged PNG picture (a chunk of {} bytes runs past the end)", length);
+      return false;
+    }
+    if (length == 0 && std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0) {
+      error = "a damaged PNG picture (an empty image-data chunk)";
+      return false;
+    }
+    if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) break;
+    at += std::size_t{12} + length;
+  }
   int w = 0, h = 0, comp = 0;
   if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp) ||
       w != static_cast<int>(headerW) || h != static_cast<int>(headerH)) {

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/SourcePaths.hpp"
 #include "web/Png.hpp"
 
 namespace {
@@ -31,6 +35,12 @@ Bytes WithHeaderSize(Bytes png, std::uint32_t w, std::uint32_t h) {
   return png;
 }
 
+// The PNG with its first image-data chunk's length field replaced.
+Bytes WithChunkLength(Bytes png, std::uint32_t length) {
+  for (int i = 0; i < 4; ++i) png[33 + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+  return png;
+}
+
 TEST(PngTest, APngDecodesToItsPixels) {
   std::string error;
   const auto image = Png::Decode(SmallPng(), error);
@@ -42,7 +52,8 @@ TEST(PngTest, APngDecodesToItsPixels) {
 
 TEST(PngTest, EveryOtherFormatAndEveryBrokenPngIsAFailedPicture) {
   const Bytes png = SmallPng();
-  Bytes truncated(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
+  // Cut inside the image data's checksum, just before the end chunk.
+  Bytes truncated(png.begin(), png.end() - 14);
   Bytes badData = png;
   for (std::size_t i = 40; i < badData.size() - 12; ++i) badData[i] ^= 0x5a;
   struct Case {
@@ -62,7 +73,10 @@ TEST(PngTest, EveryOtherFormatAndEveryBrokenPngIsAFailedPicture) {
       {"too wide", WithHeaderSize(png, 4097, 1), "4097 x 1 pixels is outside 1..4096"},
       {"no height", WithHeaderSize(png, 1, 0), "1 x 0 pixels is outside"},
       {"huge", WithHeaderSize(png, 0xffffffffu, 0xffffffffu), "outside 1..4096"},
-      {"cut in half", truncated, "cannot be decoded"},
+      {"cut inside the image data", truncated, "runs past the end"},
+      // A chunk that claims a gigabyte: the decoder would grow its buffer to it first.
+      {"chunk longer than the file", WithChunkLength(png, 0x40000000u),
+       "a chunk of 1073741824 bytes runs past the end"},
       {"damaged data", badData, "cannot be decoded"},
   };
   for (const auto& c : cases) {
@@ -79,6 +93,23 @@ TEST(PngTest, InfoReadsTheSizeWithoutDecodingAndAllowsTheLargestSide) {
   ASSERT_TRUE(Png::Info(WithHeaderSize(SmallPng(), 4096, 4096), w, h, error)) << error;
   EXPECT_EQ(w, 4096);
   EXPECT_EQ(h, 4096);
+}
+
+TEST(PngTest, PicturesThatBrokeTheDecoderInFuzzingAreRefused) {
+  // The first: an empty image-data chunk, which made the decoder copy from a null buffer.
+  const auto folder =
+      std::filesystem::path(sptest::ShippedContentDir()).parent_path() / "tests/fuzz/crashes/fuzz_picture";
+  int seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string error;
+    EXPECT_EQ(Png::Decode(bytes, error), nullptr);
+    EXPECT_FALSE(error.empty());
+    ++seen;
+  }
+  EXPECT_GE(seen, 1);
 }
 
 } // namespace
