@@ -89,7 +89,8 @@ RemoteSettings RemoteSettings::Parse(const std::string& text, const std::string&
   Json root;
   try {
     root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Not only syntax: a number too large for a double is refused while parsing too.
     sp::LogWarning("{}: not valid JSON ({}); the built-in remote addresses are used", where, e.what());
     return s;
   }

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/DebugLog.hpp"
 #include "remote/RemoteSettings.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/SourcePaths.hpp"
 
 namespace {
 
@@ -57,6 +60,24 @@ TEST(RemoteSettingsTest, AFileOverItsCapIsNotRead) {
   sp::DebugLog::Get().ClearHistory();
   EXPECT_EQ(RemoteSettings::LoadFile(file).feed, RemoteSettings().feed);
   EXPECT_EQ(sp::DebugLog::Get().CountContaining("is larger than the 65536 bytes allowed"), 1u);
+}
+
+TEST(RemoteSettingsTest, TextsThatEndedTheGameInFuzzingKeepTheBuiltInValues) {
+  // The first: a number too large for a double, which the parser refuses with an exception of
+  // its own kind that was not caught.
+  const auto folder =
+      std::filesystem::path(sptest::ShippedContentDir()).parent_path() / "tests/fuzz/crashes/fuzz_remote_settings";
+  int seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    sp::ScopedLogMute mute;
+    const RemoteSettings s = RemoteSettings::Parse(text, entry.path().string());
+    EXPECT_EQ(s.Positions, RemoteSettings().Positions);
+    ++seen;
+  }
+  EXPECT_GE(seen, 1);
 }
 
 } // namespace
