@@ -3,11 +3,10 @@
 // check walks them (names, inner texts) and as the feed is read (entries, their picture and
 // store links), all without recursion.
 
-#include <pugixml.hpp>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
