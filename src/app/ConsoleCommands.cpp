@@ -158,6 +158,12 @@ void Console::RegisterBuiltins() {
     sp::KeyValueStore* bound = sp::Prefs::Bound();
     if (!bound) return Answer::Error("no saved-progress store is open");
     auto& store = *bound;
+    // A value that cannot reach the file must not answer ok: the caller would count on it.
+    if (!store.Saves())
+      return Answer::Error(store.ReadOnly() ? "the saved-progress store is read-only this run (see the log); "
+                                              "nothing was changed"
+                                            : "the saved-progress store is not open on a file (see the log); "
+                                              "nothing was changed");
     const std::string& type = a.tokens[0].text;
     if (key.size() > sp::KeyValueStore::kMaxKeyBytes)
       return Answer::Error("a key is at most " + std::to_string(sp::KeyValueStore::kMaxKeyBytes) + " bytes");

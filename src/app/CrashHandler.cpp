@@ -1,15 +1,14 @@
 #include "app/CrashHandler.hpp"
 
-#include <cxxabi.h>
-#include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -27,10 +26,13 @@ constexpr int kMaxFrames = 128;
 // The handler runs on a stack of its own, so a stack overflow can still be reported.
 constexpr std::size_t kAltStackSize = 64 * 1024;
 constexpr int kSignals[] = {SIGSEGV, SIGABRT, SIGFPE, SIGBUS};
+constexpr std::size_t kPathBytes = 4096;
 
-// Set up before any crash: a crash must not have to allocate to know where to write.
-std::string gFolder;
-std::string gVersion;
+// Set up before any crash, so the handler has nothing to allocate.
+char gFolder[kPathBytes] = {};
+char gVersion[512] = {};
+// The first thread in the handler writes the report; a later one waits for the end.
+std::atomic<bool> gCrashing{false};
 
 const char* SignalName(int sig) {
   switch (sig) {
@@ -47,75 +49,139 @@ const char* SignalName(int sig) {
   }
 }
 
-void Put(int fd, const char* text) {
-  std::size_t left = std::strlen(text);
-  while (left > 0) {
-    const ssize_t n = ::write(fd, text, left);
+void Put(int fd, const char* text, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, text, size);
     if (n <= 0) return;
     text += n;
-    left -= static_cast<std::size_t>(n);
+    size -= static_cast<std::size_t>(n);
   }
 }
 
-// One frame as "#3 0x55d0c1 app::Game::Game(...) + 0x2a (/usr/bin/strikepoint)". The
-// demangler allocates; after a crash that is a risk worth taking for a readable report.
-void PutFrame(int fd, int index, void* address) {
-  char line[1024];
-  Dl_info info{};
-  if (::dladdr(address, &info) && info.dli_fname) {
-    const char* name = info.dli_sname;
-    char* demangled = nullptr;
-    if (name) {
-      int status = 0;
-      demangled = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-      if (status == 0 && demangled) name = demangled;
-    }
-    const auto offset = static_cast<unsigned long>(
-        static_cast<char*>(address) - static_cast<char*>(name && info.dli_saddr ? info.dli_saddr : info.dli_fbase));
-    std::snprintf(line, sizeof line, "#%-3d %p %s + 0x%lx (%s)\n", index, address, name ? name : "??", offset,
-                  info.dli_fname);
-    std::free(demangled);
-  } else {
-    std::snprintf(line, sizeof line, "#%-3d %p ??\n", index, address);
+void Put(int fd, const char* text) { Put(fd, text, std::strlen(text)); }
+
+// A small text built in a fixed buffer (no formatting library: none is signal-safe).
+class Line {
+public:
+  Line& operator<<(const char* text) {
+    while (*text && size_ < sizeof text_ - 1) text_[size_++] = *text++;
+    text_[size_] = '\0';
+    return *this;
   }
-  Put(fd, line);
+  // An unsigned number in the base, padded with zeros to width digits.
+  Line& Num(std::uint64_t v, unsigned base = 10, int width = 1) {
+    char digits[24];
+    int n = 0;
+    do {
+      digits[n++] = "0123456789abcdef"[v % base];
+      v /= base;
+    } while (v > 0 && n < 24);
+    while (n < width && n < 24) digits[n++] = '0';
+    while (n > 0 && size_ < sizeof text_ - 1) text_[size_++] = digits[--n];
+    text_[size_] = '\0';
+    return *this;
+  }
+  [[nodiscard]] const char* c_str() const { return text_; }
+  void WriteTo(int fd) const { Put(fd, text_, size_); }
+
+private:
+  char text_[kPathBytes + 128] = {};
+  std::size_t size_ = 0;
+};
+
+// The UTC calendar date and time of a count of seconds (days to civil date, without the C
+// library's time functions, which may lock).
+struct Utc {
+  std::int64_t year;
+  unsigned month, day, hour, minute, second;
+};
+
+Utc ToUtc(std::int64_t seconds) {
+  std::int64_t days = seconds / 86400;
+  std::int64_t rest = seconds % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --days;
+  }
+  days += 719468;
+  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const auto doe = static_cast<unsigned>(days - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+  return {static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2 ? 1 : 0),
+          m,
+          d,
+          static_cast<unsigned>(rest / 3600),
+          static_cast<unsigned>(rest / 60 % 60),
+          static_cast<unsigned>(rest % 60)};
+}
+
+Utc Now() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  return ToUtc(ts.tv_sec);
+}
+
+// The process's memory map, so the raw frame addresses can be resolved afterwards.
+void CopyMaps(int fd) {
+  const int maps = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+  if (maps < 0) {
+    Put(fd, "(no memory map)\n");
+    return;
+  }
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(maps, buffer, sizeof buffer);
+    if (n <= 0) break;
+    Put(fd, buffer, static_cast<std::size_t>(n));
+  }
+  ::close(maps);
 }
 
 void WriteReport(int fd, int sig) {
-  char line[512];
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char when[64];
-  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", &utc);
-  std::snprintf(line, sizeof line, "Strikepoint crash report\nsignal: %d %s\nversion: %s\ntime: %s\npid: %d\n\n", sig,
-                SignalName(sig), gVersion.c_str(), when, static_cast<int>(::getpid()));
-  Put(fd, line);
-  Put(fd, "backtrace:\n");
+  const Utc t = Now();
+  Line head;
+  head << "Strikepoint crash report\nsignal: ";
+  head.Num(static_cast<std::uint64_t>(sig)) << " " << SignalName(sig) << "\nversion: " << gVersion << "\ntime: ";
+  head.Num(static_cast<std::uint64_t>(t.year), 10, 4) << "-";
+  head.Num(t.month, 10, 2) << "-";
+  head.Num(t.day, 10, 2) << " ";
+  head.Num(t.hour, 10, 2) << ":";
+  head.Num(t.minute, 10, 2) << ":";
+  head.Num(t.second, 10, 2) << " UTC\npid: ";
+  head.Num(static_cast<std::uint64_t>(::getpid())) << "\n\nbacktrace:\n";
+  head.WriteTo(fd);
+
   void* frames[kMaxFrames];
   const int count = ::backtrace(frames, kMaxFrames);
-  for (int i = 0; i < count; ++i) PutFrame(fd, i, frames[i]);
-  Put(fd, "(frames shown as ?? are internal functions: addr2line -Cfe FILE OFFSET names them)\n");
-  std::snprintf(line, sizeof line, "\nlast %zu log lines:\n", kCrashLogLines);
-  Put(fd, line);
-  std::vector<std::string> lines;
-  if (sp::DebugLog::Get().TryLast(kCrashLogLines, lines)) {
-    for (const std::string& l : lines) {
-      Put(fd, l.c_str());
-      Put(fd, "\n");
-    }
-  } else {
-    Put(fd, "(the log was busy when the game crashed)\n");
+  ::backtrace_symbols_fd(frames, count, fd);
+  Put(fd, "\nframes:\n");
+  for (int i = 0; i < count; ++i) {
+    Line frame;
+    frame << "#";
+    frame.Num(static_cast<std::uint64_t>(i)) << " 0x";
+    frame.Num(reinterpret_cast<std::uintptr_t>(frames[i]), 16) << "\n";
+    frame.WriteTo(fd);
   }
+  Put(fd, "(scripts/symbolize REPORT names the functions and source lines of these frames)\n\nmaps:\n");
+  CopyMaps(fd);
+  Line tail;
+  tail << "\nlast ";
+  tail.Num(kCrashLogLines) << " log lines:\n";
+  tail.WriteTo(fd);
+  sp::DebugLog::Get().ring().WriteTo(fd);
 }
 
 // mkdir -p with nothing but system calls, so nothing is made on disk until a crash needs it.
-void MakeFolders(const std::string& folder) {
-  char partial[4096];
-  const std::size_t n = std::min(folder.size(), sizeof partial - 1);
+void MakeFolders(const char* folder) {
+  char partial[kPathBytes];
+  const std::size_t n = ::strnlen(folder, sizeof partial - 1);
   for (std::size_t i = 1; i <= n; ++i) {
     if (i == n || folder[i] == '/') {
-      std::memcpy(partial, folder.data(), i);
+      std::memcpy(partial, folder, i);
       partial[i] = '\0';
       ::mkdir(partial, 0700);
     }
@@ -123,41 +189,76 @@ void MakeFolders(const std::string& folder) {
 }
 
 void OnSignal(int sig) {
-  MakeFolders(gFolder);
-  char path[4096];
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-  std::snprintf(path, sizeof path, "%s/crash-%s-%d.txt", gFolder.c_str(), stamp, static_cast<int>(::getpid()));
-  const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (gCrashing.exchange(true)) {
+    // Another thread is writing the report and will end the process (or its alarm will).
+    for (;;) ::pause();
+  }
+  // Should anything below stall, the alarm's default action ends the process.
+  struct sigaction alarmDefault {};
+  alarmDefault.sa_handler = SIG_DFL;
+  sigemptyset(&alarmDefault.sa_mask);
+  ::sigaction(SIGALRM, &alarmDefault, nullptr);
+  sigset_t alarmOnly;
+  sigemptyset(&alarmOnly);
+  sigaddset(&alarmOnly, SIGALRM);
+  ::pthread_sigmask(SIG_UNBLOCK, &alarmOnly, nullptr);
+  ::alarm(kCrashHandlerSeconds);
+
+  int fd = -1;
+  Line path;
+  if (gFolder[0] != '\0') {
+    MakeFolders(gFolder);
+    const Utc t = Now();
+    path << gFolder << "/crash-";
+    path.Num(static_cast<std::uint64_t>(t.year), 10, 4);
+    path.Num(t.month, 10, 2);
+    path.Num(t.day, 10, 2) << "-";
+    path.Num(t.hour, 10, 2);
+    path.Num(t.minute, 10, 2);
+    path.Num(t.second, 10, 2) << "-";
+    path.Num(static_cast<std::uint64_t>(::getpid())) << ".txt";
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  }
   if (fd >= 0) {
     WriteReport(fd, sig);
     ::close(fd);
     Put(STDERR_FILENO, "strikepoint: crashed; the report is in ");
-    Put(STDERR_FILENO, path);
+    Put(STDERR_FILENO, path.c_str());
     Put(STDERR_FILENO, "\n");
   } else {
     Put(STDERR_FILENO, "strikepoint: crashed; no report could be written, here it is:\n");
     WriteReport(STDERR_FILENO, sig);
   }
-  // The handler was reset on entry: the same signal now ends the process with its status.
-  std::raise(sig);
+  // The handler was reset on entry: the same signal, unblocked, now ends the process with its
+  // status. Should it not (a fault's signal raised by hand), the exit still ends it.
+  sigset_t self;
+  sigemptyset(&self);
+  sigaddset(&self, sig);
+  ::pthread_sigmask(SIG_UNBLOCK, &self, nullptr);
+  ::raise(sig);
+  ::_exit(128 + sig);
+}
+
+void Copy(char* to, std::size_t size, const std::string& from) {
+  const std::size_t n = std::min(from.size(), size - 1);
+  std::memcpy(to, from.data(), n);
+  to[n] = '\0';
 }
 } // namespace
 
 std::filesystem::path DefaultCrashDir() {
-  if (const char* v = std::getenv("XDG_STATE_HOME"); v && *v)
+  if (const char* v = std::getenv("XDG_STATE_HOME"); v && *v == '/')
     return std::filesystem::path(v) / "strikepoint" / "crashes";
-  if (const char* home = std::getenv("HOME"); home && *home)
+  if (const char* home = std::getenv("HOME"); home && *home == '/')
     return std::filesystem::path(home) / ".local/state/strikepoint/crashes";
-  return std::filesystem::temp_directory_path() / "strikepoint" / "crashes";
+  return {};
 }
 
 void InstallCrashHandler(const std::filesystem::path& folder) {
-  gFolder = folder.string();
-  gVersion = std::string(GameVersion()) + " (" + GameBuild() + ")";
+  // A folder too long for the buffer would write elsewhere: such reports go to standard error.
+  const std::string f = folder.string();
+  Copy(gFolder, sizeof gFolder, f.size() < kPathBytes - 64 ? f : std::string());
+  Copy(gVersion, sizeof gVersion, std::string(GameVersion()) + " (" + GameBuild() + ")");
   // Load what backtrace() needs now; the first call may allocate and open libgcc.
   void* warm[1];
   (void)::backtrace(warm, 1);
@@ -170,7 +271,9 @@ void InstallCrashHandler(const std::filesystem::path& folder) {
   struct sigaction action {};
   action.sa_handler = OnSignal;
   action.sa_flags = SA_RESETHAND | SA_ONSTACK;
+  // While the report is written, the other crash signals wait: one report, then the end.
   sigemptyset(&action.sa_mask);
+  for (int sig : kSignals) sigaddset(&action.sa_mask, sig);
   for (int sig : kSignals) ::sigaction(sig, &action, nullptr);
 }
 

@@ -1,9 +1,12 @@
 #include "app/Options.hpp"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cstdlib>
 
 #include "app/BuildPaths.hpp"
+#include "store/KeyValueStore.hpp"
 
 namespace app {
 
@@ -17,11 +20,36 @@ bool ParseNumber(const std::string& s, T& out) {
   return ec == std::errc() && ptr == end;
 }
 
+// The XDG base-directory rules: a variable that is unset, empty or not an absolute path is
+// ignored, and the folder under HOME is used. Without an absolute HOME there is no folder of
+// ours to use (a name in the shared temporary folder could be taken by anyone first).
 std::filesystem::path XdgDir(const char* var, const char* fallback) {
-  if (const char* v = std::getenv(var); v && *v) return std::filesystem::path(v) / "strikepoint";
-  if (const char* home = std::getenv("HOME"); home && *home)
+  if (const char* v = std::getenv(var); v && *v == '/') return std::filesystem::path(v) / "strikepoint";
+  if (const char* home = std::getenv("HOME"); home && *home == '/')
     return std::filesystem::path(home) / fallback / "strikepoint";
-  return std::filesystem::temp_directory_path() / "strikepoint";
+  return {};
+}
+
+// Files the game keeps in the cache folder have names of at most this many bytes.
+constexpr std::size_t kCacheNameRoom = 256;
+// Longest path the system takes for a file.
+constexpr std::size_t kMaxPathBytes = 4096;
+
+// Why the folder cannot be used, or empty.
+std::string FolderProblem(const std::filesystem::path& folder, const char* what, const char* option,
+                          const char* variable, std::size_t limit, const char* because) {
+  if (folder.empty())
+    return fmt::format(
+        "no {} folder: HOME is not set to an absolute path and {} names no absolute path; "
+        "pass {} DIR",
+        what, variable, option);
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+  const std::size_t size = (ec ? folder : absolute).string().size();
+  if (size > limit)
+    return fmt::format("the {} folder's path is {} bytes long; at most {} fit ({}); pass {} DIR with a shorter one",
+                       what, size, limit, because, option);
+  return {};
 }
 } // namespace
 
@@ -161,8 +189,19 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
   } else if (askedLevel) {
     return "--level goes with --autoplay";
   }
-  if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+  if (o.dataDir.empty() && !o.scratchData) o.dataDir = DefaultDataDir();
   if (o.cacheDir.empty()) o.cacheDir = DefaultCacheDir();
+  // Checked at start: a folder the files cannot be made in would only fail at the first save.
+  if (!o.scratchData) {
+    const std::string problem =
+        FolderProblem(o.dataDir, "data", "--data-dir", "XDG_DATA_HOME", sp::KeyValueStore::MaxFolderBytes(),
+                      "the saved-progress database takes a full path of its own below a fixed length");
+    if (!problem.empty()) return problem;
+  }
+  const std::string cacheProblem =
+      FolderProblem(o.cacheDir, "cache", "--cache-dir", "XDG_CACHE_HOME", kMaxPathBytes - kCacheNameRoom,
+                    "the cached files need room for their names");
+  if (!cacheProblem.empty()) return cacheProblem;
   if (o.contentDir.empty()) o.contentDir = ContentDir();
   return o;
 }

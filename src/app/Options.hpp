@@ -47,9 +47,10 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
 std::string Usage();
 // The text printed by --version: "strikepoint 0.1 (git 1a2b3c4, Release)".
 std::string VersionText();
-// Where settings and progress live by default: $XDG_DATA_HOME/strikepoint or ~/.local/share/strikepoint.
+// Where settings and progress live by default: $XDG_DATA_HOME/strikepoint or ~/.local/share/strikepoint
+// (a relative XDG_DATA_HOME is ignored); empty without an absolute HOME.
 std::filesystem::path DefaultDataDir();
-// Where caches live by default: $XDG_CACHE_HOME/strikepoint or ~/.cache/strikepoint.
+// Where caches live by default: $XDG_CACHE_HOME/strikepoint or ~/.cache/strikepoint (as above).
 std::filesystem::path DefaultCacheDir();
 
 } // namespace app

@@ -4,9 +4,11 @@
 #include <stb_image_write.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
+
+#include "core/FileRead.hpp"
 
 namespace app {
 
@@ -18,7 +20,11 @@ std::filesystem::path Home() {
 
 // The value of XDG_PICTURES_DIR in a user-dirs.dirs file: XDG_PICTURES_DIR="$HOME/Pictures".
 std::filesystem::path FromUserDirs(const std::filesystem::path& file) {
-  std::ifstream in(file);
+  // A short settings file of the desktop; anything larger (or a device) is not one.
+  constexpr std::size_t kMaxFileBytes = 64 * 1024;
+  std::string text, error;
+  if (sp::ReadFileCapped(file, kMaxFileBytes, text, error) != sp::FileReadResult::Ok) return {};
+  std::istringstream in(text);
   std::string line;
   const std::string prefix = "XDG_PICTURES_DIR=";
   while (std::getline(in, line)) {
@@ -35,7 +41,8 @@ std::filesystem::path FromUserDirs(const std::filesystem::path& file) {
 std::filesystem::path PicturesDir() {
   if (const char* v = std::getenv("XDG_PICTURES_DIR"); v && *v) return v;
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  const std::filesystem::path configDir = config && *config ? std::filesystem::path(config) : Home() / ".config";
+  // A relative XDG_CONFIG_HOME is ignored, as the base-directory rules say.
+  const std::filesystem::path configDir = config && *config == '/' ? std::filesystem::path(config) : Home() / ".config";
   if (auto named = FromUserDirs(configDir / "user-dirs.dirs"); !named.empty()) return named;
   return Home() / "Pictures";
 }

@@ -2,6 +2,8 @@
 // report and the weapon left on the ground.
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "audio/AudioSource.hpp"
 #include "core/Engine.hpp"
@@ -25,7 +27,8 @@ constexpr int kDeathSoundChoices = 4;
 
 void Enemy_Controller::Damage(int Damage) {
   // The hit that uses up the points leaves the soldier standing; the next one kills.
-  if (Life > 0) Life -= Damage;
+  // In 64 bits and held to the int range: a negative amount from outside must not overflow.
+  if (Life > 0) Life = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{Life} - Damage, INT_MIN, INT_MAX));
   else if (!DieCheck) Die();
   if (sp::GameObject* bar = EnemyLife.Get()) {
     glm::vec3 s = bar->transform().localScale();

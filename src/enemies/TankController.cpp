@@ -1,5 +1,8 @@
 #include "enemies/TankController.hpp"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <glm/geometric.hpp>
 
 #include "anim/LegacyAnimation.hpp"
@@ -162,7 +165,9 @@ sp::Routine TankController::Mg_Muz_Stop() {
 }
 
 void TankController::Dg(int Damage) {
-  if (Tank_Life > 0) Tank_Life -= Damage;
+  // In 64 bits and held to the int range: a negative amount from outside must not overflow.
+  if (Tank_Life > 0)
+    Tank_Life = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{Tank_Life} - Damage, INT_MIN, INT_MAX));
   else if (!DieCheck) Die();
 }
 

@@ -110,6 +110,8 @@ sp::Routine CachingLoadExample::DownloadAndCache(int packIndex) {
   }
   if (Within(packIndex, AssetName) && Within(packIndex, Patches)) {
     auto& slot = Patches[static_cast<std::size_t>(packIndex)];
+    // Pictures and procedural textures one a frame, so a heavy pack does not stall the game.
+    while (!bundle->PrepareStep()) co_await sp::NextFrame{};
     sp::GameObject* loaded = bundle->LoadAsset(scene(), AssetName[static_cast<std::size_t>(packIndex)]);
     slot = loaded;
     if (loaded) {

@@ -5,6 +5,7 @@
 
 #include "core/DebugLog.hpp"
 #include "core/Engine.hpp"
+#include "remote/XmlText.hpp"
 #include "store/Prefs.hpp"
 #include "ui/Image.hpp"
 #include "web/FileStore.hpp"
@@ -76,6 +77,10 @@ sp::Routine PagerLoader::LoadFeed() {
   if (!parsed) {
     sp::LogWarning("more games: the feed {} is not valid XML (offset {}: {})", address, parsed.offset,
                    parsed.description());
+    co_return;
+  }
+  if (XmlDepth(doc) > kMaxXmlDepth) {
+    sp::LogWarning("more games: the feed {} nests deeper than {} levels; it is refused", address, kMaxXmlDepth);
     co_return;
   }
   const pugi::xml_node root = doc.document_element();

@@ -1,20 +1,40 @@
 #include "remote/RemoteSettings.hpp"
 
-#include <fstream>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 #include "core/DebugLog.hpp"
+#include "core/FileRead.hpp"
 
 namespace remote {
 
 namespace {
 using Json = nlohmann::json;
+// Largest settings file read.
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
+// Farthest a pack may be placed from the origin on each axis (the levels span a few hundred units).
+constexpr double kMaxPosition = 10000.0;
 
 // Read one entry; a wrong type keeps the value and logs the place.
 template <class T>
 void Take(const Json& parent, const char* key, T& out, const std::string& where) {
   if (!parent.contains(key)) return;
   try {
+    if constexpr (std::is_integral_v<T>) {
+      // A real or an out-of-range whole number would not convert to T soundly.
+      const Json& v = parent.at(key);
+      if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t{INT64_MAX}) ||
+          v.get<std::int64_t>() < std::numeric_limits<T>::min() ||
+          v.get<std::int64_t>() > std::numeric_limits<T>::max()) {
+        sp::LogWarning("{}: \"{}\" is not a whole number within {}..{}; the built-in value stays", where, key,
+                       std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+        return;
+      }
+    }
     out = parent.at(key).get<T>();
   } catch (const Json::exception& e) {
     sp::LogWarning("{}: \"{}\" is not usable ({}); the built-in value stays", where, key, e.what());
@@ -31,7 +51,18 @@ void TakePositions(const Json& parent, std::vector<glm::vec3>& out, const std::s
       sp::LogWarning("{}: levelPacks.Positions[{}] is not [x, y, z]; the built-in positions stay", where, k);
       return;
     }
-    read.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+    glm::vec3 v{0.0f};
+    for (int c = 0; c < 3; ++c) {
+      // Read as a double first: a number beyond a float's range must not turn into infinity.
+      const double d = p[c].get<double>();
+      if (!std::isfinite(d) || std::abs(d) > kMaxPosition) {
+        sp::LogWarning("{}: levelPacks.Positions[{}][{}] is {}, outside -{}..{}; the built-in positions stay", where, k,
+                       c, d, kMaxPosition, kMaxPosition);
+        return;
+      }
+      v[c] = static_cast<float>(d);
+    }
+    read.push_back(v);
   }
   if (!list.is_array()) {
     sp::LogWarning("{}: levelPacks.Positions is not a list; the built-in positions stay", where);
@@ -44,15 +75,22 @@ void TakePositions(const Json& parent, std::vector<glm::vec3>& out, const std::s
 RemoteSettings RemoteSettings::LoadFile(const std::filesystem::path& file) {
   RemoteSettings s;
   const std::string where = file.string();
-  std::ifstream in(file);
-  if (!in) {
-    sp::LogWarning("{}: cannot be read; the built-in remote addresses are used", where);
+  std::string text, error;
+  if (sp::ReadFileCapped(file, kMaxFileBytes, text, error) != sp::FileReadResult::Ok) {
+    sp::LogWarning("{}: cannot be read{}; the built-in remote addresses are used", where,
+                   error.empty() ? "" : " (" + error + ")");
     return s;
   }
+  return Parse(text, where);
+}
+
+RemoteSettings RemoteSettings::Parse(const std::string& text, const std::string& where) {
+  RemoteSettings s;
   Json root;
   try {
-    root = Json::parse(in);
-  } catch (const Json::parse_error& e) {
+    root = Json::parse(text);
+  } catch (const Json::exception& e) {
+    // Not only syntax: a number too large for a double is refused while parsing too.
     sp::LogWarning("{}: not valid JSON ({}); the built-in remote addresses are used", where, e.what());
     return s;
   }

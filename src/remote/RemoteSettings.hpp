@@ -35,6 +35,8 @@ struct RemoteSettings {
                                            const std::filesystem::path& dataDir);
   // The settings in one file (built-in values where it lacks them).
   [[nodiscard]] static RemoteSettings LoadFile(const std::filesystem::path& file);
+  // The settings in a file's text; `where` names the file in log lines.
+  [[nodiscard]] static RemoteSettings Parse(const std::string& text, const std::string& where);
 };
 
 } // namespace remote

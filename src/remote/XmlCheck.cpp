@@ -9,7 +9,10 @@ namespace remote {
 
 sp::Routine LogXmlStructure(sp::web::WebRequestPtr request, bool withTexts) {
   co_await request;
-  if (request->Failed()) co_return;
+  if (request->Failed()) {
+    sp::LogWarning("remote XML check: {} cannot be fetched ({})", request->address(), request->error());
+    co_return;
+  }
   pugi::xml_document doc;
   const std::string text = request->text();
   // Comments and processing instructions are nodes too: the last top-level node is the root.
@@ -17,6 +20,10 @@ sp::Routine LogXmlStructure(sp::web::WebRequestPtr request, bool withTexts) {
       doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_comments | pugi::parse_pi);
   if (!parsed) {
     sp::LogError("{}: not well-formed XML at offset {}: {}", request->address(), parsed.offset, parsed.description());
+    co_return;
+  }
+  if (const std::size_t depth = XmlDepth(doc); depth > kMaxXmlDepth) {
+    sp::LogError("{}: the document nests deeper than {} levels; it is refused", request->address(), kMaxXmlDepth);
     co_return;
   }
   const pugi::xml_node root = doc.last_child();

@@ -20,6 +20,7 @@
 #include "web/FileStore.hpp"
 #include "web/PackReader.hpp"
 #include "web/Png.hpp"
+#include "web/WebClient.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -253,7 +254,7 @@ int main(int argc, char** argv) {
     if (!entry.is_regular_file()) continue;
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!sp::web::FileStore::ReadAll(entry.path(), bytes, error) ||
+    if (!sp::web::FileStore::ReadAll(entry.path(), bytes, error, sp::web::kXmlCap) ||
         !Write(out / "remote" / entry.path().filename(), bytes)) {
       std::fprintf(stderr, "sp_build_content: %s\n", error.c_str());
       ++failures;

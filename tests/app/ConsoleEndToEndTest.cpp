@@ -14,6 +14,7 @@
 
 #include "app/BuildPaths.hpp"
 #include "app/ConsoleFixture.hpp"
+#include "store/DataFolderLock.hpp"
 
 namespace apptest {
 namespace {
@@ -140,6 +141,21 @@ TEST_F(ConsoleEndToEndTest, AScriptFileAnswersTheSameAsStandardInput) {
   const GameRun run = Game(args, "frames 1\n"); // standard input is not read
   EXPECT_EQ(run.exitCode, 0) << run.err;
   ExpectAnswers(run, kSessionAnswers);
+}
+
+TEST_F(ConsoleEndToEndTest, AGameOnADataFolderInUseIsToldWhoHoldsItAndPrefSetIsAnError) {
+  ASSERT_EQ(Game(ConsoleArgs(), "pref.set int Score 500\n").exitCode, 0);
+  {
+    // This test process owns the folder now, as a running game would.
+    sp::DataFolderLock owner(dir_.path() / "data");
+    ASSERT_FALSE(owner.Taken());
+    const GameRun second = Game(ConsoleArgs(), "pref.get Score\npref.set int Score 7\npref.get Score\n");
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    ExpectAnswers(second, {"ok {\"int\":500}", "error", "ok {\"int\":500}"});
+    EXPECT_NE(second.err.find("in use by process " + std::to_string(::getpid())), std::string::npos) << second.err;
+  }
+  const GameRun third = Game(ConsoleArgs(), "pref.set int Score 8\npref.get Score\n");
+  ExpectAnswers(third, {"ok", "ok {\"int\":8}"});
 }
 
 TEST_F(ConsoleEndToEndTest, PrefsSurviveARestartAndLinesAfterQuitAreNotRun) {

@@ -7,6 +7,7 @@
 
 #include "app/BuildPaths.hpp"
 #include "app/Options.hpp"
+#include "store/KeyValueStore.hpp"
 
 namespace apptest {
 namespace {
@@ -127,6 +128,49 @@ TEST(OptionsTest, DefaultFoldersFollowTheXdgVariablesThenHome) {
   }
   ScopedEnv data("XDG_DATA_HOME", "/xdg/data");
   EXPECT_EQ(Parsed({"--data-dir", "/mine"}).dataDir, "/mine") << "the option wins over the default";
+}
+
+std::string Refusal(const std::vector<std::string>& args) {
+  auto result = app::ParseOptions(args);
+  const auto* error = std::get_if<std::string>(&result);
+  return error ? *error : std::string("(accepted)");
+}
+
+TEST(OptionsTest, RelativeXdgFoldersAreIgnoredAndWithoutHomeTheGameRefusesToGuess) {
+  {
+    ScopedEnv data("XDG_DATA_HOME", "relative/data");
+    ScopedEnv cache("XDG_CACHE_HOME", "./cache");
+    ScopedEnv home("HOME", "/home/tester");
+    EXPECT_EQ(app::DefaultDataDir(), "/home/tester/.local/share/strikepoint");
+    EXPECT_EQ(app::DefaultCacheDir(), "/home/tester/.cache/strikepoint");
+  }
+  ScopedEnv data("XDG_DATA_HOME", nullptr);
+  ScopedEnv cache("XDG_CACHE_HOME", nullptr);
+  for (const char* home : {static_cast<const char*>(nullptr), "", "not/absolute"}) {
+    SCOPED_TRACE(home ? home : "(unset)");
+    ScopedEnv h("HOME", home);
+    EXPECT_TRUE(app::DefaultDataDir().empty());
+    const std::string data = Refusal({"--headless"});
+    EXPECT_NE(data.find("no data folder"), std::string::npos) << data;
+    EXPECT_NE(data.find("--data-dir DIR"), std::string::npos) << data;
+    const std::string cacheError = Refusal({"--headless", "--data-dir", "/d"});
+    EXPECT_NE(cacheError.find("no cache folder"), std::string::npos) << cacheError;
+    // Given folders need no HOME.
+    EXPECT_EQ(Parsed({"--headless", "--data-dir", "/d", "--cache-dir", "/c"}).dataDir, "/d");
+  }
+}
+
+TEST(OptionsTest, AnOverLongFolderIsRefusedAtStartWithItsReason) {
+  const std::string longData = "/" + std::string(sp::KeyValueStore::MaxFolderBytes(), 'd');
+  const std::string data = Refusal({"--data-dir", longData, "--cache-dir", "/c"});
+  EXPECT_NE(data.find("data folder's path is " + std::to_string(longData.size()) + " bytes long"), std::string::npos)
+      << data;
+  const std::string longCache = "/" + std::string(5000, 'c');
+  const std::string cache = Refusal({"--data-dir", "/d", "--cache-dir", longCache});
+  EXPECT_NE(cache.find("cache folder's path is 5001 bytes long"), std::string::npos) << cache;
+  // The longest data folder that fits is taken.
+  const std::string fits = "/" + std::string(sp::KeyValueStore::MaxFolderBytes() - 1, 'd');
+  EXPECT_EQ(Parsed({"--data-dir", fits, "--cache-dir", "/c"}).dataDir, fits);
 }
 
 } // namespace

@@ -111,6 +111,13 @@ TEST(ScreenshotFilesTest, ThePicturesFolderFollowsTheXdgSettings) {
     ScopedEnv cfg("XDG_CONFIG_HOME", c.withUserDirs ? config.string().c_str() : (dir.path() / "none").string().c_str());
     EXPECT_EQ(app::PicturesDir(), c.expected);
   }
+  // A user-dirs file that is endless (a link to a device) is not read: the default stands.
+  const auto endless = dir.path() / "endless";
+  std::filesystem::create_directories(endless);
+  std::filesystem::create_symlink("/dev/zero", endless / "user-dirs.dirs");
+  ScopedEnv pictures("XDG_PICTURES_DIR", nullptr);
+  ScopedEnv cfg("XDG_CONFIG_HOME", endless.string().c_str());
+  EXPECT_EQ(app::PicturesDir(), dir.path() / "home" / "Pictures");
 }
 
 TEST(ScreenshotFilesTest, ATakenNameGetsANumber) {

@@ -69,6 +69,19 @@ TEST_F(EnemyConsoleTest, TheDifficultyBonusRaisesPointsAndDamageOnlyInModesTwoAn
   }
 }
 
+TEST_F(EnemyConsoleTest, ExtremeAmountsFromTheConsoleSaturateInsteadOfOverflowing) {
+  PlayLevel(0);
+  ASSERT_EQ(Ask("frames 2"), "ok");
+  Expect({
+      {"call " + kSoldier + ":Enemy_Controller.Damage -2147483648", "ok"},
+      {"get " + kSoldier + ":Enemy_Controller.Life", "ok 2147483647"},
+      {"call " + kSoldier + ":Enemy_Controller.Damage 2147483647", "ok"},
+      {"get " + kSoldier + ":Enemy_Controller.Life", "ok 0"},
+      {"call " + kSoldier + ":Enemy_Controller.Damage 2147483648", "error"}, // outside the 32-bit range
+      {"get " + kSoldier + ":Enemy_Controller.DieCheck", "ok false"},
+  });
+}
+
 TEST_F(EnemyConsoleTest, AHeadShotsWorthOfDamageFromTheConsoleKillsOnTheSecondCallAndCountsOnce) {
   PlayLevel(0);
   ASSERT_EQ(Ask("frames 2"), "ok");

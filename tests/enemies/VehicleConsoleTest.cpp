@@ -54,6 +54,10 @@ TEST_F(VehicleConsoleTest, EveryVehicleFieldAndOperationAnswersUnderItsName) {
   EXPECT_NE(tank.find(' '), std::string::npos) << "a tank's name holds a blank: " << tank;
   Expect({
       {"get " + Quoted(tank + ":TankController.Tank_Life"), "ok 50"},
+      // A negative amount from outside saturates instead of overflowing; the tank lives on.
+      {"call " + Quoted(tank + ":TankController.Dg") + " -2147483648", "ok"},
+      {"get " + Quoted(tank + ":TankController.Tank_Life"), "ok 2147483647"},
+      {"set " + Quoted(tank + ":TankController.Tank_Life") + " 50", "ok"},
       {"get " + Quoted(tank + ":TankController.Player"), "ok \"/Player/PlayerBody\""},
       {"get " + Quoted(tank + ":TankController.T_Sound"), "ok \"cannon_shot\""},
       {"get " + Quoted(tank + ":TankController.Bodies[1]") + "", "ok \"" + tank + "/Wreck\""},

@@ -15,6 +15,7 @@
 #include "support/GameFixture.hpp"
 #include "support/TestHttpServer.hpp"
 #include "web/FileStore.hpp"
+#include "web/WebClient.hpp"
 
 namespace {
 
@@ -31,7 +32,8 @@ protected:
       std::vector<std::uint8_t> bytes;
       std::string error;
       ASSERT_TRUE(sp::web::FileStore::ReadAll(
-          std::filesystem::path(app::BuiltContentDir()) / "packs" / (std::string(pack) + ".spk"), bytes, error))
+          std::filesystem::path(app::BuiltContentDir()) / "packs" / (std::string(pack) + ".spk"), bytes, error,
+          sp::web::kBundleCap))
           << error;
       server_.Serve("/packs/" + std::string(pack) + ".spk", bytes);
     }
@@ -42,10 +44,11 @@ protected:
                 "ok");
   }
   CachingLoadExample& Loader() { return *CachingLoadExample::Instance.Get(); }
-  // One press of the download button and the frames the fetch takes.
+  // One press of the download button and the frames the fetch and the pack's textures take
+  // (one procedural texture a frame).
   void Download() {
     ASSERT_EQ(Ask("call CachingLoadExample.MainCall"), "ok");
-    ASSERT_EQ(Ask("frames 4"), "ok");
+    ASSERT_EQ(Ask("frames 20"), "ok");
   }
   long Counter() {
     const std::string got = Ask("pref.get PatchToBeDownload");

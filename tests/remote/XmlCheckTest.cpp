@@ -9,6 +9,7 @@
 #include "platform/web/WebFixture.hpp"
 #include "remote/DataLoader_Xml.hpp"
 #include "remote/Test_XML.hpp"
+#include "remote/XmlText.hpp"
 
 namespace {
 
@@ -52,11 +53,46 @@ TEST_F(XmlCheckTest, TheAddressUsedIsKept) {
   EXPECT_TRUE(c->XML_DATA_CONTENTS->IsDone());
 }
 
-TEST_F(XmlCheckTest, ARootWithoutChildrenOrAFailedDownloadLogsNothing) {
+TEST_F(XmlCheckTest, ARootWithoutChildrenLogsNothing) {
   EXPECT_TRUE(LinesFor<remote::DataLoader_Xml>(W(200, "<Root/>")).empty());
   EXPECT_TRUE(LinesFor<remote::Test_XML>(W(200, "<Root>just text</Root>")).empty());
-  EXPECT_TRUE(LinesFor<remote::DataLoader_Xml>(W(404, "<Root><A><b/></A></Root>")).empty());
-  EXPECT_TRUE(LinesFor<remote::Test_XML>(W(500, "<Root><A><b/></A></Root>")).empty());
+}
+
+TEST_F(XmlCheckTest, AFailedDownloadIsLoggedOnceWithTheAddressAndTheReason) {
+  for (const int status : {404, 500}) {
+    SCOPED_TRACE(status);
+    const auto data = LinesFor<remote::DataLoader_Xml>(W(status, "<Root><A><b/></A></Root>"));
+    const auto test = LinesFor<remote::Test_XML>(W(status, "<Root><A><b/></A></Root>"));
+    for (const auto& lines : {data, test}) {
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].find(server_.Url("/doc.xml")), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find(std::to_string(status)), std::string::npos) << lines[0];
+    }
+  }
+}
+
+// A document nested this deep, with one text at the bottom.
+std::string Nested(std::size_t depth) {
+  std::string doc;
+  for (std::size_t i = 0; i < depth; ++i) doc += "<n>";
+  doc += "bottom";
+  for (std::size_t i = 0; i < depth; ++i) doc += "</n>";
+  return doc;
+}
+
+TEST_F(XmlCheckTest, ADocumentNestedTooDeepIsRefusedWithOneLine) {
+  // 60 000 levels once overflowed the stack in the inner-text walk.
+  for (const std::size_t depth : {remote::kMaxXmlDepth + 1, std::size_t{60'000}}) {
+    SCOPED_TRACE(depth);
+    const auto lines = LinesFor<remote::Test_XML>(W(200, Nested(depth)));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("deeper than 64 levels"), std::string::npos) << lines[0];
+  }
+  // At the limit the text at the bottom is still found.
+  // (the text is a node too, one level below the deepest element).
+  const auto lines = LinesFor<remote::Test_XML>(W(200, Nested(remote::kMaxXmlDepth - 1)));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2], "bottom");
 }
 
 TEST_F(XmlCheckTest, TheLastTopLevelNodeIsTheRoot) {

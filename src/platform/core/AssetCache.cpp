@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "core/DebugLog.hpp"
+#include "core/FileRead.hpp"
 
 namespace sp {
 
@@ -73,9 +74,11 @@ std::filesystem::path AssetCache::PathOf(std::string_view recipe) {
 std::optional<std::vector<std::uint8_t>> AssetCache::Load(std::string_view recipe, std::uint32_t version) {
   const std::filesystem::path path = PathOf(recipe);
   if (path.empty()) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text, error;
+  const FileReadResult read = ReadFileCapped(path, kMaxFileBytes, text, error);
+  if (read == FileReadResult::Failed) LogWarning("asset cache: {} {}; it is made again", path.string(), error);
+  if (read != FileReadResult::Ok) return std::nullopt;
+  const std::vector<std::uint8_t> file(text.begin(), text.end());
   std::span<const std::uint8_t> rest(file);
   std::array<char, 4> magic{};
   std::uint32_t fileVersion = 0, makerVersion = 0, recipeLength = 0;
@@ -97,6 +100,7 @@ std::optional<std::vector<std::uint8_t>> AssetCache::Load(std::string_view recip
 bool AssetCache::Store(std::string_view recipe, std::uint32_t version, std::span<const std::uint8_t> bytes) {
   const std::filesystem::path path = PathOf(recipe);
   if (path.empty()) return false;
+  if (bytes.size() + recipe.size() + 64 > kMaxFileBytes) return false;
   std::vector<std::uint8_t> header;
   header.insert(header.end(), kMagic.begin(), kMagic.end());
   Put(header, kFileVersion);

@@ -21,6 +21,8 @@ class AssetCache {
 public:
   // Layout of the files themselves; a change reads every older file as stale.
   static constexpr std::uint32_t kFileVersion = 1;
+  // Largest file kept or read back (the music, the largest asset, is under 3 MiB).
+  static constexpr std::size_t kMaxFileBytes = 64u << 20;
 
   // The folder the files go to; empty keeps nothing (every asset is made each time). The
   // engine points it at "assets" in its cache folder while it runs.

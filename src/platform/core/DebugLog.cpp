@@ -46,6 +46,7 @@ void DebugLog::Write(LogLevel level, std::string_view text) {
   }
   std::lock_guard lock(mutex_);
   logger_->info(line);
+  ring_.Add(line);
   history_.push_back(std::move(line));
   if (history_.size() > kHistoryLines) history_.pop_front();
 }

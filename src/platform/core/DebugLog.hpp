@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/LogRing.hpp"
+
 namespace spdlog {
 class logger;
 }
@@ -50,6 +52,8 @@ public:
   // As Last, but answers false at once when another thread (or the crashed code) holds the
   // log; for the crash handler, which must not wait.
   [[nodiscard]] bool TryLast(std::size_t n, std::vector<std::string>& out) const;
+  // The last lines in fixed storage, for a crash report (see LogRing).
+  [[nodiscard]] const LogRing& ring() const { return ring_; }
   // How many lines of the history contain the text.
   [[nodiscard]] std::size_t CountContaining(std::string_view text) const;
   // Forget the history (a fresh engine in tests).
@@ -61,6 +65,7 @@ private:
 
   mutable std::mutex mutex_;
   std::deque<std::string> history_;
+  LogRing ring_; // written under mutex_, read without it by the crash handler
   std::shared_ptr<spdlog::logger> logger_;
   bool stderrOn_ = true;
   std::filesystem::path file_;

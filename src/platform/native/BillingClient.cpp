@@ -8,6 +8,7 @@
 
 #include "core/DebugLog.hpp"
 #include "core/Engine.hpp"
+#include "core/FileRead.hpp"
 #include "native/PurchaseLedger.hpp"
 #include "store/KeyValueStore.hpp"
 #include "store/Prefs.hpp"
@@ -16,6 +17,8 @@ namespace sp::native {
 
 namespace {
 std::atomic<std::uint64_t> gNextSerial{1};
+// Largest billing settings file read.
+constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
 
 // The products the store offers when its settings file is missing or unusable.
 std::vector<StoreProduct> BuiltInCatalogue() {
@@ -63,13 +66,15 @@ void BillingClient::LoadSettings() {
   packageName_ = "com.strikepoint.game";
   if (contentDir_.empty()) return;
   const auto file = contentDir_ / kSettingsFile;
-  std::ifstream in(file);
-  if (!in) {
-    sp::LogWarning("billing: {} not found; the store has no key and cannot connect", file.string());
+  std::string text, error;
+  const sp::FileReadResult read = sp::ReadFileCapped(file, kMaxSettingsBytes, text, error);
+  if (read != sp::FileReadResult::Ok) {
+    sp::LogWarning("billing: {} {}; the store has no key and cannot connect", file.string(),
+                   read == sp::FileReadResult::Missing ? "not found" : error);
     return;
   }
   try {
-    const auto doc = nlohmann::json::parse(in);
+    const auto doc = nlohmann::json::parse(text);
     if (const auto key = doc.find("storeKey"); key != doc.end() && key->is_string())
       storeKey_ = key->get<std::string>();
     if (const auto name = doc.find("packageName"); name != doc.end() && name->is_string())

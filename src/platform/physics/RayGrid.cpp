@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace sp {
@@ -15,7 +16,21 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // one of them partly outside.
 constexpr float kEdgePad = 0.01f;
 
-int CellsAcross(float extent, float cell) { return static_cast<int>(std::ceil(extent / cell)); }
+// Cells an extent covers, in 64 bits and held below a bound no count reaches, so a huge or
+// non-finite box can never overflow the products taken of it.
+std::int64_t CellsAcross(float extent, float cell) {
+  constexpr double kCap = 1e9;
+  const double n = std::ceil(static_cast<double>(extent) / static_cast<double>(cell));
+  return n < kCap ? static_cast<std::int64_t>(std::max(n, 0.0)) : static_cast<std::int64_t>(kCap);
+}
+
+// A box the grid can place: every bound a finite number. Anything else (a body thrown to
+// infinity) is left out of the grid and of the rays.
+bool Finite(const btVector3& lo, const btVector3& hi) {
+  for (int i = 0; i < 3; ++i)
+    if (!std::isfinite(lo[i]) || !std::isfinite(hi[i])) return false;
+  return true;
+}
 } // namespace
 
 void RayGrid::Build(std::span<const btCollisionObject* const> fixed, std::span<const btCollisionObject* const> moving) {
@@ -30,6 +45,7 @@ void RayGrid::Build(std::span<const btCollisionObject* const> fixed, std::span<c
   // The grid spans the objects that fit in it: first their extent without the giants.
   float minX = kInfinity, minZ = kInfinity, maxX = -kInfinity, maxZ = -kInfinity;
   for (const Item& it : items_) {
+    if (!Finite(it.lo, it.hi)) continue;
     if (CellsAcross(it.hi.x() - it.lo.x(), kCellSize) * CellsAcross(it.hi.z() - it.lo.z(), kCellSize) >
         kMaxCellsPerObject)
       continue;
@@ -38,15 +54,19 @@ void RayGrid::Build(std::span<const btCollisionObject* const> fixed, std::span<c
     maxX = std::max(maxX, it.hi.x());
     maxZ = std::max(maxZ, it.hi.z());
   }
-  if (minX > maxX) {
+  // No grid when nothing fits, or when the boxes lie so far apart that the span is no number.
+  if (minX > maxX || !std::isfinite(maxX - minX) || !std::isfinite(maxZ - minZ)) {
     nx_ = nz_ = 0;
   } else {
     cell_ = std::max({kCellSize, (maxX - minX) / kMaxCellsPerSide, (maxZ - minZ) / kMaxCellsPerSide});
     const float pad = kEdgePad * cell_;
     minX_ = minX - pad;
     minZ_ = minZ - pad;
-    nx_ = std::max(1, CellsAcross(maxX - minX + 2 * pad, cell_));
-    nz_ = std::max(1, CellsAcross(maxZ - minZ + 2 * pad, cell_));
+    // The cell size keeps each side at kMaxCellsPerSide (and one more for rounding).
+    nx_ =
+        static_cast<int>(std::clamp<std::int64_t>(CellsAcross(maxX - minX + 2 * pad, cell_), 1, kMaxCellsPerSide + 2));
+    nz_ =
+        static_cast<int>(std::clamp<std::int64_t>(CellsAcross(maxZ - minZ + 2 * pad, cell_), 1, kMaxCellsPerSide + 2));
   }
   Fill(fixed_, 0, fixedCount_);
   Fill(moving_, fixedCount_, static_cast<std::uint32_t>(items_.size()));
@@ -72,8 +92,11 @@ std::size_t RayGrid::Fill(Cells& cells, std::uint32_t first, std::uint32_t last)
     return 0;
   }
   const float maxX = minX_ + static_cast<float>(nx_) * cell_, maxZ = minZ_ + static_cast<float>(nz_) * cell_;
+  // In double and clamped before the conversion, so a far coordinate converts soundly.
   const auto cellOf = [&](float v, float lo, int n) {
-    return std::clamp(static_cast<int>((v - lo) / cell_), 0, n - 1);
+    const double c = (static_cast<double>(v) - lo) / cell_;
+    if (!(c > 0.0)) return 0;
+    return c >= n - 1 ? n - 1 : static_cast<int>(c);
   };
   // Two passes: count each cell's items, then place them.
   std::size_t outside = 0;
@@ -81,6 +104,11 @@ std::size_t RayGrid::Fill(Cells& cells, std::uint32_t first, std::uint32_t last)
   for (std::uint32_t i = first; i < last; ++i) {
     const Item& it = items_[i];
     int* b = &bounds_[static_cast<std::size_t>(i - first) * 4];
+    if (!Finite(it.lo, it.hi)) {
+      b[0] = 1; // an empty range: neither in the cells nor kept apart
+      b[1] = 0;
+      continue;
+    }
     b[0] = cellOf(it.lo.x(), minX_, nx_);
     b[1] = cellOf(it.hi.x(), minX_, nx_);
     b[2] = cellOf(it.lo.z(), minZ_, nz_);
@@ -139,7 +167,8 @@ bool RayGrid::Begin(const btVector3& from, const btVector3& dir, float length, f
   const int n[2] = {nx_, nz_};
   for (int a = 0; a < 2; ++a) {
     const float at = p[a] + d[a] * t0;
-    at_[a] = std::clamp(static_cast<int>((at - lo[a]) / cell_), 0, n[a] - 1);
+    const double c = (static_cast<double>(at) - lo[a]) / cell_;
+    at_[a] = !(c > 0.0) ? 0 : c >= n[a] - 1 ? n[a] - 1 : static_cast<int>(c);
     if (d[a] > 0.0f) {
       step_[a] = 1;
       next_[a] = t0 + (lo[a] + static_cast<float>(at_[a] + 1) * cell_ - at) / d[a];

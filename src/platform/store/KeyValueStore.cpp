@@ -90,7 +90,27 @@ bool Exists(const fs::path& path) {
 
 } // namespace
 
-KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) { Open(); }
+KeyValueStore::KeyValueStore(std::filesystem::path file, Access access) : file_(std::move(file)) {
+  if (access == Access::ReadOnly) OpenReadOnly();
+  else Open();
+}
+
+void KeyValueStore::OpenReadOnly() {
+  readOnly_ = true;
+  std::string reason = "no saved file yet";
+  if (Exists(file_) && TryOpenReadOnly(reason) == OpenResult::Ok) return;
+  Close();
+  values_.clear();
+  LogError("store {} cannot be read ({}); this run starts from the defaults and saves nothing", file_.string(), reason);
+}
+
+void KeyValueStore::RefreshFromFile() {
+  std::map<std::string, Value, std::less<>> fresh;
+  std::vector<std::string> skipped;
+  if (const int rc = ReadRows(db_, fresh, skipped); rc != SQLITE_OK && rc != SQLITE_DONE) return;
+  for (auto& [key, value] : fresh)
+    if (!pending_.contains(key)) values_[key] = std::move(value);
+}
 
 KeyValueStore::~KeyValueStore() {
   // Shutdown must go on even if the last save or its log line fails (out of memory).
@@ -141,6 +161,14 @@ void KeyValueStore::Open() {
     LogError("store {} cannot be opened ({}); settings and progress will not be saved this run", file_.string(),
              reason);
   }
+}
+
+std::size_t KeyValueStore::MaxFolderBytes() {
+  // Room for "/prefs.db-journal" and the like, with a margin.
+  constexpr int kFileNameRoom = 32;
+  const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  const int longest = vfs != nullptr ? vfs->mxPathname : 512;
+  return static_cast<std::size_t>(std::max(longest - kFileNameRoom, 0));
 }
 
 std::string KeyValueStore::ImmutableUri(const std::filesystem::path& file) {
@@ -472,6 +500,9 @@ bool KeyValueStore::InTransaction(const std::function<bool(sqlite3* db)>& body) 
     LogWarning("store {}: cannot begin a transaction ({})", file_.string(), sqlite3_errmsg(db_));
     return false;
   }
+  // Another process may have committed since this copy was loaded; what the body reads must
+  // be what the file holds under the lock, or a read-modify-write would undo that change.
+  RefreshFromFile();
   txnBefore_.emplace();
   txnFailed_ = false;
   bool keep = false;

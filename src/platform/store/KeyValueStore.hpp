@@ -33,7 +33,11 @@ public:
   // store is started, carrying over what can still be read. A file that can be read but not
   // written (a read-only folder, a full disk) is opened read-only: its values are served and
   // changes last for this run. A file that cannot be opened at all leaves the store memory-only.
-  explicit KeyValueStore(std::filesystem::path file);
+  //
+  // With Access::ReadOnly the file is only read (another process owns it): values are served,
+  // changes last for this run.
+  enum class Access { ReadWrite, ReadOnly };
+  explicit KeyValueStore(std::filesystem::path file, Access access = Access::ReadWrite);
   // Saves any writes the file refused earlier, then closes it.
   ~KeyValueStore();
   // One owner per connection: a copy would close the file under the original.
@@ -66,6 +70,11 @@ public:
   [[nodiscard]] const std::filesystem::path& File() const;
   // Whether the file was opened read-only: values are read from it, changes are not saved.
   [[nodiscard]] bool ReadOnly() const { return readOnly_; }
+  // Whether writes reach the file (false when read-only or memory-only).
+  [[nodiscard]] bool Saves() const { return db_ != nullptr && !readOnly_; }
+  // Longest folder path a store file can be opened in (SQLite takes full paths below a fixed
+  // length, and the file's journal names add a few bytes).
+  [[nodiscard]] static std::size_t MaxFolderBytes();
   // The SQLite URI that opens `file` read-only without touching it: every byte outside
   // letters, digits, "-._~/" is percent-escaped, so "#", "?" and "%" in folder names stay
   // part of the path.
@@ -80,9 +89,11 @@ public:
 
   // Runs body inside one SQLite transaction together with every write it makes to this store,
   // so a change of values and a change of another table of the same file (passed the
-  // connection) land together or not at all. Answers true when committed. When body answers
-  // false or throws, a write is refused, or the commit fails, everything is rolled back, the
-  // values in memory included. Not reentrant; memory-only stores answer false untouched.
+  // connection) land together or not at all. The values in memory are brought up to date
+  // from the file once the transaction holds the write lock, so a body that reads a value
+  // and writes it back (a balance) sees what another connection committed before. Answers true when committed. When
+  // body answers false or throws, a write is refused, or the commit fails, everything is rolled back, the values in
+  // memory included. Not reentrant; memory-only stores answer false untouched.
   bool InTransaction(const std::function<bool(sqlite3* db)>& body);
   // The open connection for tables of its own beside the values (null when memory-only).
   [[nodiscard]] sqlite3* Connection() const { return db_; }
@@ -93,6 +104,11 @@ private:
 
   // Opens the file, moving a damaged one aside once; ends memory-only when that fails.
   void Open();
+  // Opens an existing file for reading only (Access::ReadOnly); memory-only when there is none.
+  void OpenReadOnly();
+  // Reads the file's rows again into the values in memory (keys still waiting for a retried
+  // write keep their value in memory).
+  void RefreshFromFile();
   // One attempt at opening, checking and loading the file; reason says what went wrong.
   OpenResult TryOpen(std::string& reason);
   // Opens the file for reading only and loads it; reason says what went wrong.

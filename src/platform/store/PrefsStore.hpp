@@ -1,11 +1,13 @@
 #pragma once
 // The saved-progress store as the engine owns it: the key-value file in the data folder,
-// bound to Prefs while it is open.
+// bound to Prefs while it is open. The first process on a data folder owns it (DataFolderLock);
+// a second one is told which process that is and reads the saved progress without writing.
 
 #include <filesystem>
 #include <memory>
 
 #include "core/EngineStore.hpp"
+#include "store/DataFolderLock.hpp"
 #include "store/KeyValueStore.hpp"
 
 namespace sp {
@@ -26,6 +28,8 @@ public:
   [[nodiscard]] KeyValueStore& store() { return store_; }
 
 private:
+  // Taken before the store opens and released after it closes.
+  DataFolderLock lock_;
   KeyValueStore store_;
 };
 

@@ -89,6 +89,22 @@ ImagePtr AssetBundle::Texture(const PackNode& node) {
   return nullptr;
 }
 
+bool AssetBundle::PrepareStep() {
+  if (!data_) return true;
+  for (const PackTemplate& t : data_->templates)
+    for (const PackNode& n : t.nodes) {
+      const bool ready = n.textureKind == PackTextureKind::Procedural
+                             ? procedural_.contains({static_cast<int>(n.texture), n.seed})
+                             : n.textureKind != PackTextureKind::Picture ||
+                                   (n.texture < pictures_.size() && pictures_[n.texture] != nullptr);
+      if (!ready) {
+        (void)Texture(n);
+        return false;
+      }
+    }
+  return true;
+}
+
 GameObject* AssetBundle::LoadAsset(Scene& scene, const std::string& name) {
   if (!data_) return nullptr;
   const PackTemplate* found = nullptr;

@@ -28,6 +28,12 @@ public:
   // A new template in the scene built from the bundle's template of that name; null when the
   // bundle has none of that name or has been unloaded.
   GameObject* LoadAsset(Scene& scene, const std::string& name);
+  // Do one piece of the bundle's costly work (decode one picture, or compute one procedural
+  // texture) ahead of LoadAsset, so a loader can spread it over frames; true once nothing is
+  // left to do (then LoadAsset only builds objects).
+  bool PrepareStep();
+  // The bundle's contents (null once unloaded).
+  [[nodiscard]] const PackData* data() const { return data_ ? &*data_ : nullptr; }
   // Free the bundle's data; templates already made stay.
   void Unload();
   [[nodiscard]] bool Unloaded() const { return !data_.has_value(); }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <climits>
 #include <nlohmann/json.hpp>
 
 #include "core/DebugLog.hpp"
@@ -36,24 +37,37 @@ void AssetBundleCache::ReadIndex() {
     return;
   }
   try {
-    if (!FileStore::ReadAll(path, bytes, error)) throw std::runtime_error(error);
-    const auto j = nlohmann::json::parse(bytes.begin(), bytes.end());
-    for (const auto& e : j.at("entries")) {
-      Entry entry;
-      entry.version = e.at("version").get<int>();
-      entry.file = e.at("file").get<std::string>();
-      entry.size = e.at("size").get<std::uint64_t>();
-      entry.checksum = std::stoull(e.at("checksum").get<std::string>(), nullptr, 16);
-      // Only plain names inside the cache folder.
-      if (entry.file.find('/') != std::string::npos || entry.file.find("..") != std::string::npos) continue;
-      entries_[e.at("address").get<std::string>()] = entry;
-    }
+    if (!FileStore::ReadAll(path, bytes, error, kMaxIndexBytes)) throw std::runtime_error(error);
+    entries_ = ParseIndex(bytes);
     Log("asset bundles: cache ready ({} bundles)", entries_.size());
   } catch (const std::exception& e) {
     LogWarning("asset bundles: the index {} cannot be read ({}); starting with an empty cache", path.string(),
                e.what());
     entries_.clear();
   }
+}
+
+std::map<std::string, AssetBundleCache::Entry> AssetBundleCache::ParseIndex(std::span<const std::uint8_t> bytes) {
+  std::map<std::string, Entry> entries;
+  const auto j = nlohmann::json::parse(bytes.begin(), bytes.end());
+  for (const auto& e : j.at("entries")) {
+    Entry entry;
+    // Whole numbers only, in range: a real or a huge number does not convert soundly.
+    const auto& version = e.at("version");
+    if (!version.is_number_integer() || version.get<std::int64_t>() < INT_MIN || version.get<std::int64_t>() > INT_MAX)
+      throw std::runtime_error("an entry's version is not a whole number in range");
+    entry.version = version.get<int>();
+    entry.file = e.at("file").get<std::string>();
+    const auto& size = e.at("size");
+    if (!size.is_number_unsigned()) throw std::runtime_error("an entry's size is not a whole number");
+    entry.size = size.get<std::uint64_t>();
+    entry.checksum = std::stoull(e.at("checksum").get<std::string>(), nullptr, 16);
+    // Only plain names inside the cache folder.
+    if (entry.file.empty() || entry.file.find('/') != std::string::npos || entry.file.find("..") != std::string::npos)
+      continue;
+    entries[e.at("address").get<std::string>()] = entry;
+  }
+  return entries;
 }
 
 void AssetBundleCache::WriteIndex() const {
@@ -93,6 +107,10 @@ AssetBundlePtr AssetBundleCache::ReadEntry(const std::string& address) {
     if (bytes.size() != e.size || PackReader::Checksum(bytes) != e.checksum) error = "the stored file has changed";
     else bundle = Parse(bytes, error);
   }
+  if (bundle && !WithinRunLimits(address, *bundle, error)) {
+    LogWarning("asset bundles: {} is not loaded ({})", address, error);
+    return nullptr;
+  }
   if (!bundle) {
     LogWarning("asset bundles: the cached copy of {} is damaged ({}); fetching it again", address, error);
     Drop(address);
@@ -107,6 +125,12 @@ BundleRequestPtr AssetBundleCache::LoadFromCacheOrDownload(const std::string& ad
     if (AssetBundlePtr bundle = ReadEntry(address)) {
       request->bundle_ = std::move(bundle);
       request->fromCache_ = true;
+      request->done_ = true;
+      return request;
+    }
+    // Over this run's limits: the stored copy is sound, so it is neither dropped nor fetched.
+    if (IsCached(address, version)) {
+      request->error_ = "this run has loaded as much from level packs as it may";
       request->done_ = true;
       return request;
     }
@@ -129,6 +153,10 @@ void AssetBundleCache::Finish(Download& d) {
     r.error_ = "the bundle is damaged: " + error;
     return;
   }
+  if (!WithinRunLimits(d.address, *bundle, error)) {
+    r.error_ = error;
+    return;
+  }
   // A newer version replaces the older one of the same address.
   Drop(d.address);
   Entry e{d.version, FileNameFor(d.address, d.version), bytes.size(), PackReader::Checksum(bytes)};
@@ -139,6 +167,28 @@ void AssetBundleCache::Finish(Download& d) {
     LogWarning("asset bundles: {} is loaded but not kept ({})", d.address, error);
   }
   r.bundle_ = std::move(bundle);
+}
+
+bool AssetBundleCache::WithinRunLimits(const std::string& address, const AssetBundle& bundle, std::string& error) {
+  const PackData* data = bundle.data();
+  if (!data || counted_.contains(address)) return true;
+  const std::uint64_t pixels = runPixels_ + data->pixels;
+  const std::size_t recipes = runRecipes_ + data->recipes, nodes = runNodes_ + data->totalNodes;
+  if (pixels > PackRunLimits::kMaxPixels)
+    error = fmt::format("the packs of this run would hold {} picture pixels, above the {} allowed", pixels,
+                        PackRunLimits::kMaxPixels);
+  else if (recipes > PackRunLimits::kMaxRecipes)
+    error = fmt::format("the packs of this run would hold {} procedural textures, above the {} allowed", recipes,
+                        PackRunLimits::kMaxRecipes);
+  else if (nodes > PackRunLimits::kMaxTotalNodes)
+    error = fmt::format("the packs of this run would hold {} nodes, above the {} allowed", nodes,
+                        PackRunLimits::kMaxTotalNodes);
+  if (!error.empty()) return false;
+  counted_.insert(address);
+  runPixels_ = pixels;
+  runRecipes_ = recipes;
+  runNodes_ = nodes;
+  return true;
 }
 
 void AssetBundleCache::Input() {

@@ -5,11 +5,14 @@
 // place, and recorded in the index with its size and checksum. An entry whose file is
 // missing, has changed or no longer reads as a bundle is dropped and fetched again. Nothing
 // is stored for a failed or damaged download. The cache is ready once its index is read.
+// Besides each pack's own limits, the packs one run loads must fit PackRunLimits together.
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,8 @@ public:
   // The cache's folder under the engine's cache folder.
   static constexpr const char* kFolder = "bundles";
   static constexpr const char* kIndexFile = "index.json";
+  // Largest index read (an entry is about 200 bytes; a larger file is not one of ours).
+  static constexpr std::size_t kMaxIndexBytes = 1u << 20;
 
   // maxBytes: the size cap of one bundle download.
   AssetBundleCache(WebClient& web, std::filesystem::path cacheDir, std::size_t maxBytes = kBundleCap);
@@ -60,13 +65,18 @@ public:
   // Reads the index on the first frame; hands downloaded bundles to their requests.
   void Input() override;
 
-private:
+  // One stored bundle as the index records it.
   struct Entry {
     int version = 0;
     std::string file;
     std::uint64_t size = 0;
     std::uint64_t checksum = 0;
   };
+  // The entries of an index file's bytes, by address (entries naming a file outside the cache
+  // folder are left out); throws std::exception with the reason when the index is unusable.
+  [[nodiscard]] static std::map<std::string, Entry> ParseIndex(std::span<const std::uint8_t> bytes);
+
+private:
   struct Download {
     BundleRequestPtr request;
     WebRequestPtr web;
@@ -79,6 +89,9 @@ private:
   AssetBundlePtr ReadEntry(const std::string& address);
   void Finish(Download& d);
   void Drop(const std::string& address);
+  // Whether the bundle fits in what this run may still load (each address counted once);
+  // false with the reason in error.
+  bool WithinRunLimits(const std::string& address, const AssetBundle& bundle, std::string& error);
 
   WebClient& web_;
   std::filesystem::path folder_;
@@ -86,6 +99,10 @@ private:
   bool ready_ = false;
   std::map<std::string, Entry> entries_; // by address: one version each
   std::vector<Download> downloads_;
+  // What the bundles this run has loaded cost together, and the addresses counted.
+  std::set<std::string> counted_;
+  std::uint64_t runPixels_ = 0;
+  std::size_t runRecipes_ = 0, runNodes_ = 0;
 };
 
 } // namespace sp::web

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "core/FileRead.hpp"
+
 namespace sp::web {
 
 bool FileStore::WriteAtomic(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
@@ -36,23 +38,14 @@ bool FileStore::WriteAtomic(const std::filesystem::path& path, const std::vector
 }
 
 bool FileStore::ReadAll(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::string& error,
-                        std::uintmax_t maxBytes) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    error = "cannot read " + path.string() + ": " + ec.message();
+                        std::size_t maxBytes) {
+  std::string text, why;
+  const FileReadResult read = ReadFileCapped(path, maxBytes, text, why);
+  if (read != FileReadResult::Ok) {
+    error = path.string() + (read == FileReadResult::Missing ? ": no such file" : ": " + why);
     return false;
   }
-  if (size > maxBytes) {
-    error = path.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  bytes.resize(static_cast<std::size_t>(size));
-  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-    error = "cannot read " + path.string();
-    return false;
-  }
+  bytes.assign(text.begin(), text.end());
   return true;
 }
 

@@ -14,9 +14,10 @@ public:
   // Replace the file with the bytes; false with the reason in error.
   static bool WriteAtomic(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
                           std::string& error);
-  // The whole file, at most maxBytes; false with the reason in error.
+  // The whole regular file when it holds at most maxBytes (every caller names the cap of its
+  // kind of file); false with the reason in error.
   static bool ReadAll(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::string& error,
-                      std::uintmax_t maxBytes = UINTMAX_MAX);
+                      std::size_t maxBytes);
 };
 
 } // namespace sp::web

@@ -23,6 +23,18 @@ struct PackLimits {
   static constexpr int kMaxDepth = 16;
   static constexpr std::size_t kMaxNameLength = 64;
   static constexpr float kMaxCoordinate = 10000.0f;
+  // What one pack may cost once loaded: decoded picture pixels (4 bytes each), distinct
+  // procedural textures (each is computed on the main thread) and nodes over all templates.
+  static constexpr std::uint64_t kMaxPixels = 2048u * 2048u;
+  static constexpr std::size_t kMaxRecipes = 32;
+  static constexpr std::size_t kMaxTotalNodes = 1024;
+};
+
+// What one run may load from all its packs together (each pack counted once).
+struct PackRunLimits {
+  static constexpr std::uint64_t kMaxPixels = 4 * PackLimits::kMaxPixels;
+  static constexpr std::size_t kMaxRecipes = 96;
+  static constexpr std::size_t kMaxTotalNodes = 4096;
 };
 
 // Shape of a node's mesh.
@@ -66,6 +78,10 @@ struct PackTemplate {
 struct PackData {
   std::vector<std::vector<std::uint8_t>> pictures; // PNG files
   std::vector<PackTemplate> templates;
+  // Filled by the reader: the pictures' pixels, the distinct procedural textures, all nodes.
+  std::uint64_t pixels = 0;
+  std::size_t recipes = 0;
+  std::size_t totalNodes = 0;
 };
 
 } // namespace sp::web

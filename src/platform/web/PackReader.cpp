@@ -1,12 +1,14 @@
 #include "web/PackReader.hpp"
 
 #include <fmt/format.h>
-#include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
 #include <stdexcept>
+
+#include "web/Png.hpp"
 
 namespace sp::web {
 
@@ -78,17 +80,26 @@ public:
   }
 };
 
-PackNode ReadNode(Cursor& c, const std::string& where, int index, std::size_t pictures, std::vector<int>& depths) {
+// What a node's ancestors make of it: how deep it sits, and bounds of its composed scale and
+// of how far its origin lies from the template's root, in double so nothing overflows.
+struct Composed {
+  int depth = 0;
+  double scale = 1.0; // the largest factor a unit length can grow by from the node to the root
+  double reach = 0.0; // the farthest the node's origin can lie from the root's
+};
+
+PackNode ReadNode(Cursor& c, const std::string& where, int index, std::size_t pictures,
+                  std::vector<Composed>& composed) {
   PackNode n;
   n.name = c.Name(where);
   n.parent = c.Num<std::int16_t>(where + " parent");
   if (index == 0 && n.parent != -1) throw BadPack(fmt::format("{}: the root has parent {}, not -1", where, n.parent));
   if (index > 0 && (n.parent < 0 || n.parent >= index))
     throw BadPack(fmt::format("{}: parent {} is not an earlier node", where, n.parent));
-  const int depth = index == 0 ? 1 : depths[static_cast<std::size_t>(n.parent)] + 1;
+  const Composed parent = index == 0 ? Composed{} : composed[static_cast<std::size_t>(n.parent)];
+  const int depth = parent.depth + 1;
   if (depth > PackLimits::kMaxDepth)
     throw BadPack(fmt::format("{}: nested {} deep (at most {})", where, depth, PackLimits::kMaxDepth));
-  depths.push_back(depth);
   const float big = PackLimits::kMaxCoordinate;
   n.position = c.Vec3(where + " position", -big, big);
   n.rotation = c.Vec3(where + " rotation", -big, big);
@@ -113,6 +124,28 @@ PackNode ReadNode(Cursor& c, const std::string& where, int index, std::size_t pi
   const auto flags = c.Num<std::uint8_t>(where + " flags");
   if (flags & ~1u) throw BadPack(fmt::format("{}: unknown flags {:#x}", where, flags));
   n.collider = (flags & 1u) != 0;
+
+  // Each value is within its own limits; composed with its ancestors' the node must still lie
+  // within the limits, or nested scales would reach infinity unseen.
+  const auto largest = [](glm::vec3 v) {
+    return std::max(
+        {std::abs(static_cast<double>(v.x)), std::abs(static_cast<double>(v.y)), std::abs(static_cast<double>(v.z))});
+  };
+  Composed mine;
+  mine.depth = depth;
+  mine.reach = parent.reach + parent.scale * std::sqrt(static_cast<double>(n.position.x) * n.position.x +
+                                                       static_cast<double>(n.position.y) * n.position.y +
+                                                       static_cast<double>(n.position.z) * n.position.z);
+  mine.scale = parent.scale * largest(n.scale);
+  // A shape's size bounds how far it reaches from its node (edges, radii and heights alike).
+  const double extent = mine.reach + (n.shape == PackShape::None ? 0.0 : mine.scale * largest(n.size));
+  if (!(mine.scale <= PackLimits::kMaxCoordinate))
+    throw BadPack(fmt::format("{}: scale {:g} once composed with its parents' (at most {:g})", where, mine.scale,
+                              PackLimits::kMaxCoordinate));
+  if (!(extent <= PackLimits::kMaxCoordinate))
+    throw BadPack(fmt::format("{}: reaches {:g} units from the template's root once composed (at most {:g})", where,
+                              extent, PackLimits::kMaxCoordinate));
+  composed.push_back(mine);
   return n;
 }
 } // namespace
@@ -152,12 +185,16 @@ std::optional<PackData> PackReader::Read(std::span<const std::uint8_t> bytes, st
       if (n == 0 || n > PackLimits::kMaxTextureBytes)
         throw BadPack(fmt::format("{}: size {} is outside 1..{}", where, n, PackLimits::kMaxTextureBytes));
       auto png = c.Take(n, where);
-      int w = 0, h = 0, comp = 0;
-      if (!stbi_info_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &comp))
-        throw BadPack(where + ": not a picture");
+      int w = 0, h = 0;
+      std::string why;
+      if (!Png::Info(png, w, h, why)) throw BadPack(fmt::format("{}: {}", where, why));
       if (w > PackLimits::kMaxTextureSide || h > PackLimits::kMaxTextureSide)
         throw BadPack(fmt::format("{}: {} x {} pixels is above {} x {}", where, w, h, PackLimits::kMaxTextureSide,
                                   PackLimits::kMaxTextureSide));
+      data.pixels += static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
+      if (data.pixels > PackLimits::kMaxPixels)
+        throw BadPack(fmt::format("{}: the pictures so far decode to {} pixels, above the {} a pack may hold", where,
+                                  data.pixels, PackLimits::kMaxPixels));
       data.pictures.emplace_back(png.begin(), png.end());
     }
     const auto templates = c.Num<std::uint16_t>("template count");
@@ -165,6 +202,7 @@ std::optional<PackData> PackReader::Read(std::span<const std::uint8_t> bytes, st
       throw BadPack(fmt::format("template count {} is outside {}..{}", templates, PackLimits::kMinTemplates,
                                 PackLimits::kMaxTemplates));
     std::set<std::string> names;
+    std::set<std::pair<std::uint16_t, std::uint32_t>> recipes; // distinct procedural textures
     for (std::size_t t = 0; t < templates; ++t) {
       PackTemplate tpl;
       tpl.name = c.Name(fmt::format("template {}", t));
@@ -173,12 +211,24 @@ std::optional<PackData> PackReader::Read(std::span<const std::uint8_t> bytes, st
       const auto nodes = c.Num<std::uint16_t>(fmt::format("template {} node count", t));
       if (nodes < 1 || nodes > PackLimits::kMaxNodes)
         throw BadPack(fmt::format("template {}: node count {} is outside 1..{}", t, nodes, PackLimits::kMaxNodes));
-      std::vector<int> depths;
-      for (int i = 0; i < nodes; ++i)
-        tpl.nodes.push_back(ReadNode(c, fmt::format("template {} node {}", t, i), i, data.pictures.size(), depths));
+      std::vector<Composed> composed;
+      data.totalNodes += nodes;
+      if (data.totalNodes > PackLimits::kMaxTotalNodes)
+        throw BadPack(fmt::format("template {}: {} nodes so far, above the {} a pack may hold", t, data.totalNodes,
+                                  PackLimits::kMaxTotalNodes));
+      for (int i = 0; i < nodes; ++i) {
+        const std::string where = fmt::format("template {} node {}", t, i);
+        tpl.nodes.push_back(ReadNode(c, where, i, data.pictures.size(), composed));
+        const PackNode& n = tpl.nodes.back();
+        if (n.textureKind == PackTextureKind::Procedural && recipes.insert({n.texture, n.seed}).second &&
+            recipes.size() > PackLimits::kMaxRecipes)
+          throw BadPack(
+              fmt::format("{}: more than {} procedural textures in one pack", where, PackLimits::kMaxRecipes));
+      }
       data.templates.push_back(std::move(tpl));
     }
     if (c.left() != 0) throw BadPack(fmt::format("{} bytes follow the last template", c.left()));
+    data.recipes = recipes.size();
     return data;
   } catch (const BadPack& e) {
     error = e.what();

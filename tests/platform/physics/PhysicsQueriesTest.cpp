@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -323,6 +324,25 @@ TEST_F(RayGridTest, RaysSeeWhatMovedJoinedOrLeftSinceTheLastStep) {
   sendAway(4, 10);
   sendAway(10, kBoxes);
   for (int i = 4; i < kBoxes; ++i) EXPECT_EQ(Below(BoxAt(i).x, BoxAt(i).z + 0.1f), "") << BoxName(i);
+}
+
+// Boxes from outside: a cube 10 000 units wide, one placed absurdly far away and a body sent
+// to infinity must neither overflow the grid's cell counts nor hide the rest from rays.
+TEST_F(RayGridTest, HugeFarAndNonFiniteBoxesLeaveTheOthersFound) {
+  for (int i = 0; i < 10; ++i) StaticBox(BoxName(i), BoxAt(i), {1, 1, 1});
+  StaticBox("Huge", {0, -5001, 0}, {10000, 10000, 10000});
+  StaticBox("Far", {3e37f, 0, -3e37f}, {1, 1, 1});
+  StaticBox("Distant", {1e5f, 0, 1e5f}, {1, 1, 1});
+  sp::GameObject& lost = scene().CreateObject("Lost");
+  lost.AddComponent<sp::SphereCollider>().SetRadius(0.5f);
+  lost.AddComponent<sp::Rigidbody>().SetKinematic(true);
+  Steps(1);
+  lost.transform().SetPosition({std::numeric_limits<float>::infinity(), 0, 0});
+  Steps(1);
+  EXPECT_EQ(Below(3, 10), "Box1");
+  EXPECT_EQ(Below(27, 10), "Box9");
+  EXPECT_EQ(Below(500, 500), "Huge");
+  EXPECT_EQ(Below(1e5f, 1e5f), "Distant");
 }
 
 } // namespace

@@ -93,4 +93,21 @@ TEST_F(KeyValueStoreTransactionTest, ATransactionInsideAnotherIsRefusedAndTheOut
   EXPECT_EQ(store_->GetInt("coins"), 3500);
 }
 
+TEST_F(KeyValueStoreTransactionTest, GrantsOfTwoConnectionsOnOneFileAllCount) {
+  // Two games on one file, each granting 3 000 coins 20 times in turn: each grant reads the
+  // balance inside its transaction, so none undoes the other's.
+  KeyValueStore other(file_);
+  ASSERT_NE(other.Connection(), nullptr);
+  for (int i = 0; i < 20; ++i) {
+    const std::string a = "a" + std::to_string(i), b = "b" + std::to_string(i);
+    ASSERT_TRUE(store_->InTransaction([&](sqlite3* db) { return Grant(db, *store_, a.c_str()); }));
+    ASSERT_TRUE(other.InTransaction([&](sqlite3* db) { return Grant(db, other, b.c_str()); }));
+  }
+  EXPECT_EQ(other.GetInt("coins"), 500 + 40 * 3000);
+  store_.reset();
+  KeyValueStore reopened(file_);
+  EXPECT_EQ(reopened.GetInt("coins"), 500 + 40 * 3000);
+  EXPECT_EQ(Marks(reopened.Connection()), 40);
+}
+
 } // namespace

@@ -12,6 +12,8 @@
 
 namespace {
 
+using sp::web::PackData;
+
 using sptest::TestHttpServer;
 
 class AssetBundleCacheTest : public sptest::WebFixture {
@@ -137,6 +139,41 @@ TEST_F(AssetBundleCacheTest, AnUnreadableIndexStartsAnEmptyCache) {
   fresh.Input();
   EXPECT_TRUE(fresh.ready());
   EXPECT_FALSE(fresh.IsCached(server_.Url("/hut.spk"), 1));
+}
+
+TEST_F(AssetBundleCacheTest, AnIndexOverItsCapIsNotReadAndStartsAnEmptyCache) {
+  // A sparse file of 6 GB costs no disk, but reading it whole once cost 6 GB of memory.
+  sp::ScopedLogMute mute;
+  std::filesystem::create_directories(cache_->folder());
+  const auto index = cache_->folder() / sp::web::AssetBundleCache::kIndexFile;
+  std::ofstream(index) << "{\"entries\": []}";
+  std::filesystem::resize_file(index, std::uintmax_t{6} << 30);
+  sp::DebugLog::Get().ClearHistory();
+  sp::web::AssetBundleCache fresh(*web_, engine().config().cacheDir);
+  fresh.Input();
+  EXPECT_TRUE(fresh.ready());
+  EXPECT_EQ(sp::DebugLog::Get().CountContaining("is larger than the 1048576 bytes allowed"), 1u);
+  std::filesystem::remove(index);
+}
+
+TEST_F(AssetBundleCacheTest, PacksOverWhatARunMayLoadTogetherAreRefusedOnceCountedPacksStillLoad) {
+  // Each pack holds pictures of 2048 x 2048, the most one pack may: four fit in a run, not five.
+  PackData heavy = sptest::SmallPack();
+  heavy.pictures[0] = sptest::PngClaiming(2048, 2048);
+  const auto bytes = sp::web::PackReader::Write(heavy);
+  for (int k = 0; k < 5; ++k) server_.Serve("/heavy" + std::to_string(k) + ".spk", bytes);
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const auto r = Load(server_.Url("/heavy" + std::to_string(k) + ".spk"), 1);
+    EXPECT_TRUE(r->error().empty()) << r->error();
+  }
+  const auto fifth = Load(server_.Url("/heavy4.spk"), 1);
+  EXPECT_NE(fifth->error().find("above the 16777216 allowed"), std::string::npos) << fifth->error();
+  EXPECT_EQ(fifth->assetBundle(), nullptr);
+  // A pack the run has counted loads again (from the cache), however often it is asked for.
+  const auto again = Load(server_.Url("/heavy0.spk"), 1);
+  EXPECT_TRUE(again->error().empty()) << again->error();
+  EXPECT_TRUE(again->fromCache());
 }
 
 } // namespace

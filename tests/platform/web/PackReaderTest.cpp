@@ -97,6 +97,27 @@ TEST(PackReaderTest, EveryBrokenRuleRefusesTheBundleAndNamesThePlace) {
       {"position not a number", [&](PackData& d) { node(d, 1).position.x = NAN; }, "node 1 position"},
       {"far away", [&](PackData& d) { node(d, 1).position.z = 1e6f; }, "node 1 position"},
       {"zero scale", [&](PackData& d) { node(d, 1).scale.y = 0; }, "node 1 scale"},
+      // Every value within its limits, but composed they reach infinity or far away.
+      {"nested scales",
+       [&](PackData& d) {
+         auto& nodes = d.templates[0].nodes;
+         nodes.resize(1);
+         for (int k = 1; k < 16; ++k) {
+           sp::web::PackNode n;
+           n.name = "N" + std::to_string(k);
+           n.parent = k - 1;
+           n.scale = glm::vec3(9000.0f);
+           nodes.push_back(n);
+         }
+       },
+       "node 2: scale 8.1e+07 once composed"},
+      {"far once composed",
+       [&](PackData& d) {
+         node(d, 1).position = {9000.0f, 0.0f, 0.0f};
+         node(d, 2).parent = 1;
+         node(d, 2).position = {0.0f, 0.0f, 9000.0f};
+       },
+       "node 2: reaches"},
       {"negative size", [&](PackData& d) { node(d, 1).size.x = -1; }, "node 1 size"},
       {"colour above 1", [&](PackData& d) { node(d, 1).color.g = 2; }, "node 1 colour"},
       {"unknown shape", [&](PackData& d) { node(d, 1).shape = static_cast<sp::web::PackShape>(9); }, "unknown shape 9"},
@@ -110,8 +131,31 @@ TEST(PackReaderTest, EveryBrokenRuleRefusesTheBundleAndNamesThePlace) {
        [](PackData& d) {
          d.pictures[0] = {1, 2, 3, 4};
        },
-       "picture 0: not a picture"},
+       "picture 0: not a PNG picture"},
       {"picture too wide", [](PackData& d) { d.pictures[0] = sp::web::Png::Encode(sp::Image(4097, 1)); }, "4097 x 1"},
+      // What a pack costs once loaded: 16 pictures of 4096 x 4096 once took 1.1 GB.
+      {"one picture over the pixels of a pack", [](PackData& d) { d.pictures[0] = sptest::PngClaiming(4096, 4096); },
+       "picture 0: the pictures so far decode to 16777216 pixels, above the 4194304"},
+      {"pictures over the pixels of a pack together",
+       [](PackData& d) { d.pictures.assign(2, sptest::PngClaiming(2048, 1025)); },
+       "picture 1: the pictures so far decode to 4198400 pixels"},
+      {"too many procedural textures",
+       [&](PackData& d) {
+         for (std::uint32_t k = 0; k < 40; ++k) {
+           sp::web::PackNode n = node(d, 3);
+           n.name = "R" + std::to_string(k);
+           n.seed = 100 + k;
+           d.templates[0].nodes.push_back(n);
+         }
+       },
+       "node 35: more than 32 procedural textures"},
+      {"too many nodes in the pack",
+       [&](PackData& d) {
+         d.templates[0].nodes.resize(256, node(d, 1));
+         for (int k = 0; k < 4; ++k)
+           d.templates.push_back(d.templates[0]), d.templates.back().name = "T" + std::to_string(k);
+       },
+       "template 4: 1280 nodes so far, above the 1024"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,6 +203,25 @@ TEST(PackReaderTest, DamagedBytesAreRefused) {
 }
 
 class AssetBundleTest : public sptest::EngineFixture {};
+
+TEST_F(AssetBundleTest, PreparingDoesOneTextureAStepThenLoadingMakesNone) {
+  sp::Scene& s = Load([](sp::Scene&) {});
+  PackData d = sptest::SmallPack();
+  for (std::uint32_t k = 0; k < 3; ++k) {
+    sp::web::PackNode n = d.templates[0].nodes[3];
+    n.name = "Roof" + std::to_string(k);
+    n.seed = 50 + k;
+    d.templates[0].nodes.push_back(n);
+  }
+  sp::web::AssetBundle bundle(d);
+  // One picture and four procedural textures (seeds 9, 50, 51, 52): five steps of work.
+  int steps = 0;
+  while (!bundle.PrepareStep()) ASSERT_LE(++steps, 10);
+  EXPECT_EQ(steps, 5);
+  sp::GameObject* hut = bundle.LoadAsset(s, "Hut");
+  ASSERT_NE(hut, nullptr);
+  EXPECT_TRUE(bundle.PrepareStep());
+}
 
 TEST_F(AssetBundleTest, TemplatesAreBuiltByNameAndStayAfterUnload) {
   sp::Scene& s = Load([](sp::Scene&) {});

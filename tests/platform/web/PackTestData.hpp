@@ -43,4 +43,14 @@ inline sp::web::PackData SmallPack(const std::string& name = "Hut") {
   return d;
 }
 
+// A tiny PNG whose header claims w x h pixels: the reader sizes pictures from the header alone.
+inline std::vector<std::uint8_t> PngClaiming(std::uint32_t w, std::uint32_t h) {
+  auto png = sp::web::Png::Encode(sp::Image(1, 1));
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
+    png[20 + i] = static_cast<std::uint8_t>(h >> (24 - 8 * i));
+  }
+  return png;
+}
+
 } // namespace sptest
