@@ -7,10 +7,13 @@
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "frontend/SettingsScreen.hpp"
+#include "input/InputSystem.hpp"
 #include "level/LevelClock.hpp"
 #include "level/LevelTables.hpp"
 #include "level/Roster.hpp"
 #include "level/UI_Manager.hpp"
+#include "progress/ProgressKeys.hpp"
+#include "progress/SettingKeys.hpp"
 #include "scenes/KillCounter.hpp"
 #include "scenes/SettingsScreenBuilder.hpp"
 #include "scenes/UiFactory.hpp"
@@ -128,17 +131,32 @@ void Tutorial(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager,
   // A dim cover with the window on it: the tutorial stands over the HUD like the pause does.
   sp::GameObject& cover = UiFactory::Cover(scene, "Tutorial_Image", canvas, {0, 0, 0, 0.45f});
   sp::GameObject& picture = Window(scene, "Window", cover, "HOW TO FIGHT", kTitleColor, {900, 560});
-  constexpr std::array<const char*, 6> lines{
-      "Move with the stick or W A S D; look by dragging or with the mouse.",
-      "Fire with the trigger button or the left mouse button; R reloads.",
-      "Crouch behind cover with C; hold Shift to run.",
-      "Throw a grenade with G; use a health pack with H.",
+  // The controls the player has: keys and mouse on a computer, the on-screen ones on touch.
+  constexpr std::array<const char*, 7> keyLines{
+      "Move with W A S D and look with the mouse; Space jumps, Shift runs.",
+      "Fire with the left mouse button; hold the right one to zoom; R reloads.",
+      "Q or the wheel takes the next weapon, 1 to 5 pick one; C crouches behind cover.",
+      "G takes a grenade in hand (fire throws it); H uses a health pack; Esc pauses.",
+      "Your first shot alerts every soldier: they run for cover and fire back.",
+      "Kill the enemies the mission asks for to complete the level.",
+      "",
+  };
+  constexpr std::array<const char*, 7> touchLines{
+      "Move with the stick at the bottom left; look by dragging on the screen.",
+      "FIRE shoots while held; ZOOM aims; RELOAD reloads; RUN runs while held.",
+      "WEAPON takes the next weapon; CROUCH ducks behind cover.",
+      "GRENADE takes a grenade in hand (FIRE throws it); MEDKIT heals.",
+      "The II button at the top right pauses.",
       "Your first shot alerts every soldier: they run for cover and fire back.",
       "Kill the enemies the mission asks for to complete the level.",
   };
+  const bool touch = progress::Read(progress::ShowTouchControls) == 1 || progress::Read(progress::TouchControls) == 1 ||
+                     sp::InputSystem::HasTouchScreen();
+  const auto& lines = touch ? touchLines : keyLines;
   for (std::size_t k = 0; k < lines.size(); ++k)
-    UiFactory::Label(scene, fmt::format("Line{}", k), picture, lines[k], 22, {0.5f, 1.0f}, {840, 40},
-                     {0, -150 - 48 * static_cast<float>(k)}, TextAnchor::MiddleLeft, kTitleColor);
+    if (*lines[k])
+      UiFactory::Label(scene, fmt::format("Line{}", k), picture, lines[k], 21, {0.5f, 1.0f}, {840, 40},
+                       {0, -140 - 44 * static_cast<float>(k)}, TextAnchor::MiddleLeft, kTitleColor);
   UiFactory::Button(scene, "Close", picture, "GOT IT", manager, "Hide_Tutorial", {0.5f, 0.0f}, kWideButton, {0, 60});
   ui.Tutorial_Image = &cover;
 }

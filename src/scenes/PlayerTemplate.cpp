@@ -523,9 +523,9 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
   hints.GetComponent<sp::ui::Image>()->raycastTarget = false;
   sp::GameObject& hintText =
       UiFactory::Label(scene, "Text", hints,
-                       "WASD move   MOUSE look   LMB fire   RMB zoom   R reload   C crouch   SHIFT run   "
-                       "1-5 / WHEEL weapon   G grenade   H medkit   ESC pause",
-                       17, {0.5f, 0.5f}, {1240, 30}, {0, 0}, TextAnchor::MiddleCenter, {0.95f, 0.92f, 0.8f, 1.0f});
+                       "WASD move  MOUSE look  LMB fire  RMB zoom  SPACE jump  R reload  C crouch  SHIFT run  "
+                       "Q/WHEEL next weapon  1-5 pick  G grenade  H medkit  ESC pause",
+                       16, {0.5f, 0.5f}, {1240, 30}, {0, 0}, TextAnchor::MiddleCenter, {0.95f, 0.92f, 0.8f, 1.0f});
   hintText.GetComponent<sp::ui::Text>()->raycastTarget = false;
   touchSwitch.KeyHints = &hints;
 
