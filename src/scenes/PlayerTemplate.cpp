@@ -571,6 +571,9 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
   death.Health = player.GetComponent<player::SoldierHealth>();
   if (auto* eye = player.GetComponentInChildren<sp::Camera>()) death.Eye = &eye->transform();
   death.Shade = shade.GetComponent<sp::ui::Image>();
+  if (auto* holder = player.GetComponent<sp::fps::WeaponHolder>())
+    for (const auto& w : holder->weapons)
+      if (sp::fps::Weapon* gun = w.Get()) death.Guns.emplace_back(&gun->transform());
 
   // Being hurt glows red along the edge on the side the shot came from.
   auto& hurt = player.AddComponent<player::HurtIndicator>();
