@@ -770,18 +770,17 @@ void AutoplayBot::Think() {
     missed_ += lastMagazine_ - hud.magazine;
   }
   lastMagazine_ = hud.magazine;
-  if (hud.hitMarker && !lastHitMarker_) {
-    ++tally_.hits;
-    missed_ = 0;
-  }
+  // The hit marker shows a hit as it lands; a soldier also shows its hurt on the bar over its
+  // head (the marker may still be up from the last round). One hit a frame at most.
+  bool landed = hud.hitMarker && !lastHitMarker_;
   lastHitMarker_ = hud.hitMarker;
-  // A soldier shows its hurt on the bar over its head; the hit marker shows the rest.
   const float bar = HealthBar(current_);
-  if (bar >= 0.0f && lastBar_ >= 0.0f && bar < lastBar_ - 1e-4f) {
+  if (bar >= 0.0f && lastBar_ >= 0.0f && bar < lastBar_ - 1e-4f) landed = true;
+  lastBar_ = bar;
+  if (landed) {
     ++tally_.hits;
     missed_ = 0;
   }
-  lastBar_ = bar;
   // Round after round and nothing lands (a low wall takes them, the eye sees over it): go
   // at the target for a while instead of standing there.
   if (missed_ > kMissesBeforeMoving) {

@@ -37,12 +37,14 @@ void Enemy_Controller::Damage(int Damage) {
   }
 }
 
-bool Enemy_Controller::TakeHit(const sp::fps::Hit& hit) {
-  if (hit.kind == sp::fps::DamageKind::Blast || !(hit.amount > 0.0f)) return false;
+sp::fps::HitResult Enemy_Controller::TakeHit(const sp::fps::Hit& hit) {
+  using sp::fps::HitResult;
+  if (hit.kind == sp::fps::DamageKind::Blast || !(hit.amount > 0.0f)) return HitResult::Ignored;
   const bool wasDead = DieCheck;
   const int life = Life;
   Damage(sp::fps::WholePoints(hit.amount));
-  return Life != life || (DieCheck && !wasDead);
+  if (DieCheck && !wasDead) return HitResult::Killed;
+  return Life != life ? HitResult::Taken : HitResult::Ignored;
 }
 
 void Enemy_Controller::BlownUp() {

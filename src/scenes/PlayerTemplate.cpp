@@ -555,13 +555,33 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
                                            TextAnchor::MiddleLeft, kHudColor);
   sp::GameObject& counts = UiFactory::Label(scene, "Loadout", canvas, "", 22, {0.0f, 1.0f}, {300, 40}, {170, -135},
                                             TextAnchor::MiddleLeft, kHudColor);
-  sp::GameObject& cross = UiFactory::Panel(scene, "Crosshair", canvas, {0.5f, 0.5f}, {40, 40});
-  UiFactory::Panel(scene, "Vertical", cross, {0.5f, 0.5f}, {3, 22}, {0, 0}, {1, 1, 1, 0.85f});
-  UiFactory::Panel(scene, "Horizontal", cross, {0.5f, 0.5f}, {22, 3}, {0, 0}, {1, 1, 1, 0.85f});
+  // The crosshair: four arms with dark edges behind them (made first, so drawn under), and a
+  // centre dot for the styles that have one; the component lays them out each frame.
+  sp::GameObject& cross = UiFactory::Panel(scene, "Crosshair", canvas, {0.5f, 0.5f}, {80, 80}, {0, 0}, {0, 0, 0, 0});
   auto& crosshair = cross.AddComponent<sp::fps::Crosshair>();
   crosshair.activities = player.GetComponent<sp::fps::Activities>();
-  sp::GameObject& marker =
-      UiFactory::Panel(scene, "HitMarker", canvas, {0.5f, 0.5f}, {18, 18}, {0, 0}, {1, 0.3f, 0.2f, 0.9f});
+  crosshair.motor = player.GetComponent<sp::fps::CharacterMotor>();
+  crosshair.weapons = player.GetComponent<sp::fps::WeaponHolder>();
+  const auto piece = [&](const std::string& name) -> sp::ui::RectTransform* {
+    sp::GameObject& p = UiFactory::Panel(scene, name, cross, {0.5f, 0.5f}, {2, 2}, {0, 0}, {1, 1, 1, 1});
+    p.GetComponent<sp::ui::Image>()->raycastTarget = false;
+    return p.GetComponent<sp::ui::RectTransform>();
+  };
+  constexpr std::array<const char*, 4> kArmNames{"Up", "Down", "Left", "Right"};
+  for (std::size_t k = 0; k < 4; ++k) crosshair.edges[k] = piece(std::string(kArmNames[k]) + "Edge");
+  crosshair.dotEdge = piece("DotEdge");
+  for (std::size_t k = 0; k < 4; ++k) crosshair.arms[k] = piece(kArmNames[k]);
+  crosshair.dot = piece("Dot");
+  // The hit marker: four diagonal ticks round the crosshair, coloured by the kind of hit.
+  sp::GameObject& marker = UiFactory::Panel(scene, "HitMarker", canvas, {0.5f, 0.5f}, {34, 34}, {0, 0}, {0, 0, 0, 0});
+  for (const glm::vec2 corner : {glm::vec2{0, 0}, glm::vec2{1, 0}, glm::vec2{0, 1}, glm::vec2{1, 1}}) {
+    const glm::vec2 inward = glm::vec2{0.5f, 0.5f} - corner; // toward the centre, per axis
+    for (int step = 0; step < 3; ++step) {
+      sp::GameObject& dab = UiFactory::Panel(scene, "Tick", marker, corner, {4, 4},
+                                             inward * (3.0f * static_cast<float>(step) * 2.0f), {1, 1, 1, 0.95f});
+      dab.GetComponent<sp::ui::Image>()->raycastTarget = false;
+    }
+  }
   marker.SetActive(false);
   // Death sinks and rolls the view while a red shade comes over it.
   sp::GameObject& shade = UiFactory::Cover(scene, "DeathShade", canvas, {0.35f, 0.0f, 0.0f, 0.0f});
@@ -609,6 +629,9 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
     soldierHud->reserveText = reserve.GetComponent<sp::ui::Text>();
     soldierHud->crosshair = &crosshair;
     soldierHud->hitMarker = &marker;
+    soldierHud->hitSound = sp::Synth::kHitTick;
+    soldierHud->headSound = sp::Synth::kHeadShot;
+    soldierHud->killSound = sp::Synth::kKillConfirm;
     soldierHud->No_of_MK = packs.GetComponent<sp::ui::Text>();
   }
   auto& loadout = counts.AddComponent<LoadoutCounts>();
