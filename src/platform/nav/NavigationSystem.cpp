@@ -336,13 +336,16 @@ void NavigationSystem::RebuildCrowd(int capacity, float maxRadius) {
     return;
   }
   // Avoidance presets from coarse to fine: velocity bias, then divisions, rings and depth of
-  // the adaptive sampling. The agents' own (1) tries one ring of six velocities and refines the
-  // best once, 14 samples a move; a single pass of the coarsest leaves an agent stuck short of a
-  // goal on the mesh's edge.
+  // the adaptive sampling. The agents' own (1) tries one ring of seven velocities and refines
+  // the best once, 16 samples a move; a single pass of the coarsest leaves an agent stuck short
+  // of a goal on the mesh's edge. Divisions are odd: with an even count the crowd's sampling
+  // leaves the last velocity of each ring unwritten and tries whatever its stack held there,
+  // so the same frame moved agents differently from run to run.
   const struct {
     float bias;
     unsigned char divs, rings, depth;
-  } kPresets[] = {{0.5f, 5, 2, 1}, {0.5f, 6, 1, 2}, {0.5f, 7, 2, 3}, {0.5f, 7, 3, 3}};
+  } kPresets[] = {{0.5f, 5, 2, 1}, {0.5f, 7, 1, 2}, {0.5f, 7, 2, 3}, {0.5f, 7, 3, 3}};
+  static_assert(kAvoidanceQuality < 4);
   for (int i = 0; i < 4; ++i) {
     dtObstacleAvoidanceParams p = *crowd_->getObstacleAvoidanceParams(i);
     p.velBias = kPresets[i].bias;
