@@ -55,6 +55,12 @@ std::string Usage() {
          "  --bot-skill S         with --autoplay: the bot's skill, 0..1 (default 0.5)\n"
          "  --shots DIR           with --autoplay: play in a window on the virtual clock and\n"
          "                        save a picture of the play into DIR every 5 s of game time\n"
+         "  --record FILE         with --autoplay --level N: write the level's demo (the inputs and\n"
+         "                        the state hashes) to FILE\n"
+         "  --replay FILE         play a demo back (headless or in a window; in the window Space\n"
+         "                        pauses, + and - play faster and slower) and check its hashes:\n"
+         "                        exit 0 when every hash matched, 3 at the first frame that differs\n"
+         "  --hash-log FILE       write every frame's state hashes (per system) to FILE\n"
          "  --help                this text\n";
 }
 
@@ -117,6 +123,15 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       if (!value(v) || !ParseNumber(v, n) || n < 64 || n > 16384) return a + " needs a size in pixels (64 to 16384)";
       (a == "--width" ? o.width : o.height) = n;
       o.sizeGiven = true;
+    } else if (a == "--hash-log") {
+      if (!value(v) || v.empty()) return "--hash-log needs a file";
+      o.hashLog = v;
+    } else if (a == "--record") {
+      if (!value(v) || v.empty()) return "--record needs a file";
+      o.record = v;
+    } else if (a == "--replay") {
+      if (!value(v) || v.empty()) return "--replay needs a demo file";
+      o.replay = v;
     } else if (a == "--autoplay") {
       o.autoplay = true;
       if (i + 1 < args.size() && args[i + 1] == "campaign") {
@@ -148,6 +163,14 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     o.headless = false;
     if (!o.frames) o.frames = 1;
     if (!o.seed) o.seed = kScreenshotSeed;
+  }
+  if (!o.record.empty() && (!o.autoplay || o.autoplayCampaign))
+    return "--record goes with --autoplay --level N (one level)";
+  if (!o.replay.empty()) {
+    if (o.autoplay || o.console || !o.screenshot.empty())
+      return "--replay plays a demo on its own; leave out --autoplay, --console and --screenshot";
+    if (o.seed) return "--replay takes the seed from the demo; leave out --seed";
+    o.scratchData = o.dataDir.empty();
   }
   if (o.autoplay) {
     if (!o.screenshot.empty() || o.console)

@@ -12,6 +12,7 @@
 
 #include "core/DebugLog.hpp"
 #include "core/GameObject.hpp"
+#include "core/StateHash.hpp"
 #include "core/Transform.hpp"
 #include "nav/NavMeshAgent.hpp"
 #include "nav/NavMeshBlob.hpp"
@@ -600,6 +601,25 @@ void NavigationSystem::AfterMove(NavMeshAgent& agent, float dt) {
   } else if (!CorridorComplete(agent) && remaining > threshold &&
              Distance(ag->npos, ag->corridor.getTarget()) <= threshold) {
     RequestMove(agent);
+  }
+}
+
+void NavigationSystem::HashState(StateHasher& h) const {
+  h.Add(static_cast<std::uint64_t>(moveSerial_));
+  h.Add(crowdClock_);
+  h.Add(static_cast<std::uint64_t>(shortcutTurn_));
+  h.Add(static_cast<std::uint64_t>(members_.size()));
+  if (!crowd_) return;
+  for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+    const dtCrowdAgent* ag = crowd_->getAgent(i);
+    h.Add(ag->active);
+    if (!ag->active) continue;
+    h.Add(glm::vec3(ag->npos[0], ag->npos[1], ag->npos[2]));
+    h.Add(glm::vec3(ag->vel[0], ag->vel[1], ag->vel[2]));
+    h.Add(static_cast<int>(ag->state));
+    h.Add(static_cast<int>(ag->targetState));
+    h.Add(static_cast<std::uint64_t>(ag->targetRef));
+    h.Add(static_cast<std::uint64_t>(ag->corridor.getPathCount()));
   }
 }
 
