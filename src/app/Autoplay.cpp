@@ -78,8 +78,10 @@ AutoplayResult PlayLevelWithBot(Game& game, int level, float skill, std::uint64_
   std::optional<DemoRecorder> recorder;
   if (demo) recorder.emplace(engine, system, *demo, kVirtualFrame);
   const FrameStep step = [&] {
+    const std::int64_t before = engine.time().frameCount();
     const bool more = plainStep();
-    if (recorder) recorder->EndFrame();
+    // A step that ran no frame (the run was already over) records none.
+    if (recorder && engine.time().frameCount() != before) recorder->EndFrame();
     return more;
   };
   InputSystemBotInput input(system);
@@ -202,7 +204,15 @@ int RunAutoplay(Game& game, const Options& options, std::ostream& out, const Fra
       // Between campaign levels and tries: the store, with what the last one left.
       if (options.autoplayCampaign && (level > first || attempt > 0)) ShopBeforeLevel(game, level, kit, step);
       const std::uint64_t trySeed = seed + static_cast<std::uint64_t>(attempt) * kTrySeedStep;
-      const AutoplayResult r = PlayLevelWithBot(game, level, options.botSkill, trySeed, step, demo ? &*demo : nullptr);
+      // --frames cuts each level short (a short demo, a quick look).
+      int framesPlayed = 0;
+      const FrameStep capped = [&] {
+        if (options.frames && framesPlayed >= *options.frames) return false;
+        ++framesPlayed;
+        return step();
+      };
+      const AutoplayResult r =
+          PlayLevelWithBot(game, level, options.botSkill, trySeed, capped, demo ? &*demo : nullptr);
       kit = KitAfter(r);
       out << ResultLine(r) << std::endl;
       won = r.outcome == "won";
