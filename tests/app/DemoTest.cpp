@@ -17,12 +17,15 @@
 #include "app/Autoplay.hpp"
 #include "app/BuildPaths.hpp"
 #include "app/DemoFile.hpp"
+#include "app/DemoRecorder.hpp"
 #include "app/Game.hpp"
 #include "app/Options.hpp"
 #include "app/Replay.hpp"
+#include "app/Runners.hpp"
 #include "core/DebugLog.hpp"
 #include "core/Engine.hpp"
 #include "core/StateHash.hpp"
+#include "input/InputSystem.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/SourcePaths.hpp"
 
@@ -292,6 +295,35 @@ TEST(DemoFileTest, FramesReadBackAsWrittenAndDamageIsNamed) {
     EXPECT_NE(std::get<std::string>(read).find(c.expect), std::string::npos) << std::get<std::string>(read);
   }
   EXPECT_TRUE(std::holds_alternative<std::string>(app::ReadDemo(dir.path() / "missing.demo")));
+}
+
+TEST(DemoRecorderTest, TheDemoBeingRecordedIsNamedUntilItIsFinished) {
+  sp::ScopedLogMute mute;
+  sptest::TempDir dir;
+  app::Game game(HeadlessOptions(dir.path() / "data", dir.path() / "cache", kSeed));
+  sp::Engine& engine = game.engine();
+  auto& input = app::GameInput(engine);
+  const auto path = dir.path() / "run.demo";
+  app::DemoWriter writer(path, {});
+  ASSERT_TRUE(writer.ok());
+  EXPECT_EQ(app::RecordingDemoPath(), nullptr);
+  {
+    app::DemoRecorder recorder(engine, input, writer, app::kVirtualFrame);
+    ASSERT_NE(app::RecordingDemoPath(), nullptr);
+    EXPECT_EQ(std::string(app::RecordingDemoPath()), path.string());
+    for (int i = 0; i < 3; ++i) {
+      input.SetVirtualAxis("MoveY", 1.0f); // the same value again is not recorded again
+      engine.Step(app::kVirtualFrame);
+      recorder.EndFrame();
+    }
+    recorder.Finish();
+    EXPECT_EQ(app::RecordingDemoPath(), nullptr) << "a finished demo is no longer the running one";
+  }
+  const app::Demo demo = LoadDemo(path);
+  ASSERT_EQ(demo.frames.size(), 3u);
+  EXPECT_EQ(demo.frames[0].inputs.size(), 1u);
+  EXPECT_TRUE(demo.frames[1].inputs.empty());
+  EXPECT_TRUE(demo.frames[2].all) << "the last frame carries every system's hash";
 }
 
 TEST(DemoOptionsTest, RecordGoesWithOneBotLevelAndReplayStandsAlone) {
