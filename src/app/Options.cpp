@@ -56,8 +56,8 @@ std::string Usage() {
          "  --bot-skill S         with --autoplay: the bot's skill, 0..1 (default 0.5)\n"
          "  --shots DIR           with --autoplay: play in a window on the virtual clock and\n"
          "                        save a picture of the play into DIR every 5 s of game time\n"
-         "  --record FILE         with --autoplay --level N: write the level's demo (the inputs and\n"
-         "                        the state hashes) to FILE\n"
+         "  --record FILE         with --autoplay --level N and --headless or --shots: write the\n"
+         "                        level's demo (the inputs and the state hashes) to FILE\n"
          "  --replay FILE         play a demo back (headless or in a window; in the window Space\n"
          "                        pauses, + and - play faster and slower) and check its hashes:\n"
          "                        exit 0 when every hash matched, 3 at the first frame that differs\n"
@@ -167,6 +167,10 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
   }
   if (!o.record.empty() && (!o.autoplay || o.autoplayCampaign))
     return "--record goes with --autoplay --level N (one level)";
+  // A demo repeats a run on the virtual clock; the window's real clock and its menu are not
+  // part of what it keeps.
+  if (!o.record.empty() && !askedHeadless && o.shots.empty())
+    return "--record needs a run on the virtual clock: add --headless (or --shots DIR to picture it)";
   if (!o.replay.empty()) {
     if (o.autoplay || o.console || !o.screenshot.empty())
       return "--replay plays a demo on its own; leave out --autoplay, --console and --screenshot";

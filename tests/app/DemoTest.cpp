@@ -327,7 +327,7 @@ TEST(DemoRecorderTest, TheDemoBeingRecordedIsNamedUntilItIsFinished) {
 }
 
 TEST(DemoOptionsTest, RecordGoesWithOneBotLevelAndReplayStandsAlone) {
-  auto rec = app::ParseOptions({"--autoplay", "--level", "4", "--record", "/tmp/a.demo"});
+  auto rec = app::ParseOptions({"--autoplay", "--level", "4", "--record", "/tmp/a.demo", "--headless"});
   ASSERT_TRUE(std::holds_alternative<app::Options>(rec));
   EXPECT_EQ(std::get<app::Options>(rec).record, "/tmp/a.demo");
   auto rep = app::ParseOptions({"--replay", "/tmp/a.demo"});
