@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 #include "core/Component.hpp"
 #include "core/Engine.hpp"
@@ -51,6 +52,10 @@ void HashValue(StateHasher& h, const Value& v) {
 }
 
 void HashReflected(StateHasher& h, void* p, const TypeDesc& type) {
+  if (type.hash) {
+    type.hash(p, h);
+    return;
+  }
   switch (type.kind) {
     case TypeKind::Scalar:
     case TypeKind::Reference:
@@ -75,7 +80,11 @@ void HashComponent(StateHasher& h, Component& c) {
 }
 } // namespace
 
-void StateHasher::Add(std::uint64_t v) { state_ = Mix(state_ ^ (v + kMul * ++count_)); }
+// One multiply a value keeps a frame's hash cheap; value() mixes the whole state at the end.
+void StateHasher::Add(std::uint64_t v) {
+  state_ = (std::rotl(state_, 23) ^ v) * kMul;
+  ++count_;
+}
 
 void StateHasher::Add(float v) {
   if (std::isnan(v)) v = std::numeric_limits<float>::quiet_NaN();
@@ -134,20 +143,27 @@ StateHashes HashState(Engine& engine) {
 
   engine.HashRandomStreams(parts["random"]);
 
-  // Objects in creation order, which the same frames always repeat.
+  // Objects in creation order, which the same frames always repeat. An object's own pose is
+  // hashed (its world pose follows from those of its parents); components go to the part of
+  // their type, found by the type's address only within this call.
   StateHasher& objects = parts["objects"];
+  std::unordered_map<const TypeInfo*, StateHasher*> byType;
+  std::uint64_t ordinal = 0;
   for (const auto& owned : engine.scene().Objects()) {
     GameObject& o = *owned;
+    ++ordinal;
     objects.Add(o.name());
     objects.Add(o.activeSelf());
-    objects.Add(o.transform().position());
-    objects.Add(o.transform().rotation());
-    objects.Add(o.transform().localScale());
+    const Transform& t = o.transform();
+    objects.Add(t.localPosition());
+    objects.Add(t.localRotation());
+    objects.Add(t.localScale());
     for (const auto& c : o.Components()) {
-      auto it = parts.find(c->Type().name);
-      if (it == parts.end()) it = parts.emplace(c->Type().name, StateHasher{}).first;
-      it->second.Add(o.name());
-      HashComponent(it->second, *c);
+      const TypeInfo& type = c->Type();
+      StateHasher*& part = byType[&type];
+      if (!part) part = &parts[type.name];
+      part->Add(ordinal);
+      HashComponent(*part, *c);
     }
   }
 

@@ -29,6 +29,7 @@ public:
   void Add(double v);
   void Add(std::string_view s);
   void Add(const char* s) { Add(std::string_view(s)); }
+  void Add(const std::string& s) { Add(std::string_view(s)); }
   void Add(glm::vec3 v);
   void Add(glm::quat q);
   [[nodiscard]] std::uint64_t value() const;
