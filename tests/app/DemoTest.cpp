@@ -163,6 +163,27 @@ TEST(DemoReplayTest, TheKeptDemosReplayToTheirRecordedHashes) {
   }
 }
 
+TEST(DemoReplayTest, AKeptDemoReplaysInAWindowToItsHashes) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const auto demos = KeptDemos();
+  ASSERT_FALSE(demos.empty());
+  sptest::TempDir dir;
+  // The game's own status goes to a file: xvfb-run may answer for its own cleaning up.
+  const auto script = dir.path() / "run.sh";
+  const auto code = dir.path() / "code.txt";
+  std::ofstream(script) << fmt::format(
+      "'{}' --replay '{}' --width 320 --height 180 --data-dir '{}' > '{}' 2> '{}'\n"
+      "echo $? > '{}'\n",
+      app::GameBinary(), demos.front().string(), (dir.path() / "data").string(), (dir.path() / "out.txt").string(),
+      (dir.path() / "err.txt").string(), code.string());
+  const std::string cmd = fmt::format(
+      "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 640x360x24\" sh '{}' </dev/null", script.string());
+  (void)std::system(cmd.c_str());
+  const std::string out = ReadText(dir.path() / "out.txt");
+  EXPECT_EQ(ReadText(code), "0\n") << out << ReadText(dir.path() / "err.txt");
+  EXPECT_NE(out.find("frames, every hash matched"), std::string::npos) << out;
+}
+
 TEST(DemoReplayTest, AChangedInputIsCaughtAtItsFrameAndTheSystemsAreNamed) {
   sp::ScopedLogMute mute;
   const auto demos = KeptDemos();
