@@ -179,7 +179,13 @@ int RunAutoplay(Game& game, const Options& options, std::ostream& out, const Fra
     }
   }
   std::ofstream hashLog;
-  if (!options.hashLog.empty()) hashLog.open(options.hashLog);
+  if (!options.hashLog.empty()) {
+    hashLog.open(options.hashLog);
+    if (!hashLog) {
+      std::cerr << "strikepoint: cannot write the hash log " << options.hashLog.string() << '\n';
+      return 2;
+    }
+  }
   const FrameStep step = [&] {
     const bool more = plainStep();
     if (hashLog) {

@@ -61,7 +61,8 @@ std::string Usage() {
          "  --replay FILE         play a demo back (headless or in a window; in the window Space\n"
          "                        pauses, + and - play faster and slower) and check its hashes:\n"
          "                        exit 0 when every hash matched, 3 at the first frame that differs\n"
-         "  --hash-log FILE       write every frame's state hashes (per system) to FILE\n"
+         "  --hash-log FILE       with --autoplay: write every frame's state hashes (per system)\n"
+         "                        to FILE\n"
          "  --help                this text\n";
 }
 
@@ -171,6 +172,7 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
   // part of what it keeps.
   if (!o.record.empty() && !askedHeadless && o.shots.empty())
     return "--record needs a run on the virtual clock: add --headless (or --shots DIR to picture it)";
+  if (!o.hashLog.empty() && !o.autoplay) return "--hash-log goes with --autoplay (the bot's frames are what it logs)";
   if (!o.replay.empty()) {
     if (o.autoplay || o.console || !o.screenshot.empty())
       return "--replay plays a demo on its own; leave out --autoplay, --console and --screenshot";

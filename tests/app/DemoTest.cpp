@@ -361,6 +361,7 @@ TEST(DemoOptionsTest, RecordGoesWithOneBotLevelAndReplayStandsAlone) {
       {"--replay", "/tmp/a.demo", "--seed", "4"},                // the demo has its seed
       {"--replay", "/tmp/a.demo", "--autoplay", "--level", "3"}, // the bot or the demo
       {"--replay", "/tmp/a.demo", "--console"},
+      {"--hash-log", "/tmp/h.log", "--headless"}, // frames of the bot only
   };
   for (const auto& args : refused) {
     std::string joined;
