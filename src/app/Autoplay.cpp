@@ -172,6 +172,8 @@ int RunAutoplay(Game& game, const Options& options, std::ostream& out, const Fra
     header.frame = kVirtualFrame;
     header.clock = kAutoplayClock;
     header.headless = options.headless;
+    header.width = options.width;
+    header.height = options.height;
     demo.emplace(options.record, header);
     if (!demo->ok()) {
       std::cerr << "strikepoint: cannot write the demo " << options.record.string() << '\n';

@@ -114,7 +114,8 @@ bool ReadInput(Reader& in, sp::InputRecord& r) {
 
 nlohmann::json HeaderJson(const DemoHeader& h) {
   return {{"version", h.version}, {"content", h.content}, {"seed", h.seed},   {"level", h.level},
-          {"skill", h.skill},     {"frame", h.frame},     {"clock", h.clock}, {"headless", h.headless}};
+          {"skill", h.skill},     {"frame", h.frame},     {"clock", h.clock}, {"headless", h.headless},
+          {"width", h.width},     {"height", h.height}};
 }
 } // namespace
 
@@ -191,6 +192,10 @@ std::variant<Demo, std::string> ReadDemo(const std::filesystem::path& path) {
     h.frame = j.at("frame").get<double>();
     h.clock = j.at("clock").get<std::int64_t>();
     h.headless = j.at("headless").get<bool>();
+    h.width = j.value("width", h.width);
+    h.height = j.value("height", h.height);
+    if (h.width < 64 || h.width > 16384 || h.height < 64 || h.height > 16384)
+      return fmt::format("the demo {} has a window of {}x{}", path.string(), h.width, h.height);
     if (h.level < 0 || h.level >= 30) return fmt::format("the demo {} names level {}", path.string(), h.level);
     if (!(h.frame > 0.0 && h.frame <= 1.0))
       return fmt::format("the demo {} has a frame time of {} s", path.string(), h.frame);

@@ -26,6 +26,8 @@ struct DemoHeader {
   double frame = 1.0 / 60.0; // the frame time of frames that store none
   std::int64_t clock = 0;    // the local date and time at the start, in ticks
   bool headless = true;      // recorded without a window (the device services answer as headless)
+  int width = 1280;          // the window's size when recorded in one: the screen the UI laid out
+  int height = 720;
 };
 
 // One frame: the inputs taken before it, its state hash after it.

@@ -177,6 +177,7 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     if (o.autoplay || o.console || !o.screenshot.empty())
       return "--replay plays a demo on its own; leave out --autoplay, --console and --screenshot";
     if (o.seed) return "--replay takes the seed from the demo; leave out --seed";
+    if (o.sizeGiven) return "--replay opens the window the demo was recorded in; leave out --width and --height";
     o.scratchData = o.dataDir.empty();
   }
   if (o.autoplay) {

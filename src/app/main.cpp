@@ -73,7 +73,14 @@ int main(int argc, char** argv) {
     // The game is set up as the recorded one was (its device services answer the same way);
     // a window, when asked for, only shows it.
     options.replayInWindow = !options.headless;
+    if (!demo.header.headless && !options.replayInWindow) {
+      std::cerr << "strikepoint: the demo was recorded in a window and replays only in one (leave out --headless)\n";
+      return 2;
+    }
     options.headless = demo.header.headless;
+    // The screen the recorded run's UI was laid out on.
+    options.width = demo.header.width;
+    options.height = demo.header.height;
   }
 
   // Declared before the game so it is destroyed after it: the game's renderer frees its GL

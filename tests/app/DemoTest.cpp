@@ -172,12 +172,12 @@ TEST(DemoReplayTest, AKeptDemoReplaysInAWindowToItsHashes) {
   const auto script = dir.path() / "run.sh";
   const auto code = dir.path() / "code.txt";
   std::ofstream(script) << fmt::format(
-      "'{}' --replay '{}' --width 320 --height 180 --data-dir '{}' > '{}' 2> '{}'\n"
+      "'{}' --replay '{}' --data-dir '{}' > '{}' 2> '{}'\n"
       "echo $? > '{}'\n",
       app::GameBinary(), demos.front().string(), (dir.path() / "data").string(), (dir.path() / "out.txt").string(),
       (dir.path() / "err.txt").string(), code.string());
   const std::string cmd = fmt::format(
-      "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 640x360x24\" sh '{}' </dev/null", script.string());
+      "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24\" sh '{}' </dev/null", script.string());
   (void)std::system(cmd.c_str());
   const std::string out = ReadText(dir.path() / "out.txt");
   EXPECT_EQ(ReadText(code), "0\n") << out << ReadText(dir.path() / "err.txt");
@@ -237,6 +237,20 @@ TEST(DemoReplayTest, ADemoOfAnotherVersionOrOtherContentIsRefused) {
             2);
   EXPECT_NE(ReadText(dir.path() / "err.txt").find("recorded on other content"), std::string::npos)
       << ReadText(dir.path() / "err.txt");
+
+  // A demo recorded in a window (its device services answered as a window's do) does not
+  // replay headless.
+  std::string windowed = ReadText(demos.front());
+  const auto flag = windowed.find("\"headless\":true");
+  ASSERT_NE(flag, std::string::npos);
+  windowed.replace(flag, 15, "\"headless\":false");
+  const auto inWindow = dir.path() / "window.demo";
+  std::ofstream(inWindow, std::ios::binary) << windowed;
+  EXPECT_EQ(RunGame(fmt::format("--replay '{}' --headless", inWindow.string()), dir.path() / "out.txt",
+                    dir.path() / "err.txt"),
+            2);
+  EXPECT_NE(ReadText(dir.path() / "err.txt").find("recorded in a window"), std::string::npos)
+      << ReadText(dir.path() / "err.txt");
 }
 
 TEST(DemoFileTest, FramesReadBackAsWrittenAndDamageIsNamed) {
@@ -249,6 +263,8 @@ TEST(DemoFileTest, FramesReadBackAsWrittenAndDamageIsNamed) {
   h.skill = 0.3f;
   h.clock = app::kAutoplayClock;
   h.headless = false;
+  h.width = 800;
+  h.height = 600;
   std::vector<app::DemoFrame> frames(130);
   for (std::size_t i = 0; i < frames.size(); ++i) {
     app::DemoFrame& f = frames[i];
@@ -285,6 +301,8 @@ TEST(DemoFileTest, FramesReadBackAsWrittenAndDamageIsNamed) {
   EXPECT_EQ(back.header.skill, h.skill);
   EXPECT_EQ(back.header.clock, h.clock);
   EXPECT_EQ(back.header.headless, h.headless);
+  EXPECT_EQ(back.header.width, h.width);
+  EXPECT_EQ(back.header.height, h.height);
   ASSERT_EQ(back.frames.size(), frames.size());
   for (std::size_t i = 0; i < frames.size(); ++i) {
     EXPECT_EQ(back.frames[i].dt, frames[i].dt) << i;
@@ -361,7 +379,8 @@ TEST(DemoOptionsTest, RecordGoesWithOneBotLevelAndReplayStandsAlone) {
       {"--replay", "/tmp/a.demo", "--seed", "4"},                // the demo has its seed
       {"--replay", "/tmp/a.demo", "--autoplay", "--level", "3"}, // the bot or the demo
       {"--replay", "/tmp/a.demo", "--console"},
-      {"--hash-log", "/tmp/h.log", "--headless"}, // frames of the bot only
+      {"--hash-log", "/tmp/h.log", "--headless"},    // frames of the bot only
+      {"--replay", "/tmp/a.demo", "--width", "800"}, // the demo's own window
   };
   for (const auto& args : refused) {
     std::string joined;
