@@ -64,7 +64,7 @@ void Enemy_Controller::Die() {
   if (progress::Read(progress::Sound) == 1 && !EnemyDie.empty()) {
     // The first four sounds (or as many as the soldier carries).
     const int choices = std::min<int>(kDeathSoundChoices, static_cast<int>(EnemyDie.size()));
-    const std::string& clip = EnemyDie[static_cast<std::size_t>(engine().random().Range(0, choices))];
+    const std::string& clip = EnemyDie[static_cast<std::size_t>(engine().random("soldiers").Range(0, choices))];
     if (auto* source = gameObject().GetComponent<sp::AudioSource>(); source && !clip.empty())
       source->PlayOneShot(clip, 1.0f);
   }

@@ -66,7 +66,7 @@ void Heli::Update() {
 }
 
 sp::Routine Heli::LetThem_Fire() {
-  co_await sp::Wait{static_cast<double>(engine().random().Range(kFirstDelayMin, kFirstDelayMax + 1))};
+  co_await sp::Wait{static_cast<double>(engine().random("helicopters").Range(kFirstDelayMin, kFirstDelayMax + 1))};
   StartRoutine(Heli_MissileFire());
 }
 

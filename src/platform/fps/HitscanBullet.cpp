@@ -45,7 +45,7 @@ float HitscanBullet::DamageFor(const RaycastHit&) { return damage; }
 
 void HitscanBullet::ImpactEffects(const RaycastHit&) {
   for (const auto& e : impactEffects) Spawn(e);
-  if (sparkEffect && engine().random().Value() < sparkChance) Spawn(sparkEffect);
+  if (sparkEffect && engine().random("hits").Value() < sparkChance) Spawn(sparkEffect);
 }
 
 Hit HitscanBullet::ShotHit(const RaycastHit& hit, float amount) {
