@@ -812,6 +812,15 @@ void AutoplayBot::Think() {
   tally_.packs = hud.packs;
   TakeUpGun(hud);
   if (UseExplosives(*eye, hud, seen)) return;
+  // A vehicle too near for a rocket's blast: back away from it, facing it, until one can go.
+  for (const Target& t : seen)
+    if (t.vehicle && hud.missiles > 0 && t.distance < kRocketMinRange) {
+      Hold("Fire", false);
+      float yaw = 0, pitch = 0;
+      AimAt(*eye, t.aim, yaw, pitch);
+      input_.Move(0.0f, -1.0f);
+      return;
+    }
   // The guns are for soldiers: bullets do nothing to a vehicle.
   std::erase_if(seen, [](const Target& t) { return t.vehicle; });
   // Out of rounds in every gun: fighting is over until a crate is found, so look for one.
