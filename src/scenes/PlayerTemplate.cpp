@@ -64,6 +64,8 @@ namespace scenes {
 namespace {
 using sp::ui::TextAnchor;
 constexpr glm::vec4 kHudColor{0.97f, 0.95f, 0.85f, 1};
+// The small words that say what a HUD figure is.
+constexpr glm::vec4 kHudCaptionColor{0.85f, 0.83f, 0.72f, 0.9f};
 constexpr glm::vec4 kControlColor{0.1f, 0.12f, 0.1f, 0.45f};
 // Size of the bright core of a muzzle flash, metres.
 constexpr float kFlashCoreSize = 0.12f;
@@ -524,8 +526,8 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
   sp::GameObject& hintText =
       UiFactory::Label(scene, "Text", hints,
                        "WASD move  MOUSE look  LMB fire  RMB zoom  SPACE jump  R reload  C crouch  SHIFT run  "
-                       "Q/WHEEL next weapon  1-5 pick  G grenade  H medkit  ESC pause",
-                       16, {0.5f, 0.5f}, {1240, 30}, {0, 0}, TextAnchor::MiddleCenter, {0.95f, 0.92f, 0.8f, 1.0f});
+                       "Q/WHEEL next gun  1-5 pick  G grenade  H medkit  ESC pause",
+                       15, {0.5f, 0.5f}, {1240, 30}, {0, 0}, TextAnchor::MiddleCenter, {0.95f, 0.92f, 0.8f, 1.0f});
   hintText.GetComponent<sp::ui::Text>()->raycastTarget = false;
   touchSwitch.KeyHints = &hints;
 
@@ -536,19 +538,25 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
   constexpr glm::vec4 kPlate{0.03f, 0.04f, 0.03f, 0.4f};
   for (const auto& [name, anchor, size, offset] :
        {std::tuple{"StatsPlate", glm::vec2{0, 1}, glm::vec2{330, 160}, glm::vec2{170, -88}},
-        std::tuple{"AmmoPlate", glm::vec2{1, 1}, glm::vec2{200, 64}, glm::vec2{-200, -46}}})
+        std::tuple{"AmmoPlate", glm::vec2{1, 1}, glm::vec2{200, 86}, glm::vec2{-200, -57}}})
     UiFactory::Panel(scene, name, canvas, anchor, size, offset, kPlate).GetComponent<sp::ui::Image>()->raycastTarget =
         false;
   sp::GameObject& healthText = UiFactory::Label(scene, "Health", canvas, "100", 44, {0.0f, 1.0f}, {130, 56}, {90, -45},
                                                 TextAnchor::MiddleRight, kHudColor, true);
   sp::GameObject& percent = UiFactory::Label(scene, "Percent", canvas, "%", 30, {0.0f, 1.0f}, {40, 56}, {178, -47},
                                              TextAnchor::MiddleLeft, kHudColor, true);
+  UiFactory::Label(scene, "HealthCaption", canvas, "HEALTH", 18, {0.0f, 1.0f}, {100, 30}, {268, -49},
+                   TextAnchor::MiddleLeft, kHudCaptionColor);
   // Ammunition top right, beside the pause button: the bottom right belongs to the gun and
-  // the fire controls.
+  // the fire controls. The magazine and the reserve each have their word under them.
   sp::GameObject& ammo = UiFactory::Label(scene, "Ammo", canvas, "0", 44, {1.0f, 1.0f}, {110, 56}, {-260, -45},
                                           TextAnchor::MiddleRight, kHudColor, true);
   sp::GameObject& reserve = UiFactory::Label(scene, "Reserve", canvas, "0", 28, {1.0f, 1.0f}, {90, 56}, {-160, -47},
                                              TextAnchor::MiddleLeft, {0.85f, 0.83f, 0.75f, 1});
+  UiFactory::Label(scene, "MagazineCaption", canvas, "MAG", 15, {1.0f, 1.0f}, {110, 20}, {-270, -86},
+                   TextAnchor::MiddleRight, kHudCaptionColor);
+  UiFactory::Label(scene, "ReserveCaption", canvas, "RESERVE", 15, {1.0f, 1.0f}, {90, 20}, {-150, -86},
+                   TextAnchor::MiddleLeft, kHudCaptionColor);
   UiFactory::Label(scene, "MedkitsCaption", canvas, "Medkits", 26, {0.0f, 1.0f}, {110, 40}, {75, -95},
                    TextAnchor::MiddleLeft, kHudColor);
   sp::GameObject& packs = UiFactory::Label(scene, "No_of_MK", canvas, "0", 26, {0.0f, 1.0f}, {80, 40}, {170, -95},
