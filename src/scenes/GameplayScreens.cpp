@@ -26,7 +26,8 @@ namespace scenes {
 
 namespace {
 using sp::ui::TextAnchor;
-constexpr glm::vec4 kPanelColor{0.05f, 0.07f, 0.05f, 0.82f};
+// Solid: nothing of the HUD, the gun or the world reads through a window.
+constexpr glm::vec4 kPanelColor{0.05f, 0.07f, 0.05f, 0.98f};
 constexpr glm::vec4 kTitleColor{0.97f, 0.93f, 0.78f, 1};
 constexpr glm::vec4 kWinColor{0.98f, 0.84f, 0.3f, 1};
 constexpr glm::vec4 kLossColor{0.95f, 0.35f, 0.28f, 1};
@@ -99,28 +100,40 @@ void Pause(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, le
 }
 
 void GameOver(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui) {
-  sp::GameObject& over = Window(scene, "GameOver_GUI", canvas, "MISSION FAILED", kLossColor, {620, 400});
-  UiFactory::Label(scene, "Lost", over, "You were killed in action. Your armour is lost.", 24, kCentre, {560, 40},
-                   {0, 35}, TextAnchor::MiddleCenter, kTitleColor);
-  UiFactory::Button(scene, "Restart", over, "RESTART", manager, "Restart_Btn", kCentre, kWideButton, {0, -50});
-  UiFactory::Button(scene, "Home", over, "HOME", manager, "Home_Btn", kCentre, kWideButton, {0, -140});
+  sp::GameObject& over = Window(scene, "GameOver_GUI", canvas, "MISSION FAILED", kLossColor, {680, 500});
+  UiFactory::Label(scene, "Lost", over, "You were killed in action. Your armour is lost.", 24, kCentre, {600, 40},
+                   {0, 95}, TextAnchor::MiddleCenter, kTitleColor);
+  ui.LossKills_Text =
+      UiFactory::Label(scene, "Kills", over, "", 22, kCentre, {620, 34}, {0, 45}, TextAnchor::MiddleCenter, kTitleColor)
+          .GetComponent<sp::ui::Text>();
+  ui.LossShots_Text =
+      UiFactory::Label(scene, "Shots", over, "", 22, kCentre, {620, 34}, {0, 10}, TextAnchor::MiddleCenter, kTitleColor)
+          .GetComponent<sp::ui::Text>();
+  UiFactory::Button(scene, "Restart", over, "RETRY", manager, "Restart_Btn", kCentre, kWideButton, {0, -75});
+  UiFactory::Button(scene, "Home", over, "HOME", manager, "Home_Btn", kCentre, kWideButton, {0, -165});
   over.SetActive(false);
   ui.GameOver_GUI = &over;
 }
 
 void Complete(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui) {
-  sp::GameObject& done = Window(scene, "GameCompete_GUI", canvas, "LEVEL COMPLETE", kWinColor, {660, 520});
-  UiFactory::Label(scene, "CoinsCaption", done, "Coins", 30, kCentre, {200, 44}, {-110, 95}, TextAnchor::MiddleRight,
+  sp::GameObject& done = Window(scene, "GameCompete_GUI", canvas, "LEVEL COMPLETE", kWinColor, {700, 516});
+  ui.WinKills_Text = UiFactory::Label(scene, "Kills", done, "", 22, kCentre, {640, 34}, {0, 122},
+                                      TextAnchor::MiddleCenter, kTitleColor)
+                         .GetComponent<sp::ui::Text>();
+  ui.WinShots_Text =
+      UiFactory::Label(scene, "Shots", done, "", 22, kCentre, {640, 34}, {0, 88}, TextAnchor::MiddleCenter, kTitleColor)
+          .GetComponent<sp::ui::Text>();
+  UiFactory::Label(scene, "CoinsCaption", done, "Coins", 30, kCentre, {200, 44}, {-110, 40}, TextAnchor::MiddleRight,
                    kTitleColor);
-  sp::GameObject& coins = UiFactory::Label(scene, "Scores_Text", done, "0", 40, kCentre, {200, 44}, {110, 95},
+  sp::GameObject& coins = UiFactory::Label(scene, "Scores_Text", done, "0", 40, kCentre, {200, 44}, {110, 40},
                                            TextAnchor::MiddleLeft, kWinColor, true);
-  UiFactory::Label(scene, "GoldCaption", done, "Gold", 30, kCentre, {200, 44}, {-110, 40}, TextAnchor::MiddleRight,
+  UiFactory::Label(scene, "GoldCaption", done, "Gold", 30, kCentre, {200, 44}, {-110, -10}, TextAnchor::MiddleRight,
                    kTitleColor);
-  sp::GameObject& gold = UiFactory::Label(scene, "CoinsEarned_Text", done, "0", 40, kCentre, {200, 44}, {110, 40},
+  sp::GameObject& gold = UiFactory::Label(scene, "CoinsEarned_Text", done, "0", 40, kCentre, {200, 44}, {110, -10},
                                           TextAnchor::MiddleLeft, kWinColor, true);
-  UiFactory::Button(scene, "Next", done, "NEXT", manager, "Next_Btn", kCentre, kWideButton, {0, -40});
-  UiFactory::Button(scene, "Restart", done, "RESTART", manager, "Restart_Btn", kCentre, {200, 70}, {-110, -135});
-  UiFactory::Button(scene, "Home", done, "HOME", manager, "Home_Btn", kCentre, {200, 70}, {110, -135});
+  UiFactory::Button(scene, "Next", done, "NEXT", manager, "Next_Btn", kCentre, kWideButton, {0, -85});
+  UiFactory::Button(scene, "Restart", done, "RESTART", manager, "Restart_Btn", kCentre, {200, 70}, {-110, -175});
+  UiFactory::Button(scene, "Home", done, "HOME", manager, "Home_Btn", kCentre, {200, 70}, {110, -175});
   done.SetActive(false);
   ui.GameCompete_GUI = &done;
   ui.Scores_Text = coins.GetComponent<sp::ui::Text>();

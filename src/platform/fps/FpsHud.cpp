@@ -34,6 +34,9 @@ void FpsHud::Reflect(TypeBuilder<FpsHud>& t) {
       .Field("headSound", &FpsHud::headSound)
       .Field("killSound", &FpsHud::killSound)
       .Field("lastHitMark", &FpsHud::lastHitMark)
+      .Field("hitsScored", &FpsHud::hitsScored)
+      .Field("headsScored", &FpsHud::headsScored)
+      .Field("killsScored", &FpsHud::killsScored)
       .Op(kHitConfirmed, &FpsHud::HitConfirmed)
       .Op(kHitScored, &FpsHud::HitScored)
       .Op("Refresh", &FpsHud::Refresh);
@@ -68,6 +71,9 @@ void FpsHud::HitConfirmed() { HitScored(static_cast<int>(HitMark::Hit)); }
 void FpsHud::HitScored(int mark) {
   const auto m = static_cast<HitMark>(std::clamp(mark, 1, 3));
   lastHitMark = static_cast<int>(m);
+  ++hitsScored;
+  if (m == HitMark::Head) ++headsScored;
+  if (m == HitMark::Kill) ++killsScored;
   hitUntil_ = engine().time().time() + (m == HitMark::Kill ? killFeedbackTime : hitFeedbackTime);
   if (GameObject* marker = hitMarker.Get(); marker && isActiveAndEnabled()) {
     const glm::vec4 color = m == HitMark::Kill ? killColor : m == HitMark::Head ? headColor : hitColor;

@@ -47,6 +47,9 @@ public:
   // Sounds played on this object's audio source for each mark (empty: none).
   std::string hitSound, headSound, killSound;
   int lastHitMark = 0;           // the last mark shown (HitMark as a number; 0 before any)
+  int hitsScored = 0;            // marks shown since the HUD began (every kind)
+  int headsScored = 0;           // of them for a head
+  int killsScored = 0;           // of them for a kill
   float healthMultiplier = 1.0f; // health units to the displayed number
 
   // --- Hooks for the game ---
