@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -18,6 +21,7 @@
 #include "app/DemoRecorder.hpp"
 #include "app/PointerLink.hpp"
 #include "app/Runners.hpp"
+#include "audio/AudioSystem.hpp"
 #include "core/DebugLog.hpp"
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
@@ -37,6 +41,34 @@
 namespace app {
 
 namespace {
+// A 16-bit stereo PCM WAV file of the samples (interleaved); false when it cannot be written.
+bool WriteWav(const std::filesystem::path& file, const std::vector<std::int16_t>& samples, int rate) {
+  std::ofstream out(file, std::ios::binary);
+  if (!out) return false;
+  const auto put32 = [&out](std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) out.put(static_cast<char>((v >> (8 * k)) & 0xFF));
+  };
+  const auto put16 = [&out](std::uint16_t v) {
+    out.put(static_cast<char>(v & 0xFF));
+    out.put(static_cast<char>(v >> 8));
+  };
+  const auto bytes = static_cast<std::uint32_t>(samples.size() * sizeof(std::int16_t));
+  out.write("RIFF", 4);
+  put32(36 + bytes);
+  out.write("WAVEfmt ", 8);
+  put32(16);
+  put16(1); // PCM
+  put16(2); // stereo
+  put32(static_cast<std::uint32_t>(rate));
+  put32(static_cast<std::uint32_t>(rate) * 4);
+  put16(4);
+  put16(16);
+  out.write("data", 4);
+  put32(bytes);
+  for (std::int16_t v : samples) put16(static_cast<std::uint16_t>(v));
+  return static_cast<bool>(out);
+}
+
 constexpr int kLevelCount = 30;
 
 bool Showing(const sp::Handle<sp::GameObject>& screen) {
@@ -180,6 +212,14 @@ int RunAutoplay(Game& game, const Options& options, std::ostream& out, const Fra
       return 2;
     }
   }
+  // What the player hears, kept as 16-bit samples and written as a WAV file at the end.
+  std::vector<std::int16_t> heard;
+  if (!options.audioOut.empty())
+    if (auto* audio = game.engine().System<sp::AudioSystem>())
+      audio->SetCapture([&heard](const float* stereo, std::size_t frames) {
+        for (std::size_t i = 0; i < frames * 2; ++i)
+          heard.push_back(static_cast<std::int16_t>(std::lround(std::clamp(stereo[i], -1.0f, 1.0f) * 32767.0f)));
+      });
   std::ofstream hashLog;
   if (!options.hashLog.empty()) {
     hashLog.open(options.hashLog);
@@ -228,6 +268,13 @@ int RunAutoplay(Game& game, const Options& options, std::ostream& out, const Fra
     if (!won) {
       allWon = false;
       if (options.autoplayCampaign) break; // the next level is not open yet
+    }
+  }
+  if (!options.audioOut.empty()) {
+    if (auto* audio = game.engine().System<sp::AudioSystem>()) audio->SetCapture({});
+    if (!WriteWav(options.audioOut, heard, sp::AudioSystem::kOutputRate)) {
+      std::cerr << "strikepoint: cannot write " << options.audioOut.string() << '\n';
+      return 2;
     }
   }
   return allWon ? 0 : 1;

@@ -90,6 +90,7 @@ std::string Usage() {
          "                        pauses, + and - play faster and slower) and check its hashes:\n"
          "                        exit 0 when every hash matched, 3 at the first frame that differs\n"
          "  --hash-log FILE       with --autoplay: write every frame's state hashes (per system)\n"
+         "  --audio-out FILE      with --autoplay: write what the player hears as a WAV file\n"
          "                        to FILE\n"
          "  --help                this text\n";
 }
@@ -153,6 +154,9 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       if (!value(v) || !ParseNumber(v, n) || n < 64 || n > 16384) return a + " needs a size in pixels (64 to 16384)";
       (a == "--width" ? o.width : o.height) = n;
       o.sizeGiven = true;
+    } else if (a == "--audio-out") {
+      if (!value(v) || v.empty()) return "--audio-out needs a file";
+      o.audioOut = v;
     } else if (a == "--hash-log") {
       if (!value(v) || v.empty()) return "--hash-log needs a file";
       o.hashLog = v;
@@ -200,6 +204,7 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
   // part of what it keeps.
   if (!o.record.empty() && !askedHeadless && o.shots.empty())
     return "--record needs a run on the virtual clock: add --headless (or --shots DIR to picture it)";
+  if (!o.audioOut.empty() && !o.autoplay) return "--audio-out goes with --autoplay (it records the bot's level)";
   if (!o.hashLog.empty() && !o.autoplay) return "--hash-log goes with --autoplay (the bot's frames are what it logs)";
   if (!o.replay.empty()) {
     if (o.autoplay || o.console || !o.screenshot.empty())

@@ -22,11 +22,11 @@ public:
   // The shared instance: the first live copy.
   static inline sp::Handle<LevelStats> Instance;
 
-  int Kills = 0;       // deaths the roster announced
-  int Shots = 0;       // rounds the player's weapons fired
-  int Hits = 0;        // shots that hurt something
-  int HeadShots = 0;   // of them on a head
-  double Seconds = 0;  // scaled time since the level began, kept until Freeze
+  int Kills = 0;      // deaths the roster announced
+  int Shots = 0;      // rounds the player's weapons fired
+  int Hits = 0;       // shots that hurt something
+  int HeadShots = 0;  // of them on a head
+  double Seconds = 0; // scaled time since the level began, kept until Freeze
 
   // Hits as a share of shots, 0..100 (0 without a shot).
   [[nodiscard]] int Accuracy() const;

@@ -62,6 +62,17 @@
 namespace scenes {
 
 namespace {
+// A sound source placed in the world: panned and attenuated by its place, within `full`
+// metres at full loudness, silent past `reach`.
+sp::AudioSource& PlacedSound(sp::GameObject& o, float full, float reach) {
+  auto& source = o.AddComponent<sp::AudioSource>();
+  source.playOnAwake = false;
+  source.spatialBlend = 1.0f;
+  source.minDistance = full;
+  source.maxDistance = reach;
+  return source;
+}
+
 using sp::ui::TextAnchor;
 constexpr glm::vec4 kHudColor{0.97f, 0.95f, 0.85f, 1};
 // The small words that say what a HUD figure is.
@@ -105,7 +116,7 @@ Templates BuildTemplates(sp::Scene& scene) {
   shot.sparkEffect = &sparkT;
   shot.impactSound = sp::Synth::kBulletImpact;
   shot.BloodDust = &bloodT;
-  bullet.AddComponent<sp::AudioSource>().playOnAwake = false;
+  PlacedSound(bullet, 3.0f, 120.0f); // impacts are heard where the round lands
   out.bullet = &bullet;
 
   // The launcher's rocket goes off on contact with a blast that hurts around it.
@@ -115,7 +126,7 @@ Templates BuildTemplates(sp::Scene& scene) {
   area.damage = 150.0f;
   area.force = 900.0f;
   area.explosionSound = sp::Synth::kExplosion;
-  blast.AddComponent<sp::AudioSource>().playOnAwake = false;
+  PlacedSound(blast, 15.0f, 250.0f);
   sp::ParticleSettings boom = sp::ParticlePresets::Explosion();
   blast.AddComponent<sp::ParticleEmitter>(boom);
   // Its push is what reaches vehicles and turrets ("Dg" to everything near).
@@ -156,7 +167,7 @@ Templates BuildTemplates(sp::Scene& scene) {
   blastOf.GernadeShell = &shell;
   blastOf.Explosion = &flash;
   blastOf.Sound = {sp::Synth::kGrenadePin, sp::Synth::kExplosion};
-  grenade.AddComponent<sp::AudioSource>().playOnAwake = false;
+  PlacedSound(grenade, 10.0f, 200.0f);
   out.grenade = &grenade;
 
   sp::GameObject& dead = scene.CreateTemplate("DeadBody_Player");
