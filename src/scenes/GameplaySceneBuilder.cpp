@@ -95,14 +95,22 @@ void BuildObjectiveMarker(sp::Scene& scene, int level, sp::GameObject& goal, sp:
     if (auto* renderer = goal.GetComponent<sp::MeshRenderer>()) renderer->SetEnabled(false);
     return;
   }
-  Models::Place(scene, "Beacon", sp::MeshFactory::Cube({0.9f, 0.6f, 0.05f}), {sp::Material({1.0f, 0.55f, 0.1f, 1})},
+  Models::Place(scene, "Beacon", sp::MeshFactory::Cube({0.9f, 0.6f, 0.05f}), {sp::Material({0.85f, 0.8f, 0.7f, 1})},
                 {0.35f, 1.2f, 0}, 0, &goal.transform());
   sp::GameObject& canvas = UiFactory::Canvas(scene, "ObjectiveHUD", 6);
+  // A small pale mark with a dark edge, and its words on a dark plate: secondary to the kill
+  // count, and readable on snow and sand alike.
   sp::GameObject& marker =
-      UiFactory::Panel(scene, "GoalMarker", canvas, {0, 0}, {26, 26}, {0, 0}, {1.0f, 0.55f, 0.1f, 0.9f});
+      UiFactory::Panel(scene, "GoalMarker", canvas, {0, 0}, {14, 14}, {0, 0}, {0.05f, 0.05f, 0.05f, 0.7f});
   marker.GetComponent<sp::ui::Image>()->raycastTarget = false;
-  sp::GameObject& label = UiFactory::Label(scene, "Distance", marker, "", 22, {0.5f, 0.0f}, {160, 30}, {0, -22},
-                                           sp::ui::TextAnchor::MiddleCenter, {1.0f, 0.85f, 0.55f, 1}, true);
+  UiFactory::Panel(scene, "Dot", marker, {0.5f, 0.5f}, {9, 9}, {0, 0}, {0.92f, 0.92f, 0.88f, 0.9f})
+      .GetComponent<sp::ui::Image>()
+      ->raycastTarget = false;
+  UiFactory::Panel(scene, "Plate", marker, {0.5f, 0.0f}, {170, 26}, {0, -20}, {0.03f, 0.04f, 0.03f, 0.55f})
+      .GetComponent<sp::ui::Image>()
+      ->raycastTarget = false;
+  sp::GameObject& label = UiFactory::Label(scene, "Distance", marker, "", 18, {0.5f, 0.0f}, {170, 26}, {0, -20},
+                                           sp::ui::TextAnchor::MiddleCenter, {0.9f, 0.9f, 0.85f, 0.95f}, true);
   label.GetComponent<sp::ui::Text>()->raycastTarget = false;
   auto& mark = canvas.AddComponent<ObjectiveMarker>();
   mark.Target = &goal.transform();

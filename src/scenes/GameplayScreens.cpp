@@ -62,16 +62,19 @@ void Information(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manag
                  level::Roster* roster, int levelIndex) {
   sp::GameObject& info = UiFactory::Panel(scene, "InGame_Gui", canvas, kCentre, {1280, 720});
   info.GetComponent<sp::ui::RectTransform>()->StretchToParent();
-  UiFactory::Panel(scene, "ClockPlate", info, {0.5f, 1.0f}, {430, 56}, {105, -40}, {0.03f, 0.04f, 0.03f, 0.4f})
-      .GetComponent<sp::ui::Image>()
-      ->raycastTarget = false;
+  sp::GameObject& plate =
+      UiFactory::Panel(scene, "ClockPlate", info, {0.5f, 1.0f}, {430, 56}, {105, -40}, {0.03f, 0.04f, 0.03f, 0.4f});
+  plate.GetComponent<sp::ui::Image>()->raycastTarget = false;
   sp::GameObject& clock = UiFactory::Label(scene, "Timers", info, "00:00", 34, {0.5f, 1.0f}, {200, 50}, {0, -40},
                                            TextAnchor::MiddleCenter, kTitleColor, true);
   clock.AddComponent<level::LevelClock>();
   if (roster) roster->Clock = &clock;
   sp::GameObject& kills = UiFactory::Label(scene, "Kills", info, "", 26, {0.5f, 1.0f}, {200, 50}, {210, -40},
                                            TextAnchor::MiddleLeft, kTitleColor, true);
-  kills.AddComponent<KillCounter>().Level = levelIndex;
+  auto& counter = kills.AddComponent<KillCounter>();
+  counter.Level = levelIndex;
+  counter.Clock = &clock;
+  counter.Plate = plate.GetComponent<sp::ui::RectTransform>();
   const int mission = level::MissionOf(levelIndex);
   sp::GameObject& text = UiFactory::Button(
       scene, "MissionDescription", info,

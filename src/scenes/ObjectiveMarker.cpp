@@ -51,6 +51,10 @@ void ObjectiveMarker::LateUpdate() {
     ndc = {side >= 0 ? 1.0f : -1.0f, -1.0f};
   }
   glm::vec2 at = (ndc * 0.5f + 0.5f) * size;
+  const int side = clip.w <= 1e-4f               ? (ndc.x > 0 ? 1 : -1)
+                   : at.x < kSideMargin          ? -1
+                   : at.x > size.x - kSideMargin ? 1
+                                                 : 0;
   at.x = std::clamp(at.x, kSideMargin, size.x - kSideMargin);
   at.y = std::clamp(at.y, kBottomMargin, size.y - kTopMargin);
   marker->anchorMin = marker->anchorMax = {0.0f, 0.0f};
@@ -60,9 +64,11 @@ void ObjectiveMarker::LateUpdate() {
     glm::vec3 d = target->position() - from->transform().position();
     d.y = 0;
     const int metres = static_cast<int>(std::lround(glm::length(d)));
-    if (metres != shownMetres_) {
+    if (metres != shownMetres_ || side != shownSide_) {
       shownMetres_ = metres;
-      if (sp::ui::Text* label = Label.Get()) label->text = fmt::format("GOAL {} m", metres);
+      shownSide_ = side;
+      if (sp::ui::Text* label = Label.Get())
+        label->text = fmt::format("{}waypoint {} m{}", side < 0 ? "< " : "", metres, side > 0 ? " >" : "");
     }
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The marker of a distance level's goal on the display: a diamond over the goal with the
-// metres left, held inside the screen's edges when the goal is off to a side or behind;
-// hidden while the game is paused or over.
+// The waypoint of a distance level on the display: a small mark over the place with the
+// metres to it, plainly secondary to the kill count (every level is won by its kills), on a
+// dark plate that reads on any ground, held inside the screen's edges with an arrow toward it
+// when it is off to a side or behind; hidden while the game is paused or over.
 
 #include "core/Component.hpp"
 #include "core/Handle.hpp"
@@ -34,11 +35,12 @@ public:
   sp::Handle<sp::GameObject> From;          // whose distance is shown (the player)
   sp::Handle<sp::Camera> Eye;               // the camera the display is seen through
   sp::Handle<sp::ui::RectTransform> Marker; // placed over the goal each frame
-  sp::Handle<sp::ui::Text> Label;           // "GOAL 120 m"
+  sp::Handle<sp::ui::Text> Label;           // "waypoint 120 m", with "<" or ">" toward it off screen
 
   void LateUpdate() override;
 
 private:
+  int shownSide_ = 0; // -1 off to the left, 1 to the right, 0 on screen
   int shownMetres_ = -1;
 };
 

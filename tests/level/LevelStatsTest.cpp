@@ -11,6 +11,7 @@
 #include "enemies/Enemy_Controller.hpp"
 #include "level/LevelStats.hpp"
 #include "support/GameFixture.hpp"
+#include "ui/RectTransform.hpp"
 
 namespace {
 
@@ -43,8 +44,14 @@ protected:
 TEST_F(LevelStatsTest, LevelCompleteShowsKillsTimeShotsHitsHeadShotsAndAccuracy) {
   Fire();
   EXPECT_GE(stats_->Shots, 1) << "the gun's rounds count";
+  auto* plate = engine().scene().Find("ClockPlate")->GetComponent<sp::ui::RectTransform>();
+  ASSERT_NE(plate, nullptr);
+  const float withClock = plate->sizeDelta.x;
   KillSoldiers(2);
   EXPECT_EQ(stats_->Kills, 2) << "as the roster announced them";
+  ASSERT_EQ(Ask("frames 2"), "ok");
+  EXPECT_EQ(Ask("count.name \"Timers\""), "ok 0") << "the first kill takes the clock";
+  EXPECT_LT(plate->sizeDelta.x, withClock) << "and the plate closes round the kill count";
   ASSERT_EQ(Ask("call /Player:SoldierHud.HitScored 2"), "ok"); // a head, as a shot reports it
   ASSERT_EQ(Ask("call /Player:SoldierHud.HitScored 1"), "ok");
   ASSERT_EQ(Ask("frames 1"), "ok");
