@@ -2,6 +2,7 @@
 
 #include "core/GameObject.hpp"
 #include "fps/Activities.hpp"
+#include "fps/FirstPersonLook.hpp"
 #include "fps/WeaponHolder.hpp"
 #include "level/Game_Manager.hpp"
 #include "physics/Collider.hpp"
@@ -10,6 +11,10 @@
 #include "player/TouchCharacter.hpp"
 
 namespace player {
+
+void SoldierHealth::OnDamaged(float) {
+  if (auto* look = gameObject().GetComponent<sp::fps::FirstPersonLook>()) look->AddShake(kFlinch);
+}
 
 void SoldierHealth::Die() {
   if (IsDead()) return;

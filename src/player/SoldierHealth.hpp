@@ -14,8 +14,13 @@ public:
   // No fields of its own for the console.
   static void Reflect(sp::TypeBuilder<SoldierHealth>&) {}
 
+  // Degrees the view flinches at a hit (it dies down as a camera shake does).
+  static constexpr float kFlinch = 1.2f;
+
   // The game's death of the player (see above); runs once.
   void Die() override;
+  // A hit makes the view flinch.
+  void OnDamaged(float taken) override;
 };
 
 } // namespace player

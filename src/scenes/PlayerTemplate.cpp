@@ -360,6 +360,10 @@ sp::fps::Weapon& Gun(sp::Scene& scene, sp::GameObject& eye, const char* objectNa
   kick.Model = &model.transform();
   kick.Back = look.kickBack;
   kick.Rise = look.kickRise;
+  if (sp::Transform* root = &eye.transform().root()) {
+    kick.Motor = root->gameObject().GetComponent<sp::fps::CharacterMotor>();
+    kick.Acts = root->gameObject().GetComponent<sp::fps::Activities>();
+  }
   return w;
 }
 } // namespace

@@ -33,7 +33,8 @@ namespace apptest {
 namespace {
 
 constexpr int kLevel = 12;
-constexpr std::uint64_t kSeed = 3;
+// A seed whose game of level 12 lasts well over a minute (the hashes are compared over 60 s).
+constexpr std::uint64_t kSeed = 8;
 constexpr int kSixtySeconds = 3600;
 
 std::filesystem::path DemoDir() {

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
+#include "fps/Activities.hpp"
+#include "fps/CharacterMotor.hpp"
+#include "fps/FirstPersonLook.hpp"
 #include "fps/Weapon.hpp"
 #include "fps/WeaponHolder.hpp"
 #include "player/WeaponKick.hpp"
@@ -73,6 +77,47 @@ TEST_F(GunInHandTest, AShotKicksTheModelBackAndUpAndItSettlesWhileTheMuzzleStays
   holder->SelectWeaponByName("2AssaultRifle");
   ASSERT_EQ(Ask("frames 2"), "ok");
   EXPECT_LT(glm::length(model->localPosition() - rest), 1e-3f);
+}
+
+} // namespace
+
+namespace {
+
+// The gun bobs while the player walks and settles when it stops, dips through a reload, and a
+// hit makes the view flinch.
+TEST_F(GunInHandTest, TheGunBobsWhileWalkingDipsThroughAReloadAndAHitMakesTheViewFlinch) {
+  sp::Transform* model = Player().transform().Find("Main Camera/Pistol/Model");
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(Ask("advance 0.5"), "ok");
+  const glm::vec3 rest = model->localPosition();
+  auto* motor = Player().GetComponent<sp::fps::CharacterMotor>();
+  ASSERT_NE(motor, nullptr);
+  motor->SetEnabled(false); // the test moves it by hand
+  motor->grounded = true;
+  motor->velocity = Player().transform().forward() * 5.0f;
+  float furthest = 0.0f;
+  for (int k = 0; k < 40; ++k) {
+    ASSERT_EQ(Ask("frames 1"), "ok");
+    furthest = std::max(furthest, glm::distance(model->localPosition(), rest));
+  }
+  EXPECT_GT(furthest, 0.006f) << "walking bobs the gun";
+  motor->velocity = glm::vec3{0.0f};
+  ASSERT_EQ(Ask("advance 1"), "ok");
+  EXPECT_LT(glm::distance(model->localPosition(), rest), 0.002f) << "standing still it settles";
+
+  auto* acts = Player().GetComponent<sp::fps::Activities>();
+  ASSERT_NE(acts, nullptr);
+  acts->SetActive(sp::fps::Activity::Reload, true);
+  ASSERT_EQ(Ask("advance 0.5"), "ok");
+  EXPECT_LT(model->localPosition().y, rest.y - 0.05f) << "a reload dips the gun";
+  acts->SetActive(sp::fps::Activity::Reload, false);
+
+  auto* look = Player().GetComponent<sp::fps::FirstPersonLook>();
+  ASSERT_NE(look, nullptr);
+  ASSERT_EQ(Ask("advance 2"), "ok");
+  EXPECT_EQ(look->Shake(), 0.0f);
+  ASSERT_EQ(Ask("call /Player:SoldierHealth.Damage 0.5"), "ok");
+  EXPECT_GT(look->Shake(), 1.0f) << "a hit makes the view flinch";
 }
 
 } // namespace
