@@ -88,7 +88,8 @@ void Information(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manag
 }
 
 void Pause(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui) {
-  sp::GameObject& pause = Window(scene, "Pause_GUI", canvas, "PAUSED", kTitleColor, {520, 560});
+  // Clear of the mission banner at the top at every window shape.
+  sp::GameObject& pause = Window(scene, "Pause_GUI", canvas, "PAUSED", kTitleColor, {520, 520});
   UiFactory::Button(scene, "Resume", pause, "RESUME", manager, "Resume_Btn", kCentre, kWideButton, {0, 85});
   UiFactory::Button(scene, "Restart", pause, "RESTART", manager, "Restart_Btn", kCentre, kWideButton, {0, -5});
   UiFactory::Button(scene, "Home", pause, "HOME", manager, "Home_Btn", kCentre, kWideButton, {0, -185});

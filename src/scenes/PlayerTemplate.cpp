@@ -560,7 +560,8 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
                                                 TextAnchor::MiddleRight, kHudColor, true);
   sp::GameObject& percent = UiFactory::Label(scene, "Percent", canvas, "%", 30, {0.0f, 1.0f}, {40, 56}, {178, -47},
                                              TextAnchor::MiddleLeft, kHudColor, true);
-  UiFactory::Label(scene, "HealthCaption", canvas, "HEALTH", 18, {0.0f, 1.0f}, {100, 30}, {268, -49},
+  // Each word rides on its figure, so it shows and hides with it.
+  UiFactory::Label(scene, "HealthCaption", percent, "HEALTH", 18, {0.5f, 0.5f}, {100, 30}, {90, -2},
                    TextAnchor::MiddleLeft, kHudCaptionColor);
   // Ammunition top right, beside the pause button: the bottom right belongs to the gun and
   // the fire controls. The magazine and the reserve each have their word under them.
@@ -568,9 +569,9 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
                                           TextAnchor::MiddleRight, kHudColor, true);
   sp::GameObject& reserve = UiFactory::Label(scene, "Reserve", canvas, "0", 28, {1.0f, 1.0f}, {90, 56}, {-160, -47},
                                              TextAnchor::MiddleLeft, {0.85f, 0.83f, 0.75f, 1});
-  UiFactory::Label(scene, "MagazineCaption", canvas, "MAG", 15, {1.0f, 1.0f}, {110, 20}, {-270, -86},
+  UiFactory::Label(scene, "MagazineCaption", ammo, "MAG", 15, {0.5f, 0.5f}, {110, 20}, {-10, -41},
                    TextAnchor::MiddleRight, kHudCaptionColor);
-  UiFactory::Label(scene, "ReserveCaption", canvas, "RESERVE", 15, {1.0f, 1.0f}, {90, 20}, {-150, -86},
+  UiFactory::Label(scene, "ReserveCaption", reserve, "RESERVE", 15, {0.5f, 0.5f}, {90, 20}, {10, -39},
                    TextAnchor::MiddleLeft, kHudCaptionColor);
   UiFactory::Label(scene, "MedkitsCaption", canvas, "Medkits", 26, {0.0f, 1.0f}, {110, 40}, {75, -95},
                    TextAnchor::MiddleLeft, kHudColor);
