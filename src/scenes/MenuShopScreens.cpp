@@ -171,7 +171,9 @@ void BuildPowerUps(sp::Scene& s, sp::GameObject& screen, sp::GameObject& so, fro
 
 // The weapon locker: five weapons for coins, browsed one panel at a time. Each sellable
 // panel carries its own shop copy whose num is the panel's slot.
-sp::GameObject& BuildLocker(sp::Scene& s, sp::GameObject& screen, sp::GameObject& so, frontend::shop& shop) {
+// shopPlay: the shop's own Play, which gives way to the locker's while the locker is up.
+sp::GameObject& BuildLocker(sp::Scene& s, sp::GameObject& screen, sp::GameObject& so, frontend::shop& shop,
+                            sp::GameObject& shopPlay) {
   sp::GameObject& locker = Screen(s, "WeaponSlots", screen, {0.05f, 0.06f, 0.04f, 0.97f}, false);
   // Beside its Close, clear of the balances on the right.
   Caption(s, "Title", locker, "WEAPON LOCKER", 44, {0, 1}, {440, 70}, {420, -50}, kSand, true,
@@ -211,7 +213,9 @@ sp::GameObject& BuildLocker(sp::Scene& s, sp::GameObject& screen, sp::GameObject
     auto& b = Shown(Btn(s, name, locker, caption, kBottom, {220, 64}, {x, 100}, kOlive, 24), false);
     On(b, so, op);
     if (std::string(op) != "ShopPlay_Btn") {
-      b.AddComponent<frontend::ScreenLink>().Hide = &locker;
+      auto& back = b.AddComponent<frontend::ScreenLink>();
+      back.Hide = &locker;
+      back.Show = &shopPlay;
       On(b, b, "Open");
     }
     return b;
@@ -224,7 +228,9 @@ sp::GameObject& BuildLocker(sp::Scene& s, sp::GameObject& screen, sp::GameObject
   Caption(s, "Text", playOff, "PLAY", 28, kCentre, {220, 64}, {0, 0}, kDim, true);
   shop.PlayOff_Btn = &playOff;
   auto& close = Btn(s, "Close", locker, "CLOSE", {0, 1}, {150, 54}, {100, -50}, kStop, 22);
-  close.AddComponent<frontend::ScreenLink>().Hide = &locker;
+  auto& closeLink = close.AddComponent<frontend::ScreenLink>();
+  closeLink.Hide = &locker;
+  closeLink.Show = &shopPlay;
   On(close, close, "Open");
 
   // The first-time warning dims the locker behind it, like the other pop-ups.
@@ -272,13 +278,15 @@ void BuildShopScreens(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, f
   BuildTopBar(s, screen, m, so, shop);
   frontend::ScreenLink& openLocker = BuildWeaponsTab(s, screen, so, shop);
   BuildPowerUps(s, screen, so, shop);
-  On(Btn(s, "Play", screen, "PLAY", {1, 0}, {280, 84}, {-180, 100}, kGo, 40), so, "ShopPlay_Btn");
+  sp::GameObject& play =
+      On(Btn(s, "Play", screen, "PLAY", {1, 0}, {280, 84}, {-180, 100}, kGo, 40), so, "ShopPlay_Btn");
   On(On(Btn(s, "ExtraLevels", screen, "EXTRA LEVELS", {0, 0}, {220, 56}, {375, 100}, kCard, 22), so,
         "Call_DownloadingScreen"),
      so, "Patch1Active");
   menu.Back_Btns[frontend::MainMenu::kBackShop] =
       &Shown(On(Btn(s, "Back", screen, "BACK", {0, 0}, {200, 64}, {140, 100}), so, "ShopBack_Btn"), false);
-  openLocker.Show = &BuildLocker(s, screen, so, shop);
+  openLocker.Show = &BuildLocker(s, screen, so, shop, play);
+  openLocker.Hide = &play; // one Play on the screen at a time
   BuildPopUps(s, screen, so, menu, shop);
 
   // The main menu's Store opens the shop without its back button, and the shop's Back leads

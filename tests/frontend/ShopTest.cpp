@@ -392,3 +392,25 @@ TEST_F(MenuTest, EveryShopPopUpClosesFromItsOwnPanel) {
 }
 
 } // namespace
+
+namespace {
+
+// The shop's Play gives way to the locker's while the locker is up, and comes back with the
+// shop, so the two never stand over each other.
+TEST_F(ShopTest, OnePlayButtonStandsOnTheScreenAtATime) {
+  StartMenu();
+  const std::string locker = "/Canvas/Shop/WeaponSlots";
+  Run({
+      {"press /Canvas/Menu/Store", "ok"},
+      {"active /Canvas/Shop/Play", "ok true"},
+      {"press /Canvas/Shop/WeaponsTab/WeaponLocker", "ok"},
+      {"active " + locker, "ok true"},
+      {"active /Canvas/Shop/Play", "ok false"},
+      {"press " + locker + "/FirstTimeWarning/Panel/Back", "ok"},
+      {"press " + locker + "/Close", "ok"},
+      {"active " + locker, "ok false"},
+      {"active /Canvas/Shop/Play", "ok true"},
+  });
+}
+
+} // namespace
