@@ -19,6 +19,7 @@ namespace {
 constexpr glm::vec4 kRowColor{0.0f, 0.0f, 0.0f, 0.01f};
 constexpr glm::vec4 kSelectedColor{0.55f, 0.50f, 0.25f, 0.45f};
 constexpr int kPageCount = 2;
+constexpr glm::vec4 kOpenTabColor{0.62f, 0.55f, 0.22f, 1.0f}; // the open page's tab
 
 bool Is(const sp::InputSource& s, sp::InputDevice device, int code) { return s.device == device && s.code == code; }
 bool IsKey(const sp::InputSource& s, SDL_Scancode code) { return Is(s, sp::InputDevice::Key, code); }
@@ -105,6 +106,7 @@ void SettingsScreen::Reflect(sp::TypeBuilder<SettingsScreen>& t) {
       .Field("Notice", &SettingsScreen::Notice)
       .Field("ReturnTo", &SettingsScreen::ReturnTo)
       .Field("Pages", &SettingsScreen::Pages)
+      .Field("Tabs", &SettingsScreen::Tabs)
       .Field("BackTarget", &SettingsScreen::BackTarget)
       .Field("BackOp", &SettingsScreen::BackOp)
       .Field("Selected", &SettingsScreen::Selected)
@@ -149,6 +151,11 @@ void SettingsScreen::ShowPage(int page) {
   Page = ((page % kPageCount) + kPageCount) % kPageCount;
   for (std::size_t i = 0; i < Pages.size(); ++i)
     if (Pages[i]) Pages[i]->SetActive(static_cast<int>(i) == Page);
+  for (std::size_t i = 0; i < Tabs.size(); ++i)
+    if (sp::ui::Image* tab = Tabs[i].Get()) {
+      if (tabColor_.a < 0.0f) tabColor_ = tab->color;
+      tab->color = static_cast<int>(i) == Page ? kOpenTabColor : tabColor_;
+    }
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (rows[i].page == Page || rows[i].page < 0) {
       Select(static_cast<int>(i));

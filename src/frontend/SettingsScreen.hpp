@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ public:
 
   std::vector<Row> rows;                           // set by the builder, in screen order
   std::array<sp::Handle<sp::GameObject>, 2> Pages; // [0] general, [1] controls
+  std::array<sp::Handle<sp::ui::Image>, 2> Tabs;   // their tabs; the open page's is lit
   sp::Handle<sp::GameObject> ConfirmReset;         // the "reset everything?" prompt
   sp::Handle<sp::ui::Text> Notice;                 // binding prompts and clashes
   sp::Handle<sp::GameObject> ReturnTo;             // shown again on Back (the pause screen); may be null
@@ -80,6 +82,7 @@ public:
   void Capture(const sp::InputSource& source);
 
 private:
+  glm::vec4 tabColor_{-1.0f}; // a closed tab's colour, read from the tabs at the first page shown
   // The window's size in screen points (0 x 0 without a window).
   [[nodiscard]] glm::ivec2 WindowPoints() const;
   glm::ivec2 shownWindow_{0, 0}; // the window size the rows last showed

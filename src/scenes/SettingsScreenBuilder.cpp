@@ -9,13 +9,14 @@
 #include "progress/SettingKeys.hpp"
 #include "scenes/UiFactory.hpp"
 #include "ui/Button.hpp"
+#include "ui/Image.hpp"
 #include "ui/Text.hpp"
 
 namespace scenes {
 
 namespace {
 using sp::ui::TextAnchor;
-constexpr glm::vec4 kPanelColor{0.05f, 0.07f, 0.05f, 0.92f};
+constexpr glm::vec4 kPanelColor{0.05f, 0.07f, 0.05f, 0.98f}; // solid: nothing reads through
 constexpr glm::vec4 kTitleColor{0.97f, 0.93f, 0.78f, 1};
 constexpr glm::vec4 kLabelColor{0.90f, 0.88f, 0.78f, 1};
 constexpr glm::vec4 kNoticeColor{0.98f, 0.84f, 0.3f, 1};
@@ -63,6 +64,7 @@ frontend::SettingsScreen& BuildSettingsScreen(sp::Scene& s, sp::GameObject& pare
     tab.GetComponent<sp::ui::Button>()->onClick.clear();
     tab.GetComponent<sp::ui::Button>()->AddHandler(root, "ShowPage", sp::Value(p));
     tab.GetComponentInChildren<sp::ui::Text>(true)->fontSize = kFontSize;
+    screen.Tabs[static_cast<std::size_t>(p)] = tab.GetComponent<sp::ui::Image>();
   }
 
   const float rowWidth = width - 60;
@@ -102,7 +104,8 @@ frontend::SettingsScreen& BuildSettingsScreen(sp::Scene& s, sp::GameObject& pare
   const auto& slots = frontend::GameSettings::Slots();
   const std::size_t perColumn = (slots.size() + 1) / 2;
   const float columnWidth = rowWidth / 2 - 8;
-  const float keysWidth = columnWidth * 0.40f, padWidth = columnWidth * 0.24f;
+  // The action's name gets the widest share, so "Previous weapon" stays on one line clear of its key.
+  const float keysWidth = columnWidth * 0.34f, padWidth = columnWidth * 0.22f;
   const float keysX = columnWidth / 2 - padWidth - keysWidth / 2 - 6, padX = columnWidth / 2 - padWidth / 2 - 2;
   for (int column = 0; column < 2; ++column) {
     const float cx = (column == 0 ? -1.0f : 1.0f) * (columnWidth / 2 + 4);
@@ -118,8 +121,8 @@ frontend::SettingsScreen& BuildSettingsScreen(sp::Scene& s, sp::GameObject& pare
     const float cx = (column == 0 ? -1.0f : 1.0f) * (columnWidth / 2 + 4);
     const float y = kFirstRowY - kHeadingRoom - static_cast<float>(k % perColumn) * (kRowHeight + kRowGap);
     sp::GameObject& r = UiFactory::Panel(s, name, controls, kTop, {columnWidth, kRowHeight}, {cx, y}, kClear);
-    UiFactory::Label(s, "Label", r, name, 18, kCentre, {columnWidth * 0.34f, kRowHeight},
-                     {-columnWidth / 2 + columnWidth * 0.17f + 6, 0}, TextAnchor::MiddleLeft, kLabelColor);
+    UiFactory::Label(s, "Label", r, name, 17, kCentre, {columnWidth * 0.42f, kRowHeight},
+                     {-columnWidth / 2 + columnWidth * 0.21f + 4, 0}, TextAnchor::MiddleLeft, kLabelColor);
     sp::GameObject& keys = RowButton(s, "Keys", r, "-", root, "Bind", row, {keysWidth, kRowHeight - 4}, {keysX, 0});
     sp::GameObject& pad = RowButton(s, "Pad", r, "-", root, "Bind", row, {padWidth, kRowHeight - 4}, {padX, 0});
     keys.GetComponentInChildren<sp::ui::Text>(true)->fontSize = 16;

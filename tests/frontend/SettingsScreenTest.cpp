@@ -156,3 +156,18 @@ TEST_F(SettingsScreenTest, TheWindowSizeRowShowsTheWindowAsItIs) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SettingsScreenTest, TheOpenPagesTabIsLit) {
+  OpenInMenu();
+  const std::string general = "get " + std::string(kMenuScreen) + "/TabGENERAL:Image.color";
+  const std::string controls = "get " + std::string(kMenuScreen) + "/TabCONTROLS:Image.color";
+  const std::string litGeneral = Ask(general), dimControls = Ask(controls);
+  EXPECT_NE(litGeneral, dimControls) << "only the open page's tab is lit";
+  ASSERT_EQ(Ask("press " + std::string(kMenuScreen) + "/TabCONTROLS"), "ok");
+  EXPECT_EQ(Ask(controls), litGeneral) << "the controls page's tab is lit now";
+  EXPECT_EQ(Ask(general), dimControls);
+}
+
+} // namespace
