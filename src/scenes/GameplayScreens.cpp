@@ -27,7 +27,7 @@ namespace scenes {
 namespace {
 using sp::ui::TextAnchor;
 // Solid: nothing of the HUD, the gun or the world reads through a window.
-constexpr glm::vec4 kPanelColor{0.05f, 0.07f, 0.05f, 0.98f};
+constexpr glm::vec4 kPanelColor{0.05f, 0.07f, 0.05f, 1.0f};
 constexpr glm::vec4 kTitleColor{0.97f, 0.93f, 0.78f, 1};
 constexpr glm::vec4 kWinColor{0.98f, 0.84f, 0.3f, 1};
 constexpr glm::vec4 kLossColor{0.95f, 0.35f, 0.28f, 1};

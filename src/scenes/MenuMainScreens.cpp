@@ -116,9 +116,11 @@ void BuildExit(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend
 
 void BuildMoreGames(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend::MainMenu& menu) {
   // Always active: the canvas group hides it and lets pointers through while closed.
-  sp::GameObject& panel = Screen(s, "MoreGamesPanel", canvas, {0.03f, 0.04f, 0.03f, 0.92f}, true);
+  // Solid, so the menu under it does not read through.
+  sp::GameObject& panel = Screen(s, "MoreGamesPanel", canvas, {0.03f, 0.04f, 0.03f, 1.0f}, true);
   menu.moregames = &panel.AddComponent<sp::ui::CanvasGroup>();
-  Caption(s, "Title", panel, "MORE GAMES", 54, kTop, {480, 80}, {0, -60}, kSand, true); // clear of the balances
+  // Top left, clear of the balances at the top right at every window width.
+  Caption(s, "Title", panel, "MORE GAMES", 54, {0, 1}, {480, 80}, {280, -60}, kSand, true);
   BuildMoreGamesPager(s, panel, menu);
   On(Btn(s, "Back", panel, "BACK", kBottom, {240, 64}, {0, 90}), m, "MoreGamesBack");
 }

@@ -16,7 +16,7 @@ namespace scenes {
 
 namespace {
 using sp::ui::TextAnchor;
-constexpr glm::vec4 kPanelColor{0.05f, 0.07f, 0.05f, 0.98f}; // solid: nothing reads through
+constexpr glm::vec4 kPanelColor{0.05f, 0.07f, 0.05f, 1.0f}; // solid: nothing reads through
 constexpr glm::vec4 kTitleColor{0.97f, 0.93f, 0.78f, 1};
 constexpr glm::vec4 kLabelColor{0.90f, 0.88f, 0.78f, 1};
 constexpr glm::vec4 kNoticeColor{0.98f, 0.84f, 0.3f, 1};
