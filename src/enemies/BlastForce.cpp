@@ -7,7 +7,9 @@
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
+#include "fps/FirstPersonLook.hpp"
 #include "fps/Hit.hpp"
+#include "level/Roster.hpp"
 #include "physics/Collider.hpp"
 #include "physics/PhysicsWorld.hpp"
 #include "physics/Rigidbody.hpp"
@@ -25,6 +27,12 @@ sp::Routine BlastForce::Blast() {
   auto* physics = engine().System<sp::PhysicsWorld>();
   if (!physics) co_return;
   const glm::vec3 at = transform().position();
+  // The player feels a blast within its reach: the view shakes, more the nearer it is.
+  if (sp::GameObject* player = level::Roster::Of(&level::Roster::Player).Get())
+    if (auto* look = player->GetComponent<sp::fps::FirstPersonLook>()) {
+      const float d = glm::distance(player->transform().position(), at);
+      if (d < kReach) look->AddShake(kShake * (1.0f - d / kReach));
+    }
   // Handles, not the query's pointers: a receiver of the blast may switch colliders off.
   std::vector<sp::Handle<sp::Collider>> colliders;
   for (sp::Collider* c : physics->OverlapSphere(at, kReach)) colliders.emplace_back(c);

@@ -17,6 +17,7 @@ public:
   static constexpr float kReach = 22.5f;  // bodies and colliders within this are caught
   static constexpr int kDamage = 50;      // blast points delivered to each collider caught
   static constexpr float kUpwards = 1.5f; // lift of the push
+  static constexpr float kShake = 4.0f;   // degrees the player's view shakes at the centre
 
   float Power = 100.0f; // push strength; bodies get 1.5 times this as an impulse
 

@@ -15,6 +15,7 @@
 #include "fps/WeaponHolder.hpp"
 #include "player/WeaponKick.hpp"
 #include "render/MeshRenderer.hpp"
+#include "scenes/EnemyFactory.hpp"
 #include "support/GameFixture.hpp"
 
 namespace {
@@ -118,6 +119,23 @@ TEST_F(GunInHandTest, TheGunBobsWhileWalkingDipsThroughAReloadAndAHitMakesTheVie
   EXPECT_EQ(look->Shake(), 0.0f);
   ASSERT_EQ(Ask("call /Player:SoldierHealth.Damage 0.5"), "ok");
   EXPECT_GT(look->Shake(), 1.0f) << "a hit makes the view flinch";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GunInHandTest, ABlastNearByShakesTheViewAndAFarOneDoesNot) {
+  auto* look = Player().GetComponent<sp::fps::FirstPersonLook>();
+  ASSERT_NE(look, nullptr);
+  sp::Scene& scene = engine().scene();
+  const glm::vec3 at = Player().transform().position();
+  scene.Instantiate(scenes::EnemyFactory::ExplosionTemplate(scene), at + glm::vec3(60, 0, 0), glm::quat(1, 0, 0, 0));
+  ASSERT_EQ(Ask("frames 3"), "ok");
+  EXPECT_EQ(look->Shake(), 0.0f) << "beyond the blast's reach";
+  scene.Instantiate(scenes::EnemyFactory::ExplosionTemplate(scene), at + glm::vec3(6, 0, 0), glm::quat(1, 0, 0, 0));
+  ASSERT_EQ(Ask("frames 3"), "ok");
+  EXPECT_GT(look->Shake(), 1.0f) << "six metres away";
 }
 
 } // namespace
