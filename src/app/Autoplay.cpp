@@ -29,6 +29,7 @@
 #include "fps/FpsHud.hpp"
 #include "input/InputSystem.hpp"
 #include "level/Game_Manager.hpp"
+#include "level/Roster.hpp"
 #include "level/UI_Manager.hpp"
 #include "native/DeviceClock.hpp"
 #include "player/AmmoBank.hpp"
@@ -118,6 +119,11 @@ AutoplayResult PlayLevelWithBot(Game& game, int level, float skill, std::uint64_
   };
   InputSystemBotInput input(system);
   AutoplayBot bot(engine, input, skill, seed + static_cast<std::uint64_t>(level));
+  // The bot's kills are the deaths the level's roster announces.
+  int kills = 0;
+  sp::Connection killed;
+  if (level::Roster* roster = level::Roster::Instance.Get())
+    killed = roster->Killed.Connect([&kills](const level::Kill&) { ++kills; });
   const double start = engine.time().unscaledTime();
   while (engine.time().unscaledTime() - start < kAutoplayTimeout) {
     bot.Think();
@@ -130,6 +136,7 @@ AutoplayResult PlayLevelWithBot(Game& game, int level, float skill, std::uint64_
   if (recorder) recorder->Finish();
   if (linkPointer) system.SetPointerSink({});
   result = LevelResult(engine, level);
+  if (killed.Connected()) result.kills = kills;
   result.seconds = engine.time().unscaledTime() - start;
   result.tally = bot.tally();
   return result;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/BuildPaths.hpp"
+#include "app/DemoRecorder.hpp"
 #include "core/DebugLog.hpp"
 
 namespace app {
@@ -82,6 +83,11 @@ public:
     return *this;
   }
   [[nodiscard]] const char* c_str() const { return text_; }
+  // Keep only the first n characters.
+  void Truncate(std::size_t n) {
+    size_ = std::min(size_, n);
+    text_[size_] = '\0';
+  }
   void WriteTo(int fd) const { Put(fd, text_, size_); }
 
 private:
@@ -141,7 +147,38 @@ void CopyMaps(int fd) {
   ::close(maps);
 }
 
-void WriteReport(int fd, int sig) {
+// Copy the demo being recorded, as far as it has been written, to `to` with nothing but system
+// calls; false when there is none or it cannot be copied.
+bool KeepDemo(const char* to) {
+  const char* from = RecordingDemoPath();
+  if (!from) return false;
+  const int in = ::open(from, O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  char buffer[4096];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (::write(out, buffer, static_cast<std::size_t>(n)) != n) {
+      ok = false;
+      break;
+    }
+  }
+  ::close(in);
+  ::close(out);
+  return ok;
+}
+
+// demo: the copy of the running game's demo beside the report, or null.
+void WriteReport(int fd, int sig, const char* demo = nullptr) {
   const Utc t = Now();
   Line head;
   head << "Strikepoint crash report\nsignal: ";
@@ -152,7 +189,9 @@ void WriteReport(int fd, int sig) {
   head.Num(t.hour, 10, 2) << ":";
   head.Num(t.minute, 10, 2) << ":";
   head.Num(t.second, 10, 2) << " UTC\npid: ";
-  head.Num(static_cast<std::uint64_t>(::getpid())) << "\n\nbacktrace:\n";
+  head.Num(static_cast<std::uint64_t>(::getpid())) << "\n";
+  if (demo) head << "demo: " << demo << " (strikepoint --replay " << demo << " plays the game up to the crash)\n";
+  head << "\nbacktrace:\n";
   head.WriteTo(fd);
 
   void* frames[kMaxFrames];
@@ -220,7 +259,14 @@ void OnSignal(int sig) {
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   }
   if (fd >= 0) {
-    WriteReport(fd, sig);
+    // The demo so far, beside the report under the same name, so the crash can be replayed.
+    Line demo;
+    const std::size_t stem = ::strnlen(path.c_str(), kPathBytes) - 4; // without ".txt"
+    demo << path.c_str();
+    demo.Truncate(stem);
+    demo << ".demo";
+    const bool kept = KeepDemo(demo.c_str());
+    WriteReport(fd, sig, kept ? demo.c_str() : nullptr);
     ::close(fd);
     Put(STDERR_FILENO, "strikepoint: crashed; the report is in ");
     Put(STDERR_FILENO, path.c_str());

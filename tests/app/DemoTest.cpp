@@ -3,10 +3,14 @@
 // a changed input is caught at its frame with the systems named; a demo of other content or
 // another version is refused; the file format reads back what it wrote and names damage.
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +20,7 @@
 
 #include "app/Autoplay.hpp"
 #include "app/BuildPaths.hpp"
+#include "app/CrashHandler.hpp"
 #include "app/DemoFile.hpp"
 #include "app/DemoRecorder.hpp"
 #include "app/Game.hpp"
@@ -388,6 +393,49 @@ TEST(DemoOptionsTest, RecordGoesWithOneBotLevelAndReplayStandsAlone) {
     for (const auto& a : args) joined += a + " ";
     EXPECT_TRUE(std::holds_alternative<std::string>(app::ParseOptions(args))) << joined;
   }
+}
+
+} // namespace
+} // namespace apptest
+
+namespace apptest {
+namespace {
+
+// A crash while a demo is recorded keeps the demo so far beside the report, and the report
+// names it, so the crash can be replayed.
+TEST(DemoRecorderTest, ACrashKeepsTheDemoSoFarBesideTheReportAndNamesIt) {
+  sptest::TempDir dir;
+  const auto folder = dir.path() / "crashes";
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    sp::ScopedLogMute mute;
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    ::dup2(quiet, 2);
+    app::Game game(HeadlessOptions(dir.path() / "data", dir.path() / "cache", kSeed));
+    sp::Engine& engine = game.engine();
+    auto& input = app::GameInput(engine);
+    app::DemoWriter writer(dir.path() / "run.demo", {});
+    app::DemoRecorder recorder(engine, input, writer, app::kVirtualFrame);
+    for (int i = 0; i < 90; ++i) { // past the first second, so some of it is on disk
+      engine.Step(app::kVirtualFrame);
+      recorder.EndFrame();
+    }
+    app::InstallCrashHandler(folder);
+    ::raise(SIGSEGV);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  std::filesystem::path report, kept;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    (e.path().extension() == ".demo" ? kept : report) = e.path();
+  ASSERT_FALSE(report.empty());
+  ASSERT_FALSE(kept.empty()) << "the demo so far is kept";
+  EXPECT_EQ(kept.stem(), report.stem()) << "under the report's name";
+  EXPECT_GT(std::filesystem::file_size(kept), 0u);
+  EXPECT_NE(ReadText(report).find("demo: " + kept.string()), std::string::npos) << ReadText(report);
 }
 
 } // namespace
