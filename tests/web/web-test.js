@@ -1,6 +1,7 @@
 // The browser build in headless Chromium (run by scripts/web-test, which serves build/web and
-// passes its address): the page draws the menu, says so plainly without WebGL 2, the bot wins
-// level 0 in the page, and what a page load saves is there after a reload.
+// passes its address): the page draws the menu, a level starts from it by clicks and by taps,
+// the page says so plainly without WebGL 2, the bot wins level 0 in the page, and what a page
+// load saves is there after a reload.
 'use strict';
 
 const fs = require('fs');
@@ -75,6 +76,7 @@ async function menuDrawn(browser, name, viewport, options) {
   const renderer = consoleLine(page, (t) => t.startsWith('renderer: '), kLoadMs);
   await page.goto(base + '?autostart');
   const line = await renderer;
+  const toMenu = (Date.now() - started) / 1000;
   check(line === 'renderer: on', `${name}: the game draws with WebGL 2 (${line})`);
   // The menu's first frames: give it a moment, as a player would see it.
   await page.waitForTimeout(3000);
@@ -84,11 +86,49 @@ async function menuDrawn(browser, name, viewport, options) {
   fs.writeFileSync(path.join(shots, `menu-${viewport.width}x${viewport.height}.png`), png);
   const s = await pictureStats(page, png);
   console.log(`  ${name}: ${s.width}x${s.height}, ${s.colours} colours, brightness spread ${s.spread.toFixed(1)}, ` +
-              `${((Date.now() - started) / 1000).toFixed(1)} s to the menu`);
+              `${toMenu.toFixed(1)} s from opening the page to the menu's first frame`);
   check(s.width === viewport.width && s.height === viewport.height, `${name}: the picture is ${viewport.width}x${viewport.height}`);
   // A blank or single-colour page has a handful of colours and no spread; the menu has
   // hundreds (text, buttons, the scene behind them).
   check(s.colours >= 200 && s.spread >= 20, `${name}: the menu is drawn (not blank)`);
+  await context.close();
+}
+
+// From the menu into level 1 by clicks (mouse) or taps (touch screen): the menu's PLAY, the
+// level selection's PLAY, the armory's PLAY, then the first-level hints' GOT IT. The places
+// are those of the 1280x720 layout scaled to the page's height (the UI's reference scaling).
+async function levelByClicks(browser, name, viewport, options, touch) {
+  const { context, page } = await newPage(browser, viewport, options);
+  const k = viewport.height / 720;
+  const centre = (x, y) => [viewport.width / 2 + (x - 640) * k, y * k];
+  const fromRight = (x, y) => [viewport.width - (1280 - x) * k, y * k];
+  const press = async ([x, y]) => {
+    if (touch) await page.touchscreen.tap(x, y);
+    else await page.mouse.click(x, y);
+  };
+  const menu = consoleLine(page, (t) => t === 'analytics: screen MainMenu', kLoadMs);
+  await page.goto(base + '?autostart');
+  check((await menu) !== null, `${name}: the menu is up`);
+  await page.waitForTimeout(1000);
+  const selection = consoleLine(page, (t) => t === 'analytics: screen LevelSelection', 20000);
+  await press(centre(640, 340));
+  check((await selection) !== null, `${name}: PLAY opens the level selection`);
+  const shop = consoleLine(page, (t) => t === 'analytics: screen Shop', 20000);
+  await page.waitForTimeout(500);
+  await press(centre(640, 610));
+  check((await shop) !== null, `${name}: the level's PLAY opens the armory`);
+  const level = consoleLine(page, (t) => t === 'scene 1 (Gameplay) loaded', kLoadMs);
+  await page.waitForTimeout(500);
+  await press(fromRight(1100, 620));
+  check((await level) !== null, `${name}: the armory's PLAY starts level 1`);
+  await page.waitForTimeout(1500);
+  await press(centre(640, 610));
+  await page.waitForTimeout(2500);
+  const png = await page.screenshot();
+  fs.writeFileSync(path.join(shots, `level-${viewport.width}x${viewport.height}.png`), png);
+  const s = await pictureStats(page, png);
+  console.log(`  ${name}: the level at ${s.width}x${s.height}, ${s.colours} colours, brightness spread ${s.spread.toFixed(1)}`);
+  check(s.colours >= 200 && s.spread >= 20, `${name}: the level is drawn (not blank)`);
   await context.close();
 }
 
@@ -150,6 +190,8 @@ async function progressSurvivesReload(browser) {
   try {
     await menuDrawn(browser, 'computer', { width: 1280, height: 720 });
     await menuDrawn(browser, 'phone', { width: 915, height: 412 }, { isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+    await levelByClicks(browser, 'computer', { width: 1280, height: 720 }, {}, false);
+    await levelByClicks(browser, 'phone', { width: 915, height: 412 }, { isMobile: true, hasTouch: true }, true);
     await noWebGl2(browser);
     await progressSurvivesReload(browser);
     if (!process.env.SP_WEB_TEST_QUICK) await botWins(browser);
