@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/AutoplayBot.hpp"
+#include "app/DemoFile.hpp"
 #include "app/Game.hpp"
 #include "app/Options.hpp"
 #include "app/Runners.hpp"
@@ -22,6 +23,12 @@ inline constexpr int kCampaignTries = 3;
 // How far apart the bot's seeds of two tries lie, so a try is not the last one over again.
 inline constexpr std::uint64_t kTrySeedStep = 1000;
 
+// The local date and time a bot's run (and its demo) sees at the start: 22 December 2026,
+// noon, in ticks of 100 ns since 1 January of year 1.
+inline constexpr std::int64_t kAutoplayClock = 639'335'376'000'000'000;
+// Set the device clock to `ticks`; from then on it moves with the engine's time.
+void PinAutoplayClock(sp::Engine& engine, std::int64_t ticks);
+
 // How one level went.
 struct AutoplayResult {
   int level = 0;
@@ -34,8 +41,12 @@ struct AutoplayResult {
 };
 
 // The bot plays `level` on the game's current save from a fresh load of the gameplay scene.
+// With a `demo`, the level's inputs and state hashes are recorded into it.
 [[nodiscard]] AutoplayResult PlayLevelWithBot(Game& game, int level, float skill, std::uint64_t seed,
-                                              const FrameStep& step);
+                                              const FrameStep& step, DemoWriter* demo = nullptr);
+// How the level in play stands now: the end screen showing ("won", "lost", else "timeout"),
+// kills, the HUD's health and the rounds left; no time and no tally.
+[[nodiscard]] AutoplayResult LevelResult(sp::Engine& engine, int level);
 // The result as one JSON line (no newline).
 [[nodiscard]] std::string ResultLine(const AutoplayResult& result);
 // The whole --autoplay run as the options ask; answers the exit status (0 when every level

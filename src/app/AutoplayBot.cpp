@@ -759,29 +759,52 @@ void AutoplayBot::Think() {
   if (TapVisibleButtons()) return;
   const std::optional<Eye> eye = See();
   if (!eye || engine_.time().timeScale() <= 0) {
-    for (std::string_view a : std::vector<std::string_view>(held_)) Hold(a, false);
-    input_.Move(0.0f, 0.0f);
-    input_.Look(0.0f, 0.0f);
+    LetGo();
     return;
   }
   const Hud hud = ReadHud();
+  CountShotsAndHits(hud);
+  HealAndReload(hud);
+  if (frame_ % kCrateLookFrames == 0) SpotCrates(*eye);
+  std::vector<Target> seen = VisibleTargets(*eye);
+  CountExplosives(hud);
+  TakeUpGun(hud);
+  if (UseExplosives(*eye, hud, seen)) return;
+  if (BackAwayFromNearVehicle(*eye, hud, seen)) return;
+  // The guns are for soldiers: bullets do nothing to a vehicle.
+  std::erase_if(seen, [](const Target& t) { return t.vehicle; });
+  if (SeekRoundsWhenDry(*eye, hud)) return;
+  if (WaitForDuckedSoldier(*eye, hud, seen)) return;
+  if (seen.empty()) {
+    Roam(*eye, hud);
+    return;
+  }
+  Fight(*eye, hud, seen);
+}
+
+void AutoplayBot::LetGo() {
+  for (std::string_view a : std::vector<std::string_view>(held_)) Hold(a, false);
+  input_.Move(0.0f, 0.0f);
+  input_.Look(0.0f, 0.0f);
+}
+
+void AutoplayBot::CountShotsAndHits(const Hud& hud) {
   if (lastMagazine_ >= 0 && hud.magazine < lastMagazine_ && lastMagazine_ - hud.magazine <= 5) {
     tally_.shots += lastMagazine_ - hud.magazine;
     missed_ += lastMagazine_ - hud.magazine;
   }
   lastMagazine_ = hud.magazine;
-  if (hud.hitMarker && !lastHitMarker_) {
-    ++tally_.hits;
-    missed_ = 0;
-  }
+  // The hit marker shows a hit as it lands; a soldier also shows its hurt on the bar over its
+  // head (the marker may still be up from the last round). One hit a frame at most.
+  bool landed = hud.hitMarker && !lastHitMarker_;
   lastHitMarker_ = hud.hitMarker;
-  // A soldier shows its hurt on the bar over its head; the hit marker shows the rest.
   const float bar = HealthBar(current_);
-  if (bar >= 0.0f && lastBar_ >= 0.0f && bar < lastBar_ - 1e-4f) {
+  if (bar >= 0.0f && lastBar_ >= 0.0f && bar < lastBar_ - 1e-4f) landed = true;
+  lastBar_ = bar;
+  if (landed) {
     ++tally_.hits;
     missed_ = 0;
   }
-  lastBar_ = bar;
   // Round after round and nothing lands (a low wall takes them, the eye sees over it): go
   // at the target for a while instead of standing there.
   if (missed_ > kMissesBeforeMoving) {
@@ -789,7 +812,9 @@ void AutoplayBot::Think() {
     closeInFrames_ = kCloseInFrames;
   }
   if (closeInFrames_ > 0) --closeInFrames_;
+}
 
+void AutoplayBot::HealAndReload(const Hud& hud) {
   if (hud.health > 0 && hud.health < kHealAt && hud.packs > 0 && actionCooldown_ == 0) {
     Tap("HealthPack");
     actionCooldown_ = kActionCooldown;
@@ -799,9 +824,9 @@ void AutoplayBot::Think() {
     Tap(hud.reserve > 0 ? "Reload" : "NextWeapon");
     actionCooldown_ = kActionCooldown;
   }
+}
 
-  if (frame_ % kCrateLookFrames == 0) SpotCrates(*eye);
-  std::vector<Target> seen = VisibleTargets(*eye);
+void AutoplayBot::CountExplosives(const Hud& hud) {
   if (lastGrenades_ >= 0 && hud.grenades < lastGrenades_) tally_.grenades += lastGrenades_ - hud.grenades;
   if (lastMissiles_ >= 0 && hud.missiles < lastMissiles_) tally_.rockets += lastMissiles_ - hud.missiles;
   if (lastGrenades_ < 0) {
@@ -811,61 +836,76 @@ void AutoplayBot::Think() {
   lastGrenades_ = hud.grenades;
   lastMissiles_ = hud.missiles;
   tally_.packs = hud.packs;
-  TakeUpGun(hud);
-  if (UseExplosives(*eye, hud, seen)) return;
-  // The guns are for soldiers: bullets do nothing to a vehicle.
-  std::erase_if(seen, [](const Target& t) { return t.vehicle; });
+}
+
+bool AutoplayBot::BackAwayFromNearVehicle(const Eye& eye, const Hud& hud, const std::vector<Target>& seen) {
+  // A vehicle too near for a rocket's blast: back away from it, facing it, until one can go.
+  for (const Target& t : seen)
+    if (t.vehicle && hud.missiles > 0 && t.distance < kRocketMinRange) {
+      Hold("Fire", false);
+      float yaw = 0, pitch = 0;
+      AimAt(eye, t.aim, yaw, pitch);
+      input_.Move(0.0f, -1.0f);
+      return true;
+    }
+  return false;
+}
+
+bool AutoplayBot::SeekRoundsWhenDry(const Eye& eye, const Hud& hud) {
   // Out of rounds in every gun: fighting is over until a crate is found, so look for one.
   if (hud.magazine + hud.reserve == 0) ++dryFrames_;
   else dryFrames_ = 0;
-  if (dryFrames_ > kDryFrames) {
-    Hold("Fire", false);
-    Hold("Crouch", false);
-    std::optional<glm::vec3> goal = NearestCrate(*eye);
-    if (!goal) goal = Ahead(*eye);
-    if (goal) {
-      Hold("Run", true);
-      WalkTo(*eye, *goal, true);
-      return;
-    }
-  }
+  if (dryFrames_ <= kDryFrames) return false;
+  Hold("Fire", false);
+  Hold("Crouch", false);
+  std::optional<glm::vec3> goal = NearestCrate(eye);
+  if (!goal) goal = Ahead(eye);
+  if (!goal) return false;
+  Hold("Run", true);
+  WalkTo(eye, *goal, true);
+  return true;
+}
+
+bool AutoplayBot::WaitForDuckedSoldier(const Eye& eye, const Hud& hud, const std::vector<Target>& seen) {
   // A soldier that just ducked out of sight comes back: wait for it a moment, aimed where it was.
-  if (seen.empty() && lastSeenFrame_ >= 0 && frame_ - lastSeenFrame_ < kWaitForReturn && hud.magazine > 0) {
-    Hold("Fire", false);
+  if (!seen.empty() || lastSeenFrame_ < 0 || frame_ - lastSeenFrame_ >= kWaitForReturn || hud.magazine <= 0)
+    return false;
+  Hold("Fire", false);
+  input_.Move(0.0f, 0.0f);
+  float yaw = 0, pitch = 0;
+  AimAt(eye, lastSeen_, yaw, pitch);
+  return true;
+}
+
+void AutoplayBot::Roam(const Eye& eye, const Hud& hud) {
+  Hold("Fire", false);
+  Hold("Crouch", false);
+  sightFrames_ = 0;
+  current_ = {};
+  std::optional<glm::vec3> goal = NearestCrate(eye);
+  // Short of rounds, or a crate just here: to the nearest crate seen, before going on.
+  if (goal && hud.magazine + hud.reserve >= kLowAmmo && glm::distance(*goal, eye.position) > kGrabRange) goal.reset();
+  if (!goal) goal = Heard(eye);
+  if (!goal) goal = Ahead(eye);
+  if (!goal) goal = Explore(eye);
+  if (lookAroundFrames_ > 0) {
+    --lookAroundFrames_;
+    Hold("Run", false);
     input_.Move(0.0f, 0.0f);
-    float yaw = 0, pitch = 0;
-    AimAt(*eye, lastSeen_, yaw, pitch);
+    input_.Look(kLookAroundRate, 0.0f);
     return;
   }
-  if (seen.empty()) {
-    Hold("Fire", false);
-    Hold("Crouch", false);
-    sightFrames_ = 0;
-    current_ = {};
-    std::optional<glm::vec3> goal = NearestCrate(*eye);
-    // Short of rounds, or a crate just here: to the nearest crate seen, before going on.
-    if (goal && hud.magazine + hud.reserve >= kLowAmmo && glm::distance(*goal, eye->position) > kGrabRange)
-      goal.reset();
-    if (!goal) goal = Heard(*eye);
-    if (!goal) goal = Ahead(*eye);
-    if (!goal) goal = Explore(*eye);
-    if (lookAroundFrames_ > 0) {
-      --lookAroundFrames_;
-      Hold("Run", false);
-      input_.Move(0.0f, 0.0f);
-      input_.Look(kLookAroundRate, 0.0f);
-      return;
-    }
-    if (goal) {
-      const float d = glm::distance(*goal, eye->position);
-      Hold("Run", d > kRunDistance);
-      WalkTo(*eye, *goal, true);
-    } else {
-      input_.Move(0.0f, 0.0f);
-      input_.Look(0.0f, 0.0f);
-    }
-    return;
+  if (goal) {
+    const float d = glm::distance(*goal, eye.position);
+    Hold("Run", d > kRunDistance);
+    WalkTo(eye, *goal, true);
+  } else {
+    input_.Move(0.0f, 0.0f);
+    input_.Look(0.0f, 0.0f);
   }
+}
+
+void AutoplayBot::Fight(const Eye& eye, const Hud& hud, const std::vector<Target>& seen) {
   Hold("Run", false);
   const Target* target = &seen.front();
   for (const Target& t : seen)
@@ -879,39 +919,44 @@ void AutoplayBot::Think() {
   RenewAimError();
   const glm::vec3 aim = target->aim + aimError_ * target->distance;
   float yaw = 0, pitch = 0;
-  AimAt(*eye, aim, yaw, pitch);
+  AimAt(eye, aim, yaw, pitch);
   const float offBy = std::tan(glm::radians(std::hypot(yaw, pitch))) * target->distance;
-  const int reaction = static_cast<int>((kMinReaction + kSlowReaction * (1.0f - skill_)) * 60.0f);
-
-  // Hurt or reloading: into cover from this enemy, crouched, until it has healed or reloaded.
   lastSeen_ = target->aim;
   lastSeenFrame_ = frame_;
+  MoveInFight(eye, hud, seen, *target);
+  FireInBursts(eye, hud, *target, offBy);
+}
+
+void AutoplayBot::MoveInFight(const Eye& eye, const Hud& hud, const std::vector<Target>& seen, const Target& target) {
+  // Hurt or reloading: into cover from this enemy, crouched, until it has healed or reloaded.
   // Hiding heals nothing by itself: it is for a health pack, a reload, or for fighting a group
   // from behind something rather than in the open.
   const bool wantsCover = (hud.health < kHideAt && (hud.packs > 0 || seen.size() >= kGroupSize)) || hud.magazine == 0;
   if (wantsCover && coverFrames_ <= 0) {
-    cover_ = CoverFrom(target->aim);
+    cover_ = CoverFrom(target.aim);
     coverFrames_ = kCoverHold;
   }
   if (coverFrames_ > 0) --coverFrames_;
   if (cover_ && coverFrames_ > 0 && wantsCover) {
     sp::GameObject* player = PlayerObject();
-    const glm::vec3 feet = player ? player->transform().position() : eye->position;
-    if (FlatDistance(*cover_, feet) > kCornerReached) WalkTo(*eye, *cover_, false);
+    const glm::vec3 feet = player ? player->transform().position() : eye.position;
+    if (FlatDistance(*cover_, feet) > kCornerReached) WalkTo(eye, *cover_, false);
     else input_.Move(0.0f, 0.0f);
     Hold("Crouch", true);
-  } else {
-    cover_.reset();
-    const std::optional<glm::vec3> crate = NearestCrate(*eye);
-    if (crate && glm::distance(*crate, eye->position) < kGrabRange) WalkTo(*eye, *crate, false);
-    else if (closeInFrames_ > 0 && target->distance <= kCloseEnough && !GunLineClear(*eye, *target))
-      input_.Move(strafe_, 0.0f); // near and the rounds would meet cover: step round it
-    else if (target->distance > kStandOff || (closeInFrames_ > 0 && target->distance > kCloseEnough))
-      WalkTo(*eye, target->object.Get()->transform().position(), false);
-    else input_.Move(0.0f, 0.0f);
-    Hold("Crouch", target->distance > kStandOff * 0.5f && target->distance <= kStandOff);
+    return;
   }
+  cover_.reset();
+  const std::optional<glm::vec3> crate = NearestCrate(eye);
+  if (crate && glm::distance(*crate, eye.position) < kGrabRange) WalkTo(eye, *crate, false);
+  else if (closeInFrames_ > 0 && target.distance <= kCloseEnough && !GunLineClear(eye, target))
+    input_.Move(strafe_, 0.0f); // near and the rounds would meet cover: step round it
+  else if (target.distance > kStandOff || (closeInFrames_ > 0 && target.distance > kCloseEnough))
+    WalkTo(eye, target.object.Get()->transform().position(), false);
+  else input_.Move(0.0f, 0.0f);
+  Hold("Crouch", target.distance > kStandOff * 0.5f && target.distance <= kStandOff);
+}
 
+void AutoplayBot::FireInBursts(const Eye& eye, const Hud& hud, const Target& target, float offBy) {
   // Fire in bursts once the sight is on and the eye has taken the target in.
   if (pauseFrames_ > 0) {
     --pauseFrames_;
@@ -920,12 +965,13 @@ void AutoplayBot::Think() {
   }
   // The gun sits below and right of the eye: over low cover the eye may see what the rounds
   // cannot reach. Then hold fire and move for a better line.
-  const bool gunClear = GunLineClear(*eye, *target);
+  const bool gunClear = GunLineClear(eye, target);
   if (!gunClear && ++gunBlockedFrames_ > kGunBlockedFrames) {
     gunBlockedFrames_ = 0;
     closeInFrames_ = kCloseInFrames;
     strafe_ = std::bernoulli_distribution(0.5)(random_) ? 1.0f : -1.0f;
   }
+  const int reaction = static_cast<int>((kMinReaction + kSlowReaction * (1.0f - skill_)) * 60.0f);
   // Bursts are for a gun: with the launcher or a grenade still in hand, wait for the gun.
   if (offBy < kFireCone && sightFrames_ > reaction && hud.magazine > 0 && gunClear && IsGun(hud.weapon)) {
     if (burstFrames_ == 0) burstFrames_ = std::uniform_int_distribution<int>(kBurstMin, kBurstMax)(random_);

@@ -93,6 +93,29 @@ private:
   // Fights with explosives this frame: rockets at vehicles, grenades at tanks and groups.
   // False when there is nothing for them (the guns take over).
   [[nodiscard]] bool UseExplosives(const Eye& eye, const Hud& hud, const std::vector<Target>& seen);
+  // --- The steps of Think, in its order; a step that answers true ends the frame's thinking ---
+  // Nothing to see or time stands still: let go of everything.
+  void LetGo();
+  // Shots fired and hits seen (the magazine count, the hit marker, the soldier's health bar).
+  void CountShotsAndHits(const Hud& hud);
+  // A health pack when hurt, a reload (or the next gun) on an empty magazine.
+  void HealAndReload(const Hud& hud);
+  // Grenades and rockets spent, and the medkits held.
+  void CountExplosives(const Hud& hud);
+  // Back away from a vehicle too near for a rocket.
+  [[nodiscard]] bool BackAwayFromNearVehicle(const Eye& eye, const Hud& hud, const std::vector<Target>& seen);
+  // Every gun empty for a while: off to a crate.
+  [[nodiscard]] bool SeekRoundsWhenDry(const Eye& eye, const Hud& hud);
+  // A soldier just out of sight: wait for it, aimed where it was.
+  [[nodiscard]] bool WaitForDuckedSoldier(const Eye& eye, const Hud& hud, const std::vector<Target>& seen);
+  // No soldier in sight: crates, what was heard, the road ahead, places not yet seen.
+  void Roam(const Eye& eye, const Hud& hud);
+  // Soldiers in sight: the one to fight, then moving and firing.
+  void Fight(const Eye& eye, const Hud& hud, const std::vector<Target>& seen);
+  // Into cover when hurt or reloading, else to a crate near by, round cover, or in to range.
+  void MoveInFight(const Eye& eye, const Hud& hud, const std::vector<Target>& seen, const Target& target);
+  // Bursts once the sight is on and the gun's line is clear; a blocked line sends the bot round.
+  void FireInBursts(const Eye& eye, const Hud& hud, const Target& target, float offBy);
   // Takes a gun back up after a throw or a rocket (or when the game put one away).
   void TakeUpGun(const Hud& hud);
   void EndBlast(int cooldown);

@@ -76,6 +76,13 @@ public:
 private:
   static std::map<std::string, Command, std::less<>>& Extra();
   void RegisterBuiltins();
+  // The built-in commands by group, in the order RegisterBuiltins adds them.
+  void RegisterSceneCommands();
+  void RegisterPrefCommands();
+  void RegisterFieldCommands();
+  void RegisterObjectCommands();
+  void RegisterLogCommands();
+  void RegisterAppCommands();
 
   sp::Engine& engine_;
   std::map<std::string, Command, std::less<>> commands_;

@@ -85,9 +85,21 @@ std::string Vec(glm::vec3 v) { return FormatValue(sp::Value(v)); }
 } // namespace
 
 void Console::RegisterBuiltins() {
-  auto& cmd = commands_;
+  RegisterSceneCommands();
+  RegisterPrefCommands();
+  RegisterFieldCommands();
+  RegisterObjectCommands();
+  RegisterLogCommands();
+  RegisterAppCommands();
+  AddUiCommands(*this);
+  AddAudioCommands(*this);
+  AddServiceCommands(*this);
+  AddPlayerCommands(*this);
+}
 
-  // --- scenes and time ---
+// The commands of scenes, frames and time.
+void Console::RegisterSceneCommands() {
+  auto& cmd = commands_;
   cmd["scene"] = [](Console& c, const Args& a) {
     if (auto e = Arity(a, 1, "scene N")) return *e;
     long long n = 0;
@@ -128,8 +140,11 @@ void Console::RegisterBuiltins() {
     }
     return Answer::Ok(FormatFloat(c.engine().time().timeScale()));
   };
+}
 
-  // --- saved progress ---
+// The commands of saved progress.
+void Console::RegisterPrefCommands() {
+  auto& cmd = commands_;
   cmd["pref.get"] = [](Console& c, const Args& a) {
     if (auto e = Arity(a, 1, "pref.get KEY")) return *e;
     std::string key, error;
@@ -193,8 +208,11 @@ void Console::RegisterBuiltins() {
     if (!Word(a.tokens[0], key, error)) return Answer::Error(error);
     return Answer::Ok(sp::Prefs::HasKey(key) ? "true" : "false");
   };
+}
 
-  // --- fields and operations ---
+// The commands of fields and operations.
+void Console::RegisterFieldCommands() {
+  auto& cmd = commands_;
   cmd["get"] = [](Console& c, const Args& a) {
     if (auto e = Arity(a, 1, "get FIELD")) return *e;
     FieldTarget t;
@@ -248,8 +266,11 @@ void Console::RegisterBuiltins() {
     }
     return Answer::Ok();
   };
+}
 
-  // --- objects ---
+// The commands of objects.
+void Console::RegisterObjectCommands() {
+  auto& cmd = commands_;
   cmd["active"] = [](Console& c, const Args& a) {
     return ObjectCommand(c, a, "active OBJ",
                          [](sp::GameObject& o) { return Answer::Ok(o.activeInHierarchy() ? "true" : "false"); });
@@ -318,8 +339,11 @@ void Console::RegisterBuiltins() {
     }
     return Answer::Ok(out + "]");
   };
+}
 
-  // --- the debug log ---
+// The commands of the debug log.
+void Console::RegisterLogCommands() {
+  auto& cmd = commands_;
   cmd["log.last"] = [](Console&, const Args& a) {
     if (auto e = Arity(a, 1, "log.last N")) return *e;
     long long n = 0;
@@ -338,8 +362,11 @@ void Console::RegisterBuiltins() {
     if (!v || !v->IsString()) return Answer::Error("log.count takes a JSON string");
     return Answer::Ok(std::to_string(sp::DebugLog::Get().CountContaining(v->AsString())));
   };
+}
 
-  // --- the application ---
+// The commands of the application.
+void Console::RegisterAppCommands() {
+  auto& cmd = commands_;
   cmd["app.pause"] = [](Console& c, const Args& a) {
     if (auto e = Arity(a, 0, "app.pause")) return *e;
     c.engine().SetApplicationPaused(true);
@@ -363,10 +390,6 @@ void Console::RegisterBuiltins() {
     c.quit_ = true;
     return Answer::Ok();
   };
-  AddUiCommands(*this);
-  AddAudioCommands(*this);
-  AddServiceCommands(*this);
-  AddPlayerCommands(*this);
 }
 
 } // namespace app

@@ -39,8 +39,13 @@ Game::Game(const Options& options) {
   config.dataDir = options.dataDir;
   config.cacheDir = options.cacheDir;
   config.contentDir = options.contentDir.empty() ? std::filesystem::path(ContentDir()) : options.contentDir;
+  // Runs that must repeat (headless ones, pictures, demos recorded or replayed) take the work
+  // of other threads (background loads, downloads) at frames the simulation fixes, never when
+  // a thread happens to finish.
+  const bool virtualClock = options.headless || !options.screenshot.empty() || !options.shots.empty() ||
+                            !options.record.empty() || !options.replay.empty();
   config.headless = options.headless;
-  config.waitForLoads = options.headless;
+  config.waitForLoads = virtualClock;
   config.seed = options.seed.value_or(
       options.headless ? kHeadlessSeed
                        : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
@@ -61,7 +66,6 @@ Game::Game(const Options& options) {
   engine_->AddSystem(std::make_unique<sp::native::DeviceServices>(options.headless));
   // The cache hands over its downloads after the client has handed over the transfers.
   // Virtual-clock runs wait for their transfers so they replay exactly.
-  const bool virtualClock = options.headless || !options.screenshot.empty();
   auto web = std::make_unique<sp::web::WebClient>(BuiltContentDir(), sp::web::WebLimits{}, virtualClock);
   sp::web::WebClient& client = *web;
   engine_->AddSystem(std::move(web));

@@ -79,10 +79,19 @@ std::string Usage() {
          "  --version             print the version and build\n"
          "  --autoplay [campaign] a bot plays --level N (or every level in order on one save)\n"
          "                        and prints a JSON line per level; exit 0 when all were won\n"
-         "  --level N             with --autoplay: the level (0..29)\n"
+         "  --level N             with --autoplay: the level (0..29); --frames N ends each level\n"
+         "                        after N frames (a timeout)\n"
          "  --bot-skill S         with --autoplay: the bot's skill, 0..1 (default 0.5)\n"
          "  --shots DIR           with --autoplay: play in a window on the virtual clock and\n"
          "                        save a picture of the play into DIR every 5 s of game time\n"
+         "  --record FILE         with --autoplay --level N and --headless or --shots: write the\n"
+         "                        level's demo (the inputs and the state hashes) to FILE\n"
+         "  --replay FILE         play a demo back (headless or in a window; in the window Space\n"
+         "                        pauses, + and - play faster and slower) and check its hashes:\n"
+         "                        exit 0 when every hash matched, 3 at the first frame that differs\n"
+         "  --hash-log FILE       with --autoplay: write every frame's state hashes (per system)\n"
+         "  --audio-out FILE      with --autoplay: write what the player hears as a WAV file\n"
+         "                        to FILE\n"
          "  --help                this text\n";
 }
 
@@ -145,6 +154,18 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       if (!value(v) || !ParseNumber(v, n) || n < 64 || n > 16384) return a + " needs a size in pixels (64 to 16384)";
       (a == "--width" ? o.width : o.height) = n;
       o.sizeGiven = true;
+    } else if (a == "--audio-out") {
+      if (!value(v) || v.empty()) return "--audio-out needs a file";
+      o.audioOut = v;
+    } else if (a == "--hash-log") {
+      if (!value(v) || v.empty()) return "--hash-log needs a file";
+      o.hashLog = v;
+    } else if (a == "--record") {
+      if (!value(v) || v.empty()) return "--record needs a file";
+      o.record = v;
+    } else if (a == "--replay") {
+      if (!value(v) || v.empty()) return "--replay needs a demo file";
+      o.replay = v;
     } else if (a == "--autoplay") {
       o.autoplay = true;
       if (i + 1 < args.size() && args[i + 1] == "campaign") {
@@ -176,6 +197,21 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     o.headless = false;
     if (!o.frames) o.frames = 1;
     if (!o.seed) o.seed = kScreenshotSeed;
+  }
+  if (!o.record.empty() && (!o.autoplay || o.autoplayCampaign))
+    return "--record goes with --autoplay --level N (one level)";
+  // A demo repeats a run on the virtual clock; the window's real clock and its menu are not
+  // part of what it keeps.
+  if (!o.record.empty() && !askedHeadless && o.shots.empty())
+    return "--record needs a run on the virtual clock: add --headless (or --shots DIR to picture it)";
+  if (!o.audioOut.empty() && !o.autoplay) return "--audio-out goes with --autoplay (it records the bot's level)";
+  if (!o.hashLog.empty() && !o.autoplay) return "--hash-log goes with --autoplay (the bot's frames are what it logs)";
+  if (!o.replay.empty()) {
+    if (o.autoplay || o.console || !o.screenshot.empty())
+      return "--replay plays a demo on its own; leave out --autoplay, --console and --screenshot";
+    if (o.seed) return "--replay takes the seed from the demo; leave out --seed";
+    if (o.sizeGiven) return "--replay opens the window the demo was recorded in; leave out --width and --height";
+    o.scratchData = o.dataDir.empty();
   }
   if (o.autoplay) {
     if (!o.screenshot.empty() || o.console)

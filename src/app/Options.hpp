@@ -39,6 +39,11 @@ struct Options {
   int autoplayLevel = 0;             // --level N: the level the bot plays
   float botSkill = 0.5f;             // --bot-skill S: 0 a beginner .. 1 a sharpshooter
   bool scratchData = false;          // no --data-dir with --autoplay: a fresh save in a new folder
+  std::filesystem::path audioOut;    // the mix of a bot level as a 16-bit stereo WAV file
+  std::filesystem::path hashLog;     // every frame's state hashes, one line a frame, for comparing runs
+  std::filesystem::path record;      // autoplay: write the level's demo (inputs and state hashes) here
+  std::filesystem::path replay;      // play this demo back and check its hashes
+  bool replayInWindow = false;       // --replay without --headless: watch it in a window
 };
 
 // Parse the arguments (without the program name); answers the options or an error message.

@@ -7,10 +7,13 @@
 #include <memory>
 
 #include "app/Autoplay.hpp"
+#include "app/BuildPaths.hpp"
 #include "app/CrashHandler.hpp"
+#include "app/DemoFile.hpp"
 #include "app/Game.hpp"
 #include "app/GlWindow.hpp"
 #include "app/Options.hpp"
+#include "app/Replay.hpp"
 #include "app/Runners.hpp"
 
 namespace {
@@ -52,6 +55,34 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A demo is read before the game starts: its header says how to start it.
+  app::Demo demo;
+  if (!options.replay.empty()) {
+    auto read = app::ReadDemo(options.replay);
+    if (const auto* error = std::get_if<std::string>(&read)) {
+      std::cerr << "strikepoint: " << *error << '\n';
+      return 2;
+    }
+    demo = std::move(std::get<app::Demo>(read));
+    if (const auto refused = app::RefuseDemo(demo.header, app::GameVersion(), app::ContentHash(options.contentDir))) {
+      std::cerr << "strikepoint: " << *refused << '\n';
+      return 2;
+    }
+    options.seed = demo.header.seed;
+    options.botSkill = demo.header.skill;
+    // The game is set up as the recorded one was (its device services answer the same way);
+    // a window, when asked for, only shows it.
+    options.replayInWindow = !options.headless;
+    if (!demo.header.headless && !options.replayInWindow) {
+      std::cerr << "strikepoint: the demo was recorded in a window and replays only in one (leave out --headless)\n";
+      return 2;
+    }
+    options.headless = demo.header.headless;
+    // The screen the recorded run's UI was laid out on.
+    options.width = demo.header.width;
+    options.height = demo.header.height;
+  }
+
   // Declared before the game so it is destroyed after it: the game's renderer frees its GL
   // objects on the way out and needs the window's context for that.
   std::unique_ptr<app::GlWindow> window;
@@ -62,6 +93,7 @@ int main(int argc, char** argv) {
     if (options.windowed) return app::RunConsoleWindowed(game, options, window, in, std::cout, std::cerr);
     return app::RunConsole(game, in, std::cout);
   }
+  if (!options.replay.empty()) return app::RunReplay(game, options, demo, window, std::cout, std::cerr);
   if (options.autoplay) {
     if (!options.shots.empty()) return app::RunAutoplayShots(game, options, window, std::cout, std::cerr);
     if (!options.headless) {

@@ -170,7 +170,7 @@ bool Enemy_Controller::ApplyType() {
   if (sp::GameObject* w = At(DeadBody_Weapon, EnemyType)) w->SetActive(true);
   if (sp::Animator* a = Anim()) {
     a->SetInteger("Weapons", row.weapons);
-    a->SetInteger("StartAnim", engine().random().Range(0, 2));
+    a->SetInteger("StartAnim", engine().random("soldiers").Range(0, 2));
   }
   Life = row.life;
   BulletDamage = row.bulletDamage;
@@ -255,7 +255,7 @@ void Enemy_Controller::Enemy_Behaviour() {
 void Enemy_Controller::TimetoAlert() { StartRoutine(AlertNow()); }
 
 sp::Routine Enemy_Controller::AlertNow() {
-  co_await sp::Wait{engine().random().Range(0.0f, static_cast<float>(kAlertDelayMax))};
+  co_await sp::Wait{engine().random("soldiers").Range(0.0f, static_cast<float>(kAlertDelayMax))};
   Alert = true;
 }
 
@@ -415,7 +415,7 @@ void Enemy_Controller::Enemy_Texture() {
   sp::MeshRenderer* renderers[] = {Model.Get(), DeadModel.Get()};
   const auto& heads = catalogue->Head;
   if (!heads.empty()) {
-    const int pick = engine().random().Range(0, std::min<int>(kHeadChoices, static_cast<int>(heads.size())));
+    const int pick = engine().random("soldiers").Range(0, std::min<int>(kHeadChoices, static_cast<int>(heads.size())));
     for (sp::MeshRenderer* r : renderers)
       if (r && !r->materials.empty())
         r->materials[0].SetTexture(sp::Material::kMainTex, heads[static_cast<std::size_t>(pick)]);

@@ -99,7 +99,7 @@ public:
   void Damage(int Damage);
   // Shots and splash count as Damage in whole points (truncated); blasts are for armour (the
   // rockets, shells and drums that reach a soldier kill it through BlownUp).
-  bool TakeHit(const sp::fps::Hit& hit) override;
+  sp::fps::HitResult TakeHit(const sp::fps::Hit& hit) override;
   // Killed by an area attack: dies and is marked as exploded.
   void BlownUp();
   // Kill the soldier (once): ragdoll, sound, kill report, dropped weapon.

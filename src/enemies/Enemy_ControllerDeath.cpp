@@ -37,12 +37,14 @@ void Enemy_Controller::Damage(int Damage) {
   }
 }
 
-bool Enemy_Controller::TakeHit(const sp::fps::Hit& hit) {
-  if (hit.kind == sp::fps::DamageKind::Blast || !(hit.amount > 0.0f)) return false;
+sp::fps::HitResult Enemy_Controller::TakeHit(const sp::fps::Hit& hit) {
+  using sp::fps::HitResult;
+  if (hit.kind == sp::fps::DamageKind::Blast || !(hit.amount > 0.0f)) return HitResult::Ignored;
   const bool wasDead = DieCheck;
   const int life = Life;
   Damage(sp::fps::WholePoints(hit.amount));
-  return Life != life || (DieCheck && !wasDead);
+  if (DieCheck && !wasDead) return HitResult::Killed;
+  return Life != life ? HitResult::Taken : HitResult::Ignored;
 }
 
 void Enemy_Controller::BlownUp() {
@@ -62,7 +64,7 @@ void Enemy_Controller::Die() {
   if (progress::Read(progress::Sound) == 1 && !EnemyDie.empty()) {
     // The first four sounds (or as many as the soldier carries).
     const int choices = std::min<int>(kDeathSoundChoices, static_cast<int>(EnemyDie.size()));
-    const std::string& clip = EnemyDie[static_cast<std::size_t>(engine().random().Range(0, choices))];
+    const std::string& clip = EnemyDie[static_cast<std::size_t>(engine().random("soldiers").Range(0, choices))];
     if (auto* source = gameObject().GetComponent<sp::AudioSource>(); source && !clip.empty())
       source->PlayOneShot(clip, 1.0f);
   }

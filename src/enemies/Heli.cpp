@@ -66,7 +66,7 @@ void Heli::Update() {
 }
 
 sp::Routine Heli::LetThem_Fire() {
-  co_await sp::Wait{static_cast<double>(engine().random().Range(kFirstDelayMin, kFirstDelayMax + 1))};
+  co_await sp::Wait{static_cast<double>(engine().random("helicopters").Range(kFirstDelayMin, kFirstDelayMax + 1))};
   StartRoutine(Heli_MissileFire());
 }
 
@@ -108,11 +108,10 @@ void Heli::Dg(int) {
   if (auto* source = gameObject().GetComponent<sp::AudioSource>()) source->Stop();
 }
 
-bool Heli::TakeHit(const sp::fps::Hit& hit) {
-  if (hit.kind != sp::fps::DamageKind::Blast) return false;
-  const bool wasDown = destroyed_;
+sp::fps::HitResult Heli::TakeHit(const sp::fps::Hit& hit) {
+  if (hit.kind != sp::fps::DamageKind::Blast || destroyed_) return sp::fps::HitResult::Ignored;
   Dg(sp::fps::WholePoints(hit.amount));
-  return !wasDown;
+  return sp::fps::HitResult::Killed;
 }
 
 void Heli::Die() {

@@ -60,7 +60,7 @@ public:
   // Any damage destroys it (once); the amount is not used.
   void Dg(int Damage);
   // A blast brings it down; bullets and splash do not.
-  bool TakeHit(const sp::fps::Hit& hit) override;
+  sp::fps::HitResult TakeHit(const sp::fps::Hit& hit) override;
   // Destroy the helicopter: pieces, fire, kill report, removal.
   void Die();
   // Turn the parts into loose physics pieces and light the fires.

@@ -5,8 +5,11 @@
 #include <string>
 
 #include "anim/Animator.hpp"
+#include "audio/AudioSource.hpp"
+#include "audio/Synth.hpp"
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
+#include "progress/ProgressKeys.hpp"
 #include "render/MeshRenderer.hpp"
 
 namespace enemies {
@@ -75,6 +78,7 @@ void SoldierPose::Update() {
   auto* anim = gameObject().GetComponent<sp::Animator>();
   if (!anim) return;
   const Pose p = PoseOf(anim->currentState(), anim->stateTime());
+  Footfall(p);
   if (Pelvis) {
     glm::vec3 at = Pelvis->transform().localPosition();
     at.y = p.hip;
@@ -88,6 +92,17 @@ void SoldierPose::Update() {
     at.z = kHandReach - p.handKick;
     Hand->transform().SetLocalPosition(at);
   }
+}
+
+void SoldierPose::Footfall(const Pose& p) {
+  // A foot lands each time the legs pass each other in a stride.
+  const int side = p.leftLeg > kFootfallAngle ? 1 : p.leftLeg < -kFootfallAngle ? -1 : 0;
+  if (side == 0) return;
+  const bool landed = lastSide_ != 0 && side != lastSide_;
+  lastSide_ = side;
+  if (!landed || progress::Read(progress::Sound) != 1) return;
+  if (auto* voice = gameObject().GetComponent<sp::AudioSource>())
+    voice->PlayOneShot(sp::Synth::kFootstep, kFootfallVolume);
 }
 
 void SoldierPose::Dress() {

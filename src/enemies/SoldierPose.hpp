@@ -50,6 +50,12 @@ public:
   [[nodiscard]] static Pose PoseOf(const std::string& state, double time);
 
 private:
+  // Leg pitch, degrees, past which a stride counts as having a foot forward.
+  static constexpr float kFootfallAngle = 8.0f;
+  static constexpr float kFootfallVolume = 0.55f;
+  // Play a footstep when a walking stride lands a foot.
+  void Footfall(const Pose& p);
+  int lastSide_ = 0; // which leg was last forward (1 left, -1 right, 0 none yet)
   // Copy the main renderer's uniform to the limbs when it changed.
   void Dress();
   const void* dressedUniform_ = nullptr; // the uniform picture the limbs wear now

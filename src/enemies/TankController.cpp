@@ -171,10 +171,11 @@ void TankController::Dg(int Damage) {
   else if (!DieCheck) Die();
 }
 
-bool TankController::TakeHit(const sp::fps::Hit& hit) {
-  if (hit.kind != sp::fps::DamageKind::Blast || !(hit.amount > 0.0f)) return false;
+sp::fps::HitResult TankController::TakeHit(const sp::fps::Hit& hit) {
+  using sp::fps::HitResult;
+  if (hit.kind != sp::fps::DamageKind::Blast || !(hit.amount > 0.0f) || DieCheck) return HitResult::Ignored;
   Dg(sp::fps::WholePoints(hit.amount));
-  return true;
+  return DieCheck ? HitResult::Killed : HitResult::Taken;
 }
 
 void TankController::Die() {

@@ -82,7 +82,7 @@ public:
   // Damage from explosions: the first 50 use up the points, the next hit destroys.
   void Dg(int Damage);
   // Blasts count as Dg in whole points; bullets and splash do not hurt a tank.
-  bool TakeHit(const sp::fps::Hit& hit) override;
+  sp::fps::HitResult TakeHit(const sp::fps::Hit& hit) override;
   // Destroy the tank: pieces, wreck, kill report, removal.
   void Die();
   // The main-gun cycle: a shell every 4.5 s until IamIn is set.

@@ -35,11 +35,10 @@ void TurretGun::Update() {
   transform().SetRotation(glm::slerp(transform().rotation(), LookRotation, glm::clamp(factor, 0.0f, 1.0f)));
 }
 
-bool TurretGun::TakeHit(const sp::fps::Hit& hit) {
-  if (hit.kind != sp::fps::DamageKind::Blast) return false;
-  const bool wasDown = destroyed_;
+sp::fps::HitResult TurretGun::TakeHit(const sp::fps::Hit& hit) {
+  if (hit.kind != sp::fps::DamageKind::Blast || destroyed_) return sp::fps::HitResult::Ignored;
   Dg(sp::fps::WholePoints(hit.amount));
-  return !wasDown;
+  return sp::fps::HitResult::Killed;
 }
 
 void TurretGun::Dg(int) {

@@ -38,7 +38,7 @@ public:
   // Any damage destroys the turret; a later hit before the removal changes nothing.
   void Dg(int num);
   // A blast destroys it; bullets and splash do not.
-  bool TakeHit(const sp::fps::Hit& hit) override;
+  sp::fps::HitResult TakeHit(const sp::fps::Hit& hit) override;
 
   // Whether the turret has fallen apart.
   [[nodiscard]] bool Destroyed() const { return destroyed_; }

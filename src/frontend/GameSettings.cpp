@@ -1,5 +1,6 @@
 #include "frontend/GameSettings.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
+#include "fps/Crosshair.hpp"
 #include "fps/FirstPersonLook.hpp"
 #include "input/InputSystem.hpp"
 #include "level/Game_Manager.hpp"
@@ -93,6 +95,15 @@ void GameSettings::Apply() {
   const float fov = progress::VerticalFieldOfView(Get(progress::FieldOfView.name));
   for (sp::fps::FirstPersonLook* look : engine_.scene().FindObjectsOfType<sp::fps::FirstPersonLook>())
     look->normalFieldOfView = fov;
+  for (sp::fps::Crosshair* cross : engine_.scene().FindObjectsOfType<sp::fps::Crosshair>()) {
+    const auto style = static_cast<std::size_t>(Get(progress::CrosshairStyle.name));
+    const auto color = static_cast<std::size_t>(Get(progress::CrosshairColor.name));
+    cross->style = static_cast<sp::fps::CrosshairStyle>(std::min<std::size_t>(style, 2));
+    cross->size = Get(progress::CrosshairSize.name);
+    const auto& c = progress::kCrosshairColors[std::min(color, progress::kCrosshairColors.size() - 1)];
+    cross->color = {c.r, c.g, c.b, 1.0f};
+    cross->opacity = Get(progress::CrosshairOpacity.name);
+  }
   // The touch controls follow their setting themselves (player::TouchControlsSwitch).
 }
 

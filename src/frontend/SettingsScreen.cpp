@@ -30,6 +30,12 @@ bool IsPadSource(const sp::InputSource& s) {
 // window: the window's real size in screen points (0 x 0 without one).
 std::string ValueText(const progress::Setting& s, float v, glm::ivec2 window) {
   if (s.kind == progress::SettingKind::Toggle) return v >= 0.5f ? "ON" : "OFF";
+  const auto index = static_cast<std::size_t>(std::max(0.0f, v));
+  if (s.key == progress::CrosshairStyle.name)
+    return std::string(progress::kCrosshairStyles[std::min(index, progress::kCrosshairStyles.size() - 1)]);
+  if (s.key == progress::CrosshairColor.name)
+    return std::string(progress::kCrosshairColors[std::min(index, progress::kCrosshairColors.size() - 1)].name);
+  if (s.key == progress::CrosshairSize.name) return fmt::format("{:.1f}x", v);
   if (s.kind == progress::SettingKind::Choice) {
     // The window as it is: started at another size, or resized by hand, it says so.
     if (window.x > 0 && window.y > 0) return fmt::format("{} x {}", window.x, window.y);

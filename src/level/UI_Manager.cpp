@@ -7,6 +7,7 @@
 #include "core/Scene.hpp"
 #include "fps/Crosshair.hpp"
 #include "fps/FpsHud.hpp"
+#include "level/LevelStats.hpp"
 #include "level/Roster.hpp"
 #include "native/AnalyticsChannel.hpp"
 #include "progress/ProgressKeys.hpp"
@@ -40,6 +41,10 @@ void UI_Manager::Reflect(sp::TypeBuilder<UI_Manager>& t) {
       .Field("DarkScreen", &UI_Manager::DarkScreen)
       .Field("Scores_Text", &UI_Manager::Scores_Text)
       .Field("CoinsEarned_Text", &UI_Manager::CoinsEarned_Text)
+      .Field("WinKills_Text", &UI_Manager::WinKills_Text)
+      .Field("WinShots_Text", &UI_Manager::WinShots_Text)
+      .Field("LossKills_Text", &UI_Manager::LossKills_Text)
+      .Field("LossShots_Text", &UI_Manager::LossShots_Text)
       .Field("MissionDescription", &UI_Manager::MissionDescription)
       .Field("GameOver_Sound", &UI_Manager::GameOver_Sound)
       .Field("GameComplete_Sound", &UI_Manager::GameComplete_Sound)
@@ -173,7 +178,16 @@ void UI_Manager::GameOver() {
   SendEvent("Gameplay", "GameOver at Level =" + std::to_string(progress::Read(progress::LevelNo)));
 }
 
+void UI_Manager::ShowStats(const sp::Handle<sp::ui::Text>& kills, const sp::Handle<sp::ui::Text>& shots) {
+  LevelStats* stats = LevelStats::Instance.Get();
+  if (!stats) return;
+  stats->Freeze();
+  if (sp::ui::Text* t = kills.Get()) t->text = stats->KillsLine();
+  if (sp::ui::Text* t = shots.Get()) t->text = stats->ShotsLine();
+}
+
 void UI_Manager::GameOver_TimeScale() {
+  ShowStats(LossKills_Text, LossShots_Text);
   SetActive(GameOver_GUI, true);
   if (sp::GameObject* waves = Roster::Of(&Roster::Waves).Get()) waves->SetActive(false);
   engine().time().SetTimeScale(0);
@@ -204,6 +218,7 @@ void UI_Manager::LevelFinsihed(int Score, int Coins) {
 }
 
 void UI_Manager::GameCompete_TimeScale() {
+  ShowStats(WinKills_Text, WinShots_Text);
   SetActive(GameCompete_GUI, true);
   if (sp::GameObject* waves = Roster::Of(&Roster::Waves).Get()) waves->SetActive(false);
   PlaySound(GameComplete_Sound);

@@ -32,16 +32,18 @@ public:
   // The shared instance: the first live copy.
   static inline sp::Handle<UI_Manager> Instance;
 
-  sp::Handle<sp::GameObject> Player;           // found by name at start; carries the HUD
-  sp::Handle<sp::GameObject> InGameGUI;        // the in-game controls
-  sp::Handle<sp::GameObject> InGame_Gui;       // hidden while the tutorial is up
-  sp::Handle<sp::GameObject> Tutorial_Image;   // shown on the first game until dismissed
-  sp::Handle<sp::GameObject> Pause_GUI;        // the pause screen
-  sp::Handle<sp::GameObject> GameOver_GUI;     // the loss screen
-  sp::Handle<sp::GameObject> GameCompete_GUI;  // the win screen
-  sp::Handle<sp::GameObject> DarkScreen;       // carries an image; shown under the end screens
-  sp::Handle<sp::ui::Text> Scores_Text;        // the coin reward of a won level
-  sp::Handle<sp::ui::Text> CoinsEarned_Text;   // the gold reward of a won level
+  sp::Handle<sp::GameObject> Player;          // found by name at start; carries the HUD
+  sp::Handle<sp::GameObject> InGameGUI;       // the in-game controls
+  sp::Handle<sp::GameObject> InGame_Gui;      // hidden while the tutorial is up
+  sp::Handle<sp::GameObject> Tutorial_Image;  // shown on the first game until dismissed
+  sp::Handle<sp::GameObject> Pause_GUI;       // the pause screen
+  sp::Handle<sp::GameObject> GameOver_GUI;    // the loss screen
+  sp::Handle<sp::GameObject> GameCompete_GUI; // the win screen
+  sp::Handle<sp::GameObject> DarkScreen;      // carries an image; shown under the end screens
+  sp::Handle<sp::ui::Text> Scores_Text;       // the coin reward of a won level
+  sp::Handle<sp::ui::Text> CoinsEarned_Text;  // the gold reward of a won level
+  // The level's figures on the end screens: kills, time and head shots; shots, hits and accuracy.
+  sp::Handle<sp::ui::Text> WinKills_Text, WinShots_Text, LossKills_Text, LossShots_Text;
   sp::Handle<sp::ui::Text> MissionDescription; // hidden by HideText
   std::string GameOver_Sound;                  // clip names, played on this object's source
   std::string GameComplete_Sound;              // played with the win screen
@@ -92,6 +94,8 @@ public:
   void GameCompete_TimeScale(); // the win screen and its sound, enemies hidden, time stopped
 
 private:
+  // Fill an end screen's figures from the level's statistics, which stop counting.
+  void ShowStats(const sp::Handle<sp::ui::Text>& kills, const sp::Handle<sp::ui::Text>& shots);
   enum class Outcome { Playing, Won, Lost };
 
   // Switch the player's HUD and crosshair on or off.

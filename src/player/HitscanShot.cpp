@@ -1,5 +1,7 @@
 #include "player/HitscanShot.hpp"
 
+#include <algorithm>
+
 #include "core/GameObject.hpp"
 #include "core/Message.hpp"
 #include "core/Transform.hpp"
@@ -79,24 +81,29 @@ void HitscanShot::ImpactEffects(const sp::RaycastHit& hit) {
   }
 }
 
-void HitscanShot::Deliver(const sp::RaycastHit& hit, float amount) {
+sp::fps::Delivery HitscanShot::Deliver(const sp::RaycastHit& hit, float amount) {
   sp::GameObject* target = hit.gameObject.Get();
-  if (!target) return;
+  if (!target) return {};
   // Read before delivery: the hit may remove the drum or the soldier.
   const sp::fps::HitZone* zone = target->GetComponent<sp::fps::HitZone>();
   const bool explodes = zone && zone->explodesWhenShot;
   sp::Handle<sp::GameObject> keep(target);
   sp::fps::Hit shot = ShotHit(hit, amount);
+  sp::fps::Delivery done;
   if (zone && zone->head) {
     // Delivered from the soldier's root, so the bones between hear nothing.
     shot.amount = static_cast<float>(kHeadDamage);
     shot.head = true;
     sp::GameObject* owner = zone->owner.Get();
-    DeliverFrom(owner ? *owner : *target, shot);
+    done = DeliverFrom(owner ? *owner : *target, shot);
   } else {
-    DeliverFrom(*target, shot);
+    done = DeliverFrom(*target, shot);
   }
-  if (explodes && keep) sp::SendUpwards(*keep, sp::fps::kExplode);
+  if (explodes && keep) {
+    sp::SendUpwards(*keep, sp::fps::kExplode);
+    done.taken = std::max(done.taken, 1); // setting a drum off is a hit the player should feel
+  }
+  return done;
 }
 
 } // namespace player

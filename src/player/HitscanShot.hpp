@@ -36,7 +36,7 @@ public:
   // off stone, dust alone off the ground and everything soft.
   void ImpactEffects(const sp::RaycastHit& hit) override;
   // The damage to the hit's owner (a head hit: the head damage to the soldier); a drum also explodes.
-  void Deliver(const sp::RaycastHit& hit, float amount) override;
+  sp::fps::Delivery Deliver(const sp::RaycastHit& hit, float amount) override;
 };
 
 } // namespace player

@@ -36,6 +36,23 @@ inline constexpr IntKey Vsync{"Vsync", 1};
 // 1 = the on-screen buttons and stick show in a level (touch screens, and mouse players who
 // like them). Off on a computer; a first start on a device with a touch screen turns it on.
 inline constexpr IntKey ShowTouchControls{"ShowTouchControls", 0};
+// The crosshair's look: style (0 cross, 1 dot, 2 cross and dot), size (a scale), colour (an
+// index into kCrosshairColors) and opacity (0..1).
+inline constexpr IntKey CrosshairStyle{"CrosshairStyle", 0};
+inline constexpr FloatKey CrosshairSize{"CrosshairSize", 1.0f};
+inline constexpr IntKey CrosshairColor{"CrosshairColor", 0};
+inline constexpr FloatKey CrosshairOpacity{"CrosshairOpacity", 0.9f};
+// The crosshair styles and colours the settings offer, by name.
+inline constexpr std::array<std::string_view, 3> kCrosshairStyles{"Cross", "Dot", "Cross and dot"};
+struct CrosshairColorChoice {
+  std::string_view name;
+  float r, g, b;
+};
+inline constexpr std::array<CrosshairColorChoice, 5> kCrosshairColors{{{"White", 1.0f, 1.0f, 1.0f},
+                                                                       {"Green", 0.35f, 1.0f, 0.35f},
+                                                                       {"Yellow", 1.0f, 0.9f, 0.2f},
+                                                                       {"Cyan", 0.3f, 0.95f, 1.0f},
+                                                                       {"Red", 1.0f, 0.3f, 0.25f}}};
 // 1 = a level pauses when the window loses focus or is minimised.
 inline constexpr IntKey PauseOnFocusLoss{"PauseOnFocusLoss", 1};
 
@@ -67,10 +84,16 @@ struct Setting {
 };
 
 // Every setting in the order the screen shows them.
-inline constexpr std::array<Setting, 13> kSettings{{
+inline constexpr std::array<Setting, 17> kSettings{{
     {MouseSensitivity.name, "Mouse sensitivity", SettingKind::Slider, true, MouseSensitivity.def, 0.02f, 1.0f, 0.01f},
     {InvertY.name, "Invert Y", SettingKind::Toggle, false, 0, 0, 1, 1},
     {FieldOfView.name, "Field of view", SettingKind::Slider, true, FieldOfView.def, 60.0f, 110.0f, 5.0f},
+    {CrosshairStyle.name, "Crosshair", SettingKind::Choice, false, 0, 0,
+     static_cast<float>(kCrosshairStyles.size() - 1), 1},
+    {CrosshairSize.name, "Crosshair size", SettingKind::Slider, true, CrosshairSize.def, 0.5f, 2.0f, 0.1f},
+    {CrosshairColor.name, "Crosshair colour", SettingKind::Choice, false, 0, 0,
+     static_cast<float>(kCrosshairColors.size() - 1), 1},
+    {CrosshairOpacity.name, "Crosshair opacity", SettingKind::Slider, true, CrosshairOpacity.def, 0.2f, 1.0f, 0.1f},
     {MasterVolume.name, "Master volume", SettingKind::Slider, true, MasterVolume.def, 0.0f, 1.0f, 0.05f},
     {Music.name, "Music", SettingKind::Toggle, false, static_cast<float>(Music.def), 0, 1, 1},
     {MusicVolume.name, "Music volume", SettingKind::Slider, true, MusicVolume.def, 0.0f, 1.0f, 0.05f},

@@ -61,6 +61,7 @@ sp::GameObject& EnemyFactory::ExplosionTemplate(sp::Scene& scene) {
   auto& sound = boom.AddComponent<sp::AudioSource>();
   sound.clip = sp::Synth::kExplosion;
   sound.spatialBlend = 1.0f;
+  sound.minDistance = 15.0f; // a blast is heard across the field
   sound.maxDistance = 250.0f;
   boom.AddComponent<enemies::BlastForce>().Power = kDrumBlastPower;
   t.explosion = &boom;

@@ -16,6 +16,7 @@
 #include "level/GameManager.hpp"
 #include "level/GameManager1.hpp"
 #include "level/Game_Manager.hpp"
+#include "level/LevelStats.hpp"
 #include "level/LevelTables.hpp"
 #include "level/Roster.hpp"
 #include "level/TriggerCollision.hpp"
@@ -151,6 +152,7 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
 
   // Who is in the level, for the code that needs the player's objects or the level's own.
   auto& roster = scene.CreateObject("Roster").AddComponent<level::Roster>();
+  scene.CreateObject("LevelStats").AddComponent<level::LevelStats>();
   sp::GameObject& player = PlayerTemplate::Build(scene, &roster);
 
   // The catalogue, the objective manager and the wave manager.

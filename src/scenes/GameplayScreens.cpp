@@ -7,10 +7,13 @@
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
 #include "frontend/SettingsScreen.hpp"
+#include "input/InputSystem.hpp"
 #include "level/LevelClock.hpp"
 #include "level/LevelTables.hpp"
 #include "level/Roster.hpp"
 #include "level/UI_Manager.hpp"
+#include "progress/ProgressKeys.hpp"
+#include "progress/SettingKeys.hpp"
 #include "scenes/KillCounter.hpp"
 #include "scenes/SettingsScreenBuilder.hpp"
 #include "scenes/UiFactory.hpp"
@@ -23,7 +26,8 @@ namespace scenes {
 
 namespace {
 using sp::ui::TextAnchor;
-constexpr glm::vec4 kPanelColor{0.05f, 0.07f, 0.05f, 0.82f};
+// Solid: nothing of the HUD, the gun or the world reads through a window.
+constexpr glm::vec4 kPanelColor{0.05f, 0.07f, 0.05f, 0.98f};
 constexpr glm::vec4 kTitleColor{0.97f, 0.93f, 0.78f, 1};
 constexpr glm::vec4 kWinColor{0.98f, 0.84f, 0.3f, 1};
 constexpr glm::vec4 kLossColor{0.95f, 0.35f, 0.28f, 1};
@@ -96,28 +100,40 @@ void Pause(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, le
 }
 
 void GameOver(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui) {
-  sp::GameObject& over = Window(scene, "GameOver_GUI", canvas, "MISSION FAILED", kLossColor, {620, 400});
-  UiFactory::Label(scene, "Lost", over, "You were killed in action. Your armour is lost.", 24, kCentre, {560, 40},
-                   {0, 35}, TextAnchor::MiddleCenter, kTitleColor);
-  UiFactory::Button(scene, "Restart", over, "RESTART", manager, "Restart_Btn", kCentre, kWideButton, {0, -50});
-  UiFactory::Button(scene, "Home", over, "HOME", manager, "Home_Btn", kCentre, kWideButton, {0, -140});
+  sp::GameObject& over = Window(scene, "GameOver_GUI", canvas, "MISSION FAILED", kLossColor, {680, 500});
+  UiFactory::Label(scene, "Lost", over, "You were killed in action. Your armour is lost.", 24, kCentre, {600, 40},
+                   {0, 95}, TextAnchor::MiddleCenter, kTitleColor);
+  ui.LossKills_Text =
+      UiFactory::Label(scene, "Kills", over, "", 22, kCentre, {620, 34}, {0, 45}, TextAnchor::MiddleCenter, kTitleColor)
+          .GetComponent<sp::ui::Text>();
+  ui.LossShots_Text =
+      UiFactory::Label(scene, "Shots", over, "", 22, kCentre, {620, 34}, {0, 10}, TextAnchor::MiddleCenter, kTitleColor)
+          .GetComponent<sp::ui::Text>();
+  UiFactory::Button(scene, "Restart", over, "RETRY", manager, "Restart_Btn", kCentre, kWideButton, {0, -75});
+  UiFactory::Button(scene, "Home", over, "HOME", manager, "Home_Btn", kCentre, kWideButton, {0, -165});
   over.SetActive(false);
   ui.GameOver_GUI = &over;
 }
 
 void Complete(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui) {
-  sp::GameObject& done = Window(scene, "GameCompete_GUI", canvas, "LEVEL COMPLETE", kWinColor, {660, 520});
-  UiFactory::Label(scene, "CoinsCaption", done, "Coins", 30, kCentre, {200, 44}, {-110, 95}, TextAnchor::MiddleRight,
+  sp::GameObject& done = Window(scene, "GameCompete_GUI", canvas, "LEVEL COMPLETE", kWinColor, {700, 516});
+  ui.WinKills_Text = UiFactory::Label(scene, "Kills", done, "", 22, kCentre, {640, 34}, {0, 122},
+                                      TextAnchor::MiddleCenter, kTitleColor)
+                         .GetComponent<sp::ui::Text>();
+  ui.WinShots_Text =
+      UiFactory::Label(scene, "Shots", done, "", 22, kCentre, {640, 34}, {0, 88}, TextAnchor::MiddleCenter, kTitleColor)
+          .GetComponent<sp::ui::Text>();
+  UiFactory::Label(scene, "CoinsCaption", done, "Coins", 30, kCentre, {200, 44}, {-110, 40}, TextAnchor::MiddleRight,
                    kTitleColor);
-  sp::GameObject& coins = UiFactory::Label(scene, "Scores_Text", done, "0", 40, kCentre, {200, 44}, {110, 95},
+  sp::GameObject& coins = UiFactory::Label(scene, "Scores_Text", done, "0", 40, kCentre, {200, 44}, {110, 40},
                                            TextAnchor::MiddleLeft, kWinColor, true);
-  UiFactory::Label(scene, "GoldCaption", done, "Gold", 30, kCentre, {200, 44}, {-110, 40}, TextAnchor::MiddleRight,
+  UiFactory::Label(scene, "GoldCaption", done, "Gold", 30, kCentre, {200, 44}, {-110, -10}, TextAnchor::MiddleRight,
                    kTitleColor);
-  sp::GameObject& gold = UiFactory::Label(scene, "CoinsEarned_Text", done, "0", 40, kCentre, {200, 44}, {110, 40},
+  sp::GameObject& gold = UiFactory::Label(scene, "CoinsEarned_Text", done, "0", 40, kCentre, {200, 44}, {110, -10},
                                           TextAnchor::MiddleLeft, kWinColor, true);
-  UiFactory::Button(scene, "Next", done, "NEXT", manager, "Next_Btn", kCentre, kWideButton, {0, -40});
-  UiFactory::Button(scene, "Restart", done, "RESTART", manager, "Restart_Btn", kCentre, {200, 70}, {-110, -135});
-  UiFactory::Button(scene, "Home", done, "HOME", manager, "Home_Btn", kCentre, {200, 70}, {110, -135});
+  UiFactory::Button(scene, "Next", done, "NEXT", manager, "Next_Btn", kCentre, kWideButton, {0, -85});
+  UiFactory::Button(scene, "Restart", done, "RESTART", manager, "Restart_Btn", kCentre, {200, 70}, {-110, -175});
+  UiFactory::Button(scene, "Home", done, "HOME", manager, "Home_Btn", kCentre, {200, 70}, {110, -175});
   done.SetActive(false);
   ui.GameCompete_GUI = &done;
   ui.Scores_Text = coins.GetComponent<sp::ui::Text>();
@@ -128,17 +144,32 @@ void Tutorial(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager,
   // A dim cover with the window on it: the tutorial stands over the HUD like the pause does.
   sp::GameObject& cover = UiFactory::Cover(scene, "Tutorial_Image", canvas, {0, 0, 0, 0.45f});
   sp::GameObject& picture = Window(scene, "Window", cover, "HOW TO FIGHT", kTitleColor, {900, 560});
-  constexpr std::array<const char*, 6> lines{
-      "Move with the stick or W A S D; look by dragging or with the mouse.",
-      "Fire with the trigger button or the left mouse button; R reloads.",
-      "Crouch behind cover with C; hold Shift to run.",
-      "Throw a grenade with G; use a health pack with H.",
+  // The controls the player has: keys and mouse on a computer, the on-screen ones on touch.
+  constexpr std::array<const char*, 7> keyLines{
+      "Move with W A S D and look with the mouse; Space jumps, Shift runs.",
+      "Fire with the left mouse button; hold the right one to zoom; R reloads.",
+      "Q or the wheel takes the next weapon, 1 to 5 pick one; C crouches behind cover.",
+      "G takes a grenade in hand (fire throws it); H uses a health pack; Esc pauses.",
+      "Your first shot alerts every soldier: they run for cover and fire back.",
+      "Kill the enemies the mission asks for to complete the level.",
+      "",
+  };
+  constexpr std::array<const char*, 7> touchLines{
+      "Move with the stick at the bottom left; look by dragging on the screen.",
+      "FIRE shoots while held; ZOOM aims; RELOAD reloads; RUN runs while held.",
+      "WEAPON takes the next weapon; CROUCH ducks behind cover.",
+      "GRENADE takes a grenade in hand (FIRE throws it); MEDKIT heals.",
+      "The II button at the top right pauses.",
       "Your first shot alerts every soldier: they run for cover and fire back.",
       "Kill the enemies the mission asks for to complete the level.",
   };
+  const bool touch = progress::Read(progress::ShowTouchControls) == 1 || progress::Read(progress::TouchControls) == 1 ||
+                     sp::InputSystem::HasTouchScreen();
+  const auto& lines = touch ? touchLines : keyLines;
   for (std::size_t k = 0; k < lines.size(); ++k)
-    UiFactory::Label(scene, fmt::format("Line{}", k), picture, lines[k], 22, {0.5f, 1.0f}, {840, 40},
-                     {0, -150 - 48 * static_cast<float>(k)}, TextAnchor::MiddleLeft, kTitleColor);
+    if (*lines[k])
+      UiFactory::Label(scene, fmt::format("Line{}", k), picture, lines[k], 21, {0.5f, 1.0f}, {840, 40},
+                       {0, -140 - 44 * static_cast<float>(k)}, TextAnchor::MiddleLeft, kTitleColor);
   UiFactory::Button(scene, "Close", picture, "GOT IT", manager, "Hide_Tutorial", {0.5f, 0.0f}, kWideButton, {0, 60});
   ui.Tutorial_Image = &cover;
 }

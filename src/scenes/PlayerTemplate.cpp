@@ -62,8 +62,21 @@
 namespace scenes {
 
 namespace {
+// A sound source placed in the world: panned and attenuated by its place, within `full`
+// metres at full loudness, silent past `reach`.
+sp::AudioSource& PlacedSound(sp::GameObject& o, float full, float reach) {
+  auto& source = o.AddComponent<sp::AudioSource>();
+  source.playOnAwake = false;
+  source.spatialBlend = 1.0f;
+  source.minDistance = full;
+  source.maxDistance = reach;
+  return source;
+}
+
 using sp::ui::TextAnchor;
 constexpr glm::vec4 kHudColor{0.97f, 0.95f, 0.85f, 1};
+// The small words that say what a HUD figure is.
+constexpr glm::vec4 kHudCaptionColor{0.85f, 0.83f, 0.72f, 0.9f};
 constexpr glm::vec4 kControlColor{0.1f, 0.12f, 0.1f, 0.45f};
 // Size of the bright core of a muzzle flash, metres.
 constexpr float kFlashCoreSize = 0.12f;
@@ -103,7 +116,7 @@ Templates BuildTemplates(sp::Scene& scene) {
   shot.sparkEffect = &sparkT;
   shot.impactSound = sp::Synth::kBulletImpact;
   shot.BloodDust = &bloodT;
-  bullet.AddComponent<sp::AudioSource>().playOnAwake = false;
+  PlacedSound(bullet, 3.0f, 120.0f); // impacts are heard where the round lands
   out.bullet = &bullet;
 
   // The launcher's rocket goes off on contact with a blast that hurts around it.
@@ -113,7 +126,7 @@ Templates BuildTemplates(sp::Scene& scene) {
   area.damage = 150.0f;
   area.force = 900.0f;
   area.explosionSound = sp::Synth::kExplosion;
-  blast.AddComponent<sp::AudioSource>().playOnAwake = false;
+  PlacedSound(blast, 15.0f, 250.0f);
   sp::ParticleSettings boom = sp::ParticlePresets::Explosion();
   blast.AddComponent<sp::ParticleEmitter>(boom);
   // Its push is what reaches vehicles and turrets ("Dg" to everything near).
@@ -154,7 +167,7 @@ Templates BuildTemplates(sp::Scene& scene) {
   blastOf.GernadeShell = &shell;
   blastOf.Explosion = &flash;
   blastOf.Sound = {sp::Synth::kGrenadePin, sp::Synth::kExplosion};
-  grenade.AddComponent<sp::AudioSource>().playOnAwake = false;
+  PlacedSound(grenade, 10.0f, 200.0f);
   out.grenade = &grenade;
 
   sp::GameObject& dead = scene.CreateTemplate("DeadBody_Player");
@@ -523,9 +536,9 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
   hints.GetComponent<sp::ui::Image>()->raycastTarget = false;
   sp::GameObject& hintText =
       UiFactory::Label(scene, "Text", hints,
-                       "WASD move   MOUSE look   LMB fire   RMB zoom   R reload   C crouch   SHIFT run   "
-                       "1-5 / WHEEL weapon   G grenade   H medkit   ESC pause",
-                       17, {0.5f, 0.5f}, {1240, 30}, {0, 0}, TextAnchor::MiddleCenter, {0.95f, 0.92f, 0.8f, 1.0f});
+                       "WASD move  MOUSE look  LMB fire  RMB zoom  SPACE jump  R reload  C crouch  SHIFT run  "
+                       "Q/WHEEL next gun  1-5 pick  G grenade  H medkit  ESC pause",
+                       15, {0.5f, 0.5f}, {1240, 30}, {0, 0}, TextAnchor::MiddleCenter, {0.95f, 0.92f, 0.8f, 1.0f});
   hintText.GetComponent<sp::ui::Text>()->raycastTarget = false;
   touchSwitch.KeyHints = &hints;
 
@@ -536,32 +549,58 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
   constexpr glm::vec4 kPlate{0.03f, 0.04f, 0.03f, 0.4f};
   for (const auto& [name, anchor, size, offset] :
        {std::tuple{"StatsPlate", glm::vec2{0, 1}, glm::vec2{330, 160}, glm::vec2{170, -88}},
-        std::tuple{"AmmoPlate", glm::vec2{1, 1}, glm::vec2{200, 64}, glm::vec2{-200, -46}}})
+        std::tuple{"AmmoPlate", glm::vec2{1, 1}, glm::vec2{200, 86}, glm::vec2{-200, -57}}})
     UiFactory::Panel(scene, name, canvas, anchor, size, offset, kPlate).GetComponent<sp::ui::Image>()->raycastTarget =
         false;
   sp::GameObject& healthText = UiFactory::Label(scene, "Health", canvas, "100", 44, {0.0f, 1.0f}, {130, 56}, {90, -45},
                                                 TextAnchor::MiddleRight, kHudColor, true);
   sp::GameObject& percent = UiFactory::Label(scene, "Percent", canvas, "%", 30, {0.0f, 1.0f}, {40, 56}, {178, -47},
                                              TextAnchor::MiddleLeft, kHudColor, true);
+  UiFactory::Label(scene, "HealthCaption", canvas, "HEALTH", 18, {0.0f, 1.0f}, {100, 30}, {268, -49},
+                   TextAnchor::MiddleLeft, kHudCaptionColor);
   // Ammunition top right, beside the pause button: the bottom right belongs to the gun and
-  // the fire controls.
+  // the fire controls. The magazine and the reserve each have their word under them.
   sp::GameObject& ammo = UiFactory::Label(scene, "Ammo", canvas, "0", 44, {1.0f, 1.0f}, {110, 56}, {-260, -45},
                                           TextAnchor::MiddleRight, kHudColor, true);
   sp::GameObject& reserve = UiFactory::Label(scene, "Reserve", canvas, "0", 28, {1.0f, 1.0f}, {90, 56}, {-160, -47},
                                              TextAnchor::MiddleLeft, {0.85f, 0.83f, 0.75f, 1});
+  UiFactory::Label(scene, "MagazineCaption", canvas, "MAG", 15, {1.0f, 1.0f}, {110, 20}, {-270, -86},
+                   TextAnchor::MiddleRight, kHudCaptionColor);
+  UiFactory::Label(scene, "ReserveCaption", canvas, "RESERVE", 15, {1.0f, 1.0f}, {90, 20}, {-150, -86},
+                   TextAnchor::MiddleLeft, kHudCaptionColor);
   UiFactory::Label(scene, "MedkitsCaption", canvas, "Medkits", 26, {0.0f, 1.0f}, {110, 40}, {75, -95},
                    TextAnchor::MiddleLeft, kHudColor);
   sp::GameObject& packs = UiFactory::Label(scene, "No_of_MK", canvas, "0", 26, {0.0f, 1.0f}, {80, 40}, {170, -95},
                                            TextAnchor::MiddleLeft, kHudColor);
   sp::GameObject& counts = UiFactory::Label(scene, "Loadout", canvas, "", 22, {0.0f, 1.0f}, {300, 40}, {170, -135},
                                             TextAnchor::MiddleLeft, kHudColor);
-  sp::GameObject& cross = UiFactory::Panel(scene, "Crosshair", canvas, {0.5f, 0.5f}, {40, 40});
-  UiFactory::Panel(scene, "Vertical", cross, {0.5f, 0.5f}, {3, 22}, {0, 0}, {1, 1, 1, 0.85f});
-  UiFactory::Panel(scene, "Horizontal", cross, {0.5f, 0.5f}, {22, 3}, {0, 0}, {1, 1, 1, 0.85f});
+  // The crosshair: four arms with dark edges behind them (made first, so drawn under), and a
+  // centre dot for the styles that have one; the component lays them out each frame.
+  sp::GameObject& cross = UiFactory::Panel(scene, "Crosshair", canvas, {0.5f, 0.5f}, {80, 80}, {0, 0}, {0, 0, 0, 0});
   auto& crosshair = cross.AddComponent<sp::fps::Crosshair>();
   crosshair.activities = player.GetComponent<sp::fps::Activities>();
-  sp::GameObject& marker =
-      UiFactory::Panel(scene, "HitMarker", canvas, {0.5f, 0.5f}, {18, 18}, {0, 0}, {1, 0.3f, 0.2f, 0.9f});
+  crosshair.motor = player.GetComponent<sp::fps::CharacterMotor>();
+  crosshair.weapons = player.GetComponent<sp::fps::WeaponHolder>();
+  const auto piece = [&](const std::string& name) -> sp::ui::RectTransform* {
+    sp::GameObject& p = UiFactory::Panel(scene, name, cross, {0.5f, 0.5f}, {2, 2}, {0, 0}, {1, 1, 1, 1});
+    p.GetComponent<sp::ui::Image>()->raycastTarget = false;
+    return p.GetComponent<sp::ui::RectTransform>();
+  };
+  constexpr std::array<const char*, 4> kArmNames{"Up", "Down", "Left", "Right"};
+  for (std::size_t k = 0; k < 4; ++k) crosshair.edges[k] = piece(std::string(kArmNames[k]) + "Edge");
+  crosshair.dotEdge = piece("DotEdge");
+  for (std::size_t k = 0; k < 4; ++k) crosshair.arms[k] = piece(kArmNames[k]);
+  crosshair.dot = piece("Dot");
+  // The hit marker: four diagonal ticks round the crosshair, coloured by the kind of hit.
+  sp::GameObject& marker = UiFactory::Panel(scene, "HitMarker", canvas, {0.5f, 0.5f}, {34, 34}, {0, 0}, {0, 0, 0, 0});
+  for (const glm::vec2 corner : {glm::vec2{0, 0}, glm::vec2{1, 0}, glm::vec2{0, 1}, glm::vec2{1, 1}}) {
+    const glm::vec2 inward = glm::vec2{0.5f, 0.5f} - corner; // toward the centre, per axis
+    for (int step = 0; step < 3; ++step) {
+      sp::GameObject& dab = UiFactory::Panel(scene, "Tick", marker, corner, {4, 4},
+                                             inward * (3.0f * static_cast<float>(step) * 2.0f), {1, 1, 1, 0.95f});
+      dab.GetComponent<sp::ui::Image>()->raycastTarget = false;
+    }
+  }
   marker.SetActive(false);
   // Death sinks and rolls the view while a red shade comes over it.
   sp::GameObject& shade = UiFactory::Cover(scene, "DeathShade", canvas, {0.35f, 0.0f, 0.0f, 0.0f});
@@ -571,6 +610,9 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
   death.Health = player.GetComponent<player::SoldierHealth>();
   if (auto* eye = player.GetComponentInChildren<sp::Camera>()) death.Eye = &eye->transform();
   death.Shade = shade.GetComponent<sp::ui::Image>();
+  if (auto* holder = player.GetComponent<sp::fps::WeaponHolder>())
+    for (const auto& w : holder->weapons)
+      if (sp::fps::Weapon* gun = w.Get()) death.Guns.emplace_back(&gun->transform());
 
   // Being hurt glows red along the edge on the side the shot came from.
   auto& hurt = player.AddComponent<player::HurtIndicator>();
@@ -606,6 +648,9 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
     soldierHud->reserveText = reserve.GetComponent<sp::ui::Text>();
     soldierHud->crosshair = &crosshair;
     soldierHud->hitMarker = &marker;
+    soldierHud->hitSound = sp::Synth::kHitTick;
+    soldierHud->headSound = sp::Synth::kHeadShot;
+    soldierHud->killSound = sp::Synth::kKillConfirm;
     soldierHud->No_of_MK = packs.GetComponent<sp::ui::Text>();
   }
   auto& loadout = counts.AddComponent<LoadoutCounts>();

@@ -229,6 +229,7 @@ sp::GameObject& SoldierTemplate::Build(sp::Scene& scene, sp::CamoPalette palette
   auto& voice = root.AddComponent<sp::AudioSource>();
   voice.playOnAwake = false;
   voice.spatialBlend = 1.0f;
+  voice.minDistance = 6.0f; // gunfire carries: a soldier at 24 m is a quarter as loud as at 6 m
   voice.maxDistance = 160.0f;
   auto& pose = root.AddComponent<enemies::SoldierPose>();
 

@@ -103,6 +103,7 @@ sp::GameObject& Flash(sp::Scene& scene, const char* name, sp::GameObject& parent
 sp::AudioSource& Voice(sp::GameObject& o, const char* loop, float maxDistance) {
   auto& v = o.AddComponent<sp::AudioSource>();
   v.spatialBlend = 1.0f;
+  v.minDistance = 10.0f; // engines and guns of vehicles carry far
   v.maxDistance = maxDistance;
   if (loop) {
     v.clip = loop;
@@ -318,6 +319,7 @@ sp::GameObject& BuildTank(sp::Scene& scene, const std::string& model, sp::CamoPa
   auto& bang = cookOff.AddComponent<sp::AudioSource>();
   bang.clip = sp::Synth::kExplosion;
   bang.spatialBlend = 1.0f;
+  bang.minDistance = 15.0f;
   bang.maxDistance = 250.0f;
 
   tank.FakeTurret = &fake;
@@ -460,7 +462,11 @@ sp::GameObject& VehicleTemplates::ShellExplosion(sp::Scene& scene) {
     puff.lifetime = 1.8f;
     puff.endSize = 2.2f;
     Emitter(scene, "Smoke", boom, {0, 1.0f, 0}, puff);
-    boom.AddComponent<sp::AudioSource>().playOnAwake = false;
+    auto& boomSound = boom.AddComponent<sp::AudioSource>();
+    boomSound.playOnAwake = false;
+    boomSound.spatialBlend = 1.0f;
+    boomSound.minDistance = 15.0f;
+    boomSound.maxDistance = 250.0f;
     auto& area = boom.AddComponent<player::AreaExplosion>();
     area.radius = kShellRadius;
     area.damage = kShellDamage;

@@ -13,6 +13,8 @@
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "core/Scene.hpp"
+#include "fps/CharacterMotor.hpp"
+#include "fps/Crosshair.hpp"
 #include "frontend/GameSettings.hpp"
 #include "input/InputSystem.hpp"
 #include "platform/input/SdlEvents.hpp"
@@ -67,6 +69,10 @@ TEST_F(GameSettingsTest, AFreshInstallHasEveryDefault) {
       {"MouseSensitivity", 0.15f},
       {"InvertY", 0},
       {"FieldOfView", 90},
+      {"CrosshairStyle", 0},
+      {"CrosshairSize", 1},
+      {"CrosshairColor", 0},
+      {"CrosshairOpacity", 0.9f},
       {"MasterVolume", 1},
       {"Music", 1},
       {"MusicVolume", 1},
@@ -280,6 +286,43 @@ TEST_F(GameSettingsTest, AnOldInputFilesSensitivityCarriesOver) {
   EXPECT_FLOAT_EQ(Settings().Get("MouseSensitivity"), 0.5f);
   EXPECT_FLOAT_EQ(Settings().Get("InvertY"), 1);
   EXPECT_FLOAT_EQ(Input().bindings().settings.mouseSensitivity, 0.5f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameSettingsTest, TheCrosshairTakesItsStyleSizeColourAndOpacityFromTheSettings) {
+  PlayLevel(0);
+  auto* cross = engine().scene().FindObjectOfType<sp::fps::Crosshair>();
+  ASSERT_NE(cross, nullptr);
+  Settings().Set("CrosshairStyle", 2);
+  Settings().Set("CrosshairSize", 1.5f);
+  Settings().Set("CrosshairColor", 1);
+  Settings().Set("CrosshairOpacity", 0.5f);
+  EXPECT_EQ(cross->style, sp::fps::CrosshairStyle::CrossAndDot);
+  EXPECT_FLOAT_EQ(cross->size, 1.5f);
+  EXPECT_FLOAT_EQ(cross->color.g, progress::kCrosshairColors[1].g);
+  EXPECT_FLOAT_EQ(cross->opacity, 0.5f);
+  ASSERT_EQ(Ask("frames 2"), "ok");
+  ASSERT_EQ(Ask("call UI_Manager.Hide_Tutorial"), "ok");
+  ASSERT_EQ(Ask("frames 2"), "ok");
+  EXPECT_EQ(Ask("active /PlayerHUD/Crosshair/Dot"), "ok true") << "the dot shows with this style";
+  EXPECT_EQ(Ask("active /PlayerHUD/Crosshair/Up"), "ok true");
+  Settings().Set("CrosshairStyle", 1);
+  ASSERT_EQ(Ask("frames 2"), "ok");
+  EXPECT_EQ(Ask("active /PlayerHUD/Crosshair/Up"), "ok false") << "a dot alone";
+  // The gap opens as the player walks and closes when it stops.
+  const float resting = cross->Opening();
+  auto* motor = engine().scene().Find("Player")->GetComponent<sp::fps::CharacterMotor>();
+  ASSERT_NE(motor, nullptr);
+  motor->SetEnabled(false); // the test moves it by hand
+  motor->velocity = {5, 0, 0};
+  ASSERT_EQ(Ask("frames 20"), "ok");
+  EXPECT_GT(cross->Opening(), resting + 4.0f);
+  motor->velocity = {0, 0, 0};
+  ASSERT_EQ(Ask("frames 60"), "ok");
+  EXPECT_LT(cross->Opening(), 0.5f);
 }
 
 } // namespace

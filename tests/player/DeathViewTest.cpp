@@ -24,6 +24,10 @@ TEST_F(DeathViewTest, TheViewFallsBeforeTheGameOverScreen) {
   sp::Transform* eye = view->Eye.Get();
   ASSERT_NE(eye, nullptr);
   const float standing = eye->localPosition().y;
+  ASSERT_EQ(view->Guns.size(), 5u) << "every gun the player can hold";
+  sp::Transform* pistol = view->Guns[0].Get();
+  ASSERT_NE(pistol, nullptr);
+  const float held = pistol->localPosition().y;
 
   ASSERT_EQ(Ask("advance 0.5"), "ok");
   EXPECT_EQ(view->Progress(), 0.0f) << "alive: the view stays put";
@@ -39,6 +43,7 @@ TEST_F(DeathViewTest, TheViewFallsBeforeTheGameOverScreen) {
   ASSERT_EQ(Ask("advance 1"), "ok");
   EXPECT_EQ(view->Progress(), 1.0f);
   EXPECT_NEAR(eye->localPosition().y, standing - player::DeathView::kDrop, 0.05f);
+  EXPECT_NEAR(pistol->localPosition().y, held - player::DeathView::kGunDrop, 1e-3f) << "the gun dropped out of view";
   ASSERT_EQ(Ask("advance 4"), "ok");
   EXPECT_EQ(Ask("active /GameUI/GameOver_GUI"), "ok true");
 }

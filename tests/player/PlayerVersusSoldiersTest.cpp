@@ -10,13 +10,17 @@
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
 #include "enemies/Enemy_Controller.hpp"
+#include "fps/FpsHud.hpp"
+#include "fps/Hit.hpp"
 #include "fps/Weapon.hpp"
 #include "fps/WeaponHolder.hpp"
 #include "level/GameManager1.hpp"
 #include "level/Game_Manager.hpp"
+#include "physics/BoxCollider.hpp"
 #include "physics/Rigidbody.hpp"
 #include "player/Gernade.hpp"
 #include "player/HitscanShot.hpp"
+#include "scenes/EnemyFactory.hpp"
 #include "support/GameFixture.hpp"
 
 namespace {
@@ -121,6 +125,55 @@ TEST_F(PlayerVersusSoldiersTest, TheNearestSwitchedOffSoldierLosesItsEnemyTag) {
   ASSERT_EQ(Ask("frames 1"), "ok");
   EXPECT_EQ(found->tag(), "Untagged");
   EXPECT_EQ(close->CloseEnemy.Get(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// What the shooter's HUD shows after each shot: a plain mark for a body hit, its own mark for a
+// head, another for the shot that kills, and nothing for a shot that hurts nothing.
+TEST_F(PlayerVersusSoldiersTest, EveryHurtingShotShowsItsMarkAndOthersShowNone) {
+  auto* hud = Player().GetComponent<sp::fps::FpsHud>();
+  ASSERT_NE(hud, nullptr);
+  sp::GameObject* marker = hud->hitMarker.Get();
+  ASSERT_NE(marker, nullptr);
+  auto shoot = [&](glm::vec3 target) {
+    hud->lastHitMark = 0;
+    ASSERT_EQ(Ask("advance 0.6"), "ok"); // the last mark has gone
+    ASSERT_FALSE(marker->activeSelf());
+    sp::GameObject& shot = scene().CreateObject("Bullet");
+    shot.transform().SetPosition(target + glm::vec3(0, 0, -2));
+    shot.transform().LookAt(target);
+    shot.AddComponent<player::HitscanShot>().ignoreRoot = &Player();
+    ASSERT_EQ(Ask("frames 2"), "ok");
+  };
+  enemies::Enemy_Controller& soldier = *soldiers_[0];
+  const glm::vec3 chest = soldier.transform().position() + glm::vec3(0, 0.8f, 0);
+  shoot(chest);
+  EXPECT_EQ(hud->lastHitMark, static_cast<int>(sp::fps::HitMark::Hit)) << "a body hit";
+  EXPECT_TRUE(marker->activeSelf());
+  sp::GameObject* head = Below(soldier.gameObject(), "genSWAT_Head");
+  ASSERT_NE(head, nullptr);
+  shoot(head->transform().position());
+  EXPECT_EQ(hud->lastHitMark, static_cast<int>(sp::fps::HitMark::Head));
+  shoot(chest);
+  EXPECT_EQ(hud->lastHitMark, static_cast<int>(sp::fps::HitMark::Kill)) << "the shot that killed";
+  EXPECT_TRUE(soldier.Dead);
+
+  // A drum set off is a hit; a box with nothing to hurt shows nothing.
+  const glm::vec3 ahead = Player().transform().position() + glm::vec3(0, 1.3f, 10);
+  sp::GameObject& drum = scene().Instantiate(scenes::EnemyFactory::DrumTemplate(scene()), ahead, glm::quat(1, 0, 0, 0));
+  ASSERT_EQ(Ask("frames 1"), "ok");
+  shoot(drum.transform().position() + glm::vec3(0, 0.45f, 0));
+  EXPECT_EQ(hud->lastHitMark, static_cast<int>(sp::fps::HitMark::Hit)) << "a drum";
+  sp::GameObject& crate = scene().CreateObject("Crate");
+  crate.transform().SetPosition(ahead + glm::vec3(4, 0, 0));
+  crate.AddComponent<sp::BoxCollider>().SetSize({1, 1, 1});
+  ASSERT_EQ(Ask("frames 1"), "ok");
+  shoot(crate.transform().position());
+  EXPECT_EQ(hud->lastHitMark, 0) << "nothing hurt, no mark";
+  EXPECT_FALSE(marker->activeSelf());
 }
 
 } // namespace

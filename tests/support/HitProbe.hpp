@@ -24,11 +24,11 @@ public:
   void Damage(float amount) { damage.push_back(amount); }
   void Dg(int amount) { dg.push_back(amount); }
   void Explode() { ++explosions; }
-  bool TakeHit(const sp::fps::Hit& hit) override {
+  sp::fps::HitResult TakeHit(const sp::fps::Hit& hit) override {
     if (hit.kind == sp::fps::DamageKind::Blast) Dg(sp::fps::WholePoints(hit.amount));
     else Damage(hit.amount);
     hits.push_back(hit);
-    return true;
+    return sp::fps::HitResult::Taken;
   }
 
   std::vector<sp::fps::Hit> hits; // every typed hit, in order

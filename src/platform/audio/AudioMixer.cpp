@@ -11,6 +11,12 @@ void AudioMixer::Begin(std::size_t frames) {
 }
 
 bool AudioMixer::Add(const AudioClip& clip, double& position, double rate, bool loop, float gainLeft, float gainRight) {
+  float unused = 0.0f;
+  return Add(clip, position, rate, loop, gainLeft, gainRight, 1.0f, unused);
+}
+
+bool AudioMixer::Add(const AudioClip& clip, double& position, double rate, bool loop, float gainLeft, float gainRight,
+                     float smooth, float& state) {
   const std::vector<float>& s = clip.samples();
   const auto n = static_cast<double>(s.size());
   if (s.empty()) return false;
@@ -32,7 +38,11 @@ bool AudioMixer::Add(const AudioClip& clip, double& position, double rate, bool 
     const auto frac = static_cast<float>(position - static_cast<double>(i));
     const float a = s[i];
     const float b = i < last ? s[i + 1] : (loop ? s[0] : 0.0f);
-    const float v = a + (b - a) * frac;
+    float v = a + (b - a) * frac;
+    if (smooth < 1.0f) {
+      state += smooth * (v - state);
+      v = state;
+    }
     out[2 * f] += v * gainLeft;
     out[2 * f + 1] += v * gainRight;
     position += rate;

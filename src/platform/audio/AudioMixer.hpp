@@ -18,6 +18,10 @@ public:
   // frame. Answers whether it still plays afterwards (a clip that does not loop ends at its
   // last sample). A silent voice only moves its position.
   bool Add(const AudioClip& clip, double& position, double rate, bool loop, float gainLeft, float gainRight);
+  // The same through a one-pole low-pass: `smooth` 1 passes everything, smaller values dull the
+  // highs (a far sound); `state` is the voice's own filter memory, kept between blocks.
+  bool Add(const AudioClip& clip, double& position, double rate, bool loop, float gainLeft, float gainRight,
+           float smooth, float& state);
   // Limit the sum to -1..1 (or silence it) and answer the loudest sample.
   float Finish(bool silent);
   // Interleaved left/right samples of the last mix.

@@ -79,6 +79,7 @@ private:
     float volumeScale = 1;
     bool oneShot = false;
     bool started = false; // the audio step has begun it (and recorded it)
+    float muffle = 0;     // the distance low-pass's memory
   };
   // What one live source is playing; copies start fresh.
   struct Run {

@@ -18,8 +18,16 @@ constexpr float kSameSpot = 1e-4f;
 // Smallest minDistance used, so the fall-off never divides by zero.
 constexpr float kMinDistanceFloor = 0.01f;
 
-// Left and right gain of a source for the listener.
-void Gains(const AudioSource& s, const AudioListener* listener, float& left, float& right) {
+// Far sounds lose their highs: from this many times a source's minDistance the low-pass's
+// corner falls from kOpenCorner as the distance grows, down to kFarCorner.
+constexpr float kMuffleFrom = 4.0f;
+constexpr float kOpenCorner = 16000.0f; // Hz
+constexpr float kFarCorner = 1200.0f;   // Hz
+
+// Left and right gain of a source for the listener, and the low-pass coefficient of its
+// distance (1: none).
+void Gains(const AudioSource& s, const AudioListener* listener, float& left, float& right, float& smooth) {
+  smooth = 1.0f;
   float gain = s.mute ? 0.0f : std::clamp(s.volume, 0.0f, 1.0f);
   float pan = 0;
   const float blend = std::clamp(s.spatialBlend, 0.0f, 1.0f);
@@ -30,6 +38,12 @@ void Gains(const AudioSource& s, const AudioListener* listener, float& left, flo
     const float atten = d <= minD ? 1.0f : d >= s.maxDistance ? 0.0f : minD / d;
     gain *= 1.0f - blend + blend * atten;
     if (d > kSameSpot) pan = blend * glm::dot(offset / d, listener->transform().right());
+    const float muffleFrom = minD * kMuffleFrom;
+    if (blend > 0.5f && d > muffleFrom) {
+      const float corner = std::max(kFarCorner, kOpenCorner * muffleFrom / d);
+      constexpr float kTwoPi = 6.2831853f;
+      smooth = 1.0f - std::exp(-kTwoPi * corner / static_cast<float>(AudioSystem::kOutputRate));
+    }
   }
   left = gain * (pan > 0 ? 1.0f - pan : 1.0f);
   right = gain * (pan < 0 ? 1.0f + pan : 1.0f);
@@ -96,6 +110,7 @@ void AudioSystem::Render() {
     const std::size_t block = std::min(frames, kBlockFrames);
     Mix(block, listener);
     if (device_.IsOpen()) device_.Queue(mixer_.buffer().data(), mixer_.frames());
+    if (capture_ && mixer_.frames() > 0) capture_(mixer_.buffer().data(), mixer_.frames());
     frames -= block;
   } while (frames > 0);
 }
@@ -122,8 +137,8 @@ void AudioSystem::Mix(std::size_t frames, AudioListener* listener) {
       dropped = true;
       continue;
     }
-    float left = 0, right = 0;
-    if (audible) Gains(*s, listener, left, right);
+    float left = 0, right = 0, smooth = 1;
+    if (audible) Gains(*s, listener, left, right, smooth);
     const double pitch = std::max(0.0f, s->pitch);
     auto& voices = s->run_.voices;
     for (auto v = voices.begin(); v != voices.end();) {
@@ -137,7 +152,7 @@ void AudioSystem::Mix(std::size_t frames, AudioListener* listener) {
       const double rate = pitch * v->clip->sampleRate() / kOutputRate;
       const bool loop = !v->oneShot && s->loop;
       const float gain = v->volumeScale * bus;
-      const bool playing = mixer_.Add(*v->clip, v->position, rate, loop, left * gain, right * gain);
+      const bool playing = mixer_.Add(*v->clip, v->position, rate, loop, left * gain, right * gain, smooth, v->muffle);
       v = playing ? v + 1 : voices.erase(v);
     }
   }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ public:
   [[nodiscard]] bool muted() const { return muted_; }
   // The player's loudness settings, each 0..1 (clamped): everything, music (the main clip of
   // a source marked music), sound effects (the rest). A sound at 0 is not recorded either.
+  // Hand every mixed block (interleaved stereo floats at kOutputRate) to `sink` as well as to the
+  // sound card; an empty function stops it. For recordings of what a player would hear.
+  void SetCapture(std::function<void(const float* stereo, std::size_t frames)> sink) { capture_ = std::move(sink); }
   void SetVolumes(float master, float music, float effects);
   [[nodiscard]] float masterVolume() const { return master_; }
   [[nodiscard]] float musicVolume() const { return music_; }
@@ -94,6 +98,7 @@ private:
   bool muted_ = false;
   float master_ = 1, music_ = 1, effects_ = 1;
   bool warnedListeners_ = false;
+  std::function<void(const float*, std::size_t)> capture_;
 };
 
 } // namespace sp

@@ -194,6 +194,43 @@ std::vector<float> EmptyClick(std::size_t n) {
   return out;
 }
 
+// A short bright tick: a click with a high ring under it.
+std::vector<float> HitTick(std::size_t n) {
+  std::vector<float> out(n, 0.0f);
+  Oscillator ring;
+  for (std::size_t i = 0; i < n; ++i) out[i] = 0.5f * ring.Sine(NoteHz(91)) * AttackDecay(At(i), 0.001, 0.018);
+  Click(out, 0.0, 0.7f, 121, 0.0015);
+  return out;
+}
+
+// A ringing metallic ping for a head hit: two inharmonic partials.
+std::vector<float> HeadShot(std::size_t n) {
+  std::vector<float> out(n, 0.0f);
+  Oscillator a, b;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = At(i);
+    out[i] = (a.Sine(NoteHz(86)) + 0.6f * b.Sine(NoteHz(86) * 2.76)) * AttackDecay(t, 0.001, 0.09);
+  }
+  Click(out, 0.0, 0.6f, 122, 0.002);
+  return out;
+}
+
+// A kill: a low thud under a falling two-note chime.
+std::vector<float> KillConfirm(std::size_t n) {
+  std::vector<float> out(n, 0.0f);
+  Oscillator low, high;
+  const double split = 0.07;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = At(i);
+    const bool second = t >= split;
+    const double hz = second ? NoteHz(76) : NoteHz(83);
+    const double local = second ? t - split : t;
+    out[i] = 0.7f * high.Sine(hz) * AttackDecay(local, 0.002, second ? 0.12 : 0.05) +
+             0.8f * low.Sine(70.0 + 50.0 * Decay(t, 0.03)) * Decay(t, 0.06);
+  }
+  return out;
+}
+
 std::vector<float> Reload(std::size_t n) {
   std::vector<float> out(n, 0.0f);
   Click(out, 0.05, 0.6f, 111, 0.006); // magazine out
@@ -366,6 +403,9 @@ const std::vector<Entry>& Table() {
       {{Synth::kGrenadePin, 0.3, false}, GrenadePin, 0.6f},
       {{Synth::kGrenadeThrow, 0.45, false}, GrenadeThrow, 0.6f},
       {{Synth::kEmptyClick, 0.08, false}, EmptyClick, 0.6f},
+      {{Synth::kHitTick, 0.09, false}, HitTick, 0.55f},
+      {{Synth::kHeadShot, 0.35, false}, HeadShot, 0.6f},
+      {{Synth::kKillConfirm, 0.4, false}, KillConfirm, 0.65f},
       {{Synth::kReload, 0.9, false}, Reload, 0.7f},
       {{Synth::kUiClick, 0.06, false}, UiClick, 0.5f},
       {{Synth::kPickup, 0.35, false}, Pickup, 0.5f},

@@ -33,6 +33,9 @@ public:
   static constexpr const char* kGrenadePin = "grenade_pin";
   static constexpr const char* kGrenadeThrow = "grenade_throw";
   static constexpr const char* kEmptyClick = "empty_click";
+  static constexpr const char* kHitTick = "hit_tick";         // our shot hurt something
+  static constexpr const char* kHeadShot = "head_shot";       // our shot hit a head
+  static constexpr const char* kKillConfirm = "kill_confirm"; // our shot killed
   static constexpr const char* kReload = "reload";
   static constexpr const char* kUiClick = "ui_click";
   static constexpr const char* kPickup = "pickup";

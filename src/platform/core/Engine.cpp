@@ -48,6 +48,28 @@ Engine::~Engine() {
   }
 }
 
+Random& Engine::random(std::string_view stream) {
+  auto it = streams_.find(stream);
+  if (it != streams_.end()) return it->second;
+  StateHasher h;
+  h.Add(config_.seed);
+  h.Add(stream);
+  return streams_.emplace(std::string(stream), Random(h.value())).first->second;
+}
+
+void Engine::HashRandomStreams(StateHasher& h) const {
+  h.Add(random_.Peek());
+  for (const auto& [name, r] : streams_) {
+    h.Add(name);
+    h.Add(r.Peek());
+  }
+}
+
+void Engine::HashSystems(const std::function<StateHasher&(std::string_view)>& part) const {
+  for (const auto& s : systems_)
+    if (const char* name = s->StateName()) s->HashState(part(name));
+}
+
 Engine& Engine::Current() { return *gCurrent; }
 Engine* Engine::CurrentOrNull() { return gCurrent; }
 
@@ -186,6 +208,7 @@ void Engine::Step(double dt) {
   dt = std::max(0.0, dt);
   inFrame_ = true;
   ++time_.frameCount_;
+  time_.frameStep_ = dt;
   time_.unscaledDeltaTime_ = static_cast<float>(dt);
   time_.unscaledTime_ += dt;
   const double scaled = dt * time_.timeScale_;

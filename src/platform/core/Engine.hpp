@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "core/Scene.hpp"
 #include "core/SceneBuilder.hpp"
 #include "core/Scheduler.hpp"
+#include "core/StateHash.hpp"
 #include "core/Time.hpp"
 
 namespace sp {
@@ -52,7 +54,15 @@ public:
   [[nodiscard]] Time& time() { return time_; }
   [[nodiscard]] const Time& time() const { return time_; }
   [[nodiscard]] Scheduler& scheduler() { return scheduler_; }
+  // The engine's shared stream, for code that belongs to no system of its own.
   [[nodiscard]] Random& random() { return random_; }
+  // The stream of one system ("weapons", "enemies", ...), seeded from the run's seed and the
+  // name, made on first use: what one system draws never moves another's numbers.
+  [[nodiscard]] Random& random(std::string_view stream);
+  // Feed every random stream's state into `h`, in name order.
+  void HashRandomStreams(StateHasher& h) const;
+  // Let each subsystem that keeps simulation state of its own add it to the part it names.
+  void HashSystems(const std::function<StateHasher&(std::string_view)>& part) const;
   // The saved-progress store, or null when the configuration opened none.
   [[nodiscard]] EngineStore* store() { return store_.get(); }
   // The current scene (an empty placeholder before the first load).
@@ -104,6 +114,7 @@ private:
   Time time_;
   Scheduler scheduler_;
   Random random_;
+  std::map<std::string, Random, std::less<>> streams_;
   std::unique_ptr<EngineStore> store_;
   std::unique_ptr<Scene> scene_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;

@@ -6,6 +6,8 @@ namespace sp {
 
 class Scene;
 
+class StateHasher;
+
 class EngineSystem {
 public:
   virtual ~EngineSystem() = default;
@@ -22,6 +24,11 @@ public:
   virtual void SceneUnloading(Scene& scene) {}
   // A new scene has been built and woken.
   virtual void SceneLoaded(Scene& scene) {}
+  // The name of the part of the state hash this system adds to, or null when it keeps no
+  // simulation state beyond what the scene's objects and components show.
+  [[nodiscard]] virtual const char* StateName() const { return nullptr; }
+  // Add the simulation state this system keeps (in a fixed order) to its part of the hash.
+  virtual void HashState(StateHasher& h) const {}
 };
 
 } // namespace sp

@@ -1,5 +1,7 @@
 #pragma once
-// The engine's one random generator; seeded from --seed so a run can be replayed.
+// The engine's random generators; seeded from --seed so a run can be replayed. Each system
+// draws from a stream of its own, so one that draws more or less (a window's effects, a
+// change in one system) never shifts what another draws.
 
 #include <cstdint>
 #include <random>
@@ -29,6 +31,11 @@ public:
   float Value() { return static_cast<float>(gen_() >> 40) / static_cast<float>((1u << 24) - 1); }
   // The generator itself, for standard distributions.
   std::mt19937_64& Generator() { return gen_; }
+  // A number that follows the generator's whole state (for state hashes); draws nothing.
+  [[nodiscard]] std::uint64_t Peek() const {
+    std::mt19937_64 copy = gen_;
+    return copy();
+  }
 
 private:
   std::uint64_t seed_ = 1;

@@ -23,6 +23,7 @@
 #include "core/Handle.hpp"
 #include "core/MessageName.hpp"
 #include "core/Routine.hpp"
+#include "core/StateHash.hpp"
 #include "core/Value.hpp"
 
 namespace sp {
@@ -62,6 +63,9 @@ struct TypeDesc {
   bool holdsReferences = false;
   // References: point at the copy when the target lies inside the cloned tree.
   std::function<void(void*, const RefRemapper&)> remap;
+  // Plain values (numbers, flags, vectors, enums, strings): feed the value to a state hash
+  // without making a Value of it; null for other kinds.
+  void (*hash)(const void*, StateHasher&) = nullptr;
 
   // The field of a record by name, or null.
   [[nodiscard]] const FieldInfo* FindField(std::string_view n) const;
@@ -129,6 +133,7 @@ TypeDesc MakeScalar(const char* name) {
   TypeDesc d;
   d.name = name;
   d.kind = TypeKind::Scalar;
+  d.hash = [](const void* p, StateHasher& h) { h.Add(*static_cast<const T*>(p)); };
   d.get = [](const void* p) { return Value(*static_cast<const T*>(p)); };
   d.set = [](void* p, const Value& v) {
     // A field takes a whole number only as one; truncation is for message arguments.
@@ -146,6 +151,10 @@ template <class V>
 TypeDesc MakeVector(const char* name) {
   TypeDesc d;
   d.name = name;
+  d.hash = [](const void* p, StateHasher& h) {
+    const V& v = *static_cast<const V*>(p);
+    for (int i = 0; i < V::length(); ++i) h.Add(v[i]);
+  };
   d.get = [](const void* p) {
     const V& v = *static_cast<const V*>(p);
     ValueList list;
@@ -164,6 +173,7 @@ template <class E>
 TypeDesc MakeEnum() {
   TypeDesc d;
   d.name = "enum";
+  d.hash = [](const void* p, StateHasher& h) { h.Add(static_cast<std::int64_t>(*static_cast<const E*>(p))); };
   d.get = [](const void* p) { return Value(static_cast<std::int64_t>(*static_cast<const E*>(p))); };
   d.set = [](void* p, const Value& v) -> std::string {
     if (!v.IsInt()) return std::string("expected a whole number, got a ") + v.KindName();

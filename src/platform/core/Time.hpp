@@ -32,6 +32,8 @@ public:
   }
   // Frames begun so far; the first frame is 1.
   [[nodiscard]] std::int64_t frameCount() const { return frameCount_; }
+  // The real time the last frame was stepped by, exactly as given to the step.
+  [[nodiscard]] double frameStep() const { return frameStep_; }
   // Scaled time at the current fixed step.
   [[nodiscard]] double fixedTime() const { return fixedTime_; }
   [[nodiscard]] bool inFixedStep() const { return inFixedStep_; }
@@ -46,6 +48,7 @@ private:
   float unscaledDeltaTime_ = 0;
   float timeScale_ = 1;
   std::int64_t frameCount_ = 0;
+  double frameStep_ = 0;
   bool inFixedStep_ = false;
 };
 

@@ -38,12 +38,14 @@ void DamageHandler::Damage(float amount) {
   if (health <= 0.0f && !dead_ && isActiveAndEnabled()) Die();
 }
 
-bool DamageHandler::TakeHit(const Hit& hit) {
-  if (hit.kind == DamageKind::Blast) return false;
+HitResult DamageHandler::TakeHit(const Hit& hit) {
+  if (hit.kind == DamageKind::Blast) return HitResult::Ignored;
   lastHit_ = hit;
   const float before = health;
+  const bool wasDead = dead_;
   Damage(hit.amount);
-  return health != before;
+  if (dead_ && !wasDead) return HitResult::Killed;
+  return health != before ? HitResult::Taken : HitResult::Ignored;
 }
 
 void DamageHandler::Heal(float amount) {

@@ -34,7 +34,7 @@ public:
   // The health may go below zero (displays decide how to show it).
   void Damage(float amount);
   // Shots, splash and falls hurt; blasts are for armour. The hit is kept as lastHit.
-  bool TakeHit(const Hit& hit) override;
+  HitResult TakeHit(const Hit& hit) override;
   // The last hit taken through TakeHit (who fired, from where).
   [[nodiscard]] const Hit& LastHit() const { return lastHit_; }
   // Add health up to the maximum (ignored once dead).

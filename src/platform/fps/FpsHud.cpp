@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/AudioSource.hpp"
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
 #include "fps/Crosshair.hpp"
 #include "fps/DamageHandler.hpp"
 #include "fps/Hit.hpp"
 #include "fps/WeaponHolder.hpp"
+#include "ui/Image.hpp"
+#include "ui/RectTransform.hpp"
 #include "ui/Text.hpp"
 
 namespace sp::fps {
@@ -27,7 +30,15 @@ void FpsHud::Reflect(TypeBuilder<FpsHud>& t) {
       .Field("damageFlash", &FpsHud::damageFlash)
       .Field("hitFeedbackTime", &FpsHud::hitFeedbackTime)
       .Field("healthMultiplier", &FpsHud::healthMultiplier)
+      .Field("hitSound", &FpsHud::hitSound)
+      .Field("headSound", &FpsHud::headSound)
+      .Field("killSound", &FpsHud::killSound)
+      .Field("lastHitMark", &FpsHud::lastHitMark)
+      .Field("hitsScored", &FpsHud::hitsScored)
+      .Field("headsScored", &FpsHud::headsScored)
+      .Field("killsScored", &FpsHud::killsScored)
       .Op(kHitConfirmed, &FpsHud::HitConfirmed)
+      .Op(kHitScored, &FpsHud::HitScored)
       .Op("Refresh", &FpsHud::Refresh);
 }
 
@@ -55,9 +66,28 @@ void FpsHud::SetText(const Handle<ui::Text>& t, const std::string& s) {
   if (ui::Text* text = t.Get(); text && text->text != s) text->text = s;
 }
 
-void FpsHud::HitConfirmed() {
-  hitUntil_ = engine().time().time() + hitFeedbackTime;
-  if (GameObject* m = hitMarker.Get(); m && isActiveAndEnabled()) m->SetActive(true);
+void FpsHud::HitConfirmed() { HitScored(static_cast<int>(HitMark::Hit)); }
+
+void FpsHud::HitScored(int mark) {
+  const auto m = static_cast<HitMark>(std::clamp(mark, 1, 3));
+  lastHitMark = static_cast<int>(m);
+  ++hitsScored;
+  if (m == HitMark::Head) ++headsScored;
+  if (m == HitMark::Kill) ++killsScored;
+  hitUntil_ = engine().time().time() + (m == HitMark::Kill ? killFeedbackTime : hitFeedbackTime);
+  if (GameObject* marker = hitMarker.Get(); marker && isActiveAndEnabled()) {
+    const glm::vec4 color = m == HitMark::Kill ? killColor : m == HitMark::Head ? headColor : hitColor;
+    for (ui::Image* image : marker->GetComponentsInChildren<ui::Image>(true))
+      if (image->color.a > 0.0f) image->color = color;
+    if (auto* rect = marker->GetComponent<ui::RectTransform>()) {
+      if (markerSize_.x < 0.0f) markerSize_ = rect->sizeDelta;
+      rect->sizeDelta = m == HitMark::Kill ? markerSize_ * killGrowth : markerSize_;
+    }
+    marker->SetActive(true);
+  }
+  const std::string& clip = m == HitMark::Kill ? killSound : m == HitMark::Head ? headSound : hitSound;
+  if (!clip.empty())
+    if (auto* source = gameObject().GetComponent<AudioSource>()) source->PlayOneShot(clip, 1.0f);
 }
 
 void FpsHud::Refresh() {

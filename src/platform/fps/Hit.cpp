@@ -9,8 +9,8 @@
 
 namespace sp::fps {
 
-int DeliverHit(GameObject& target, const Hit& hit) {
-  int taken = 0;
+Delivery DeliverHit(GameObject& target, const Hit& hit) {
+  Delivery out;
   const std::string_view named = hit.kind == DamageKind::Blast ? kBlastMessage : kDamageMessage;
   Handle<GameObject> next(&target);
   while (GameObject* o = next.Get()) {
@@ -24,17 +24,19 @@ int DeliverHit(GameObject& target, const Hit& hit) {
       Component* c = h.Get();
       if (!c) continue;
       if (auto* d = dynamic_cast<Damageable*>(c)) {
-        if (d->TakeHit(hit)) ++taken;
+        const HitResult r = d->TakeHit(hit);
+        if (r != HitResult::Ignored) ++out.taken;
+        if (r == HitResult::Killed) out.killed = true;
       } else if (const OpInfo* op = c->Type().FindOp(named); op && op->arity == 1) {
         CallResult r = op->invoke(*c, {Value(hit.amount)});
         if (!r.error.empty()) continue;
         if (r.routine.Valid()) c->StartRoutine(std::move(r.routine));
-        ++taken;
+        ++out.taken;
       }
     }
     next = up;
   }
-  return taken;
+  return out;
 }
 
 int WholePoints(float amount) {

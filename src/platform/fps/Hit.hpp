@@ -47,11 +47,28 @@ struct Hit {
   bool head = false;            // a head hit on a soldier
 };
 
+// What one receiver made of a hit.
+enum class HitResult : std::uint8_t {
+  Ignored, // not this receiver's kind of hit, or nothing left to hurt
+  Taken,   // it hurt
+  Killed,  // it hurt, and this hit killed or destroyed the receiver
+};
+
+// What a delivery came to over every receiver it reached.
+struct Delivery {
+  int taken = 0;       // receivers the hit hurt (kills included)
+  bool killed = false; // one of them died of it
+};
+
+// Told to the shooter when its shot hurt something: the HitMark of the hit, as a whole number.
+enum class HitMark : std::uint8_t { Hit = 1, Head = 2, Kill = 3 };
+inline constexpr Message<int> kHitScored{"HitScored"};
+
 // Anything that takes hits. Components implement it beside their component base.
 class Damageable {
 public:
-  // Take the hit if this kind of hit hurts this receiver; true when it was taken.
-  virtual bool TakeHit(const Hit& hit) = 0;
+  // Take the hit if this kind of hit hurts this receiver, and say what came of it.
+  virtual HitResult TakeHit(const Hit& hit) = 0;
 
 protected:
   Damageable() = default;
@@ -63,8 +80,8 @@ protected:
 // Deliver the hit to every receiver on the object and then on each ancestor in turn (enabled or
 // not, as named messages are), snapshotting each object's receivers so a death mid-way is safe.
 // A component that is no Damageable but declares the damage message ("Dg" for blasts) by name,
-// as content may, gets the amount through it. Returns how many receivers took it.
-int DeliverHit(GameObject& target, const Hit& hit);
+// as content may, gets the amount through it (which counts as taken).
+Delivery DeliverHit(GameObject& target, const Hit& hit);
 
 // The whole points of an amount for receivers that count in whole numbers: truncated toward
 // zero, saturating at the 32-bit range, 0 for what is not a number.

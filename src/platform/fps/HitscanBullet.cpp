@@ -45,7 +45,7 @@ float HitscanBullet::DamageFor(const RaycastHit&) { return damage; }
 
 void HitscanBullet::ImpactEffects(const RaycastHit&) {
   for (const auto& e : impactEffects) Spawn(e);
-  if (sparkEffect && engine().random().Value() < sparkChance) Spawn(sparkEffect);
+  if (sparkEffect && engine().random("hits").Value() < sparkChance) Spawn(sparkEffect);
 }
 
 Hit HitscanBullet::ShotHit(const RaycastHit& hit, float amount) {
@@ -60,13 +60,16 @@ Hit HitscanBullet::ShotHit(const RaycastHit& hit, float amount) {
   return h;
 }
 
-void HitscanBullet::DeliverFrom(GameObject& target, const Hit& hit) {
-  if (damageMessage == kDamageMessage) (void)DeliverHit(target, hit);
-  else target.SendMessageUpwards(damageMessage, Value(hit.amount));
+Delivery HitscanBullet::DeliverFrom(GameObject& target, const Hit& hit) {
+  if (hit.head) headHit_ = true;
+  if (damageMessage == kDamageMessage) return DeliverHit(target, hit);
+  target.SendMessageUpwards(damageMessage, Value(hit.amount));
+  return {};
 }
 
-void HitscanBullet::Deliver(const RaycastHit& hit, float amount) {
-  if (GameObject* target = hit.gameObject.Get()) DeliverFrom(*target, ShotHit(hit, amount));
+Delivery HitscanBullet::Deliver(const RaycastHit& hit, float amount) {
+  GameObject* target = hit.gameObject.Get();
+  return target ? DeliverFrom(*target, ShotHit(hit, amount)) : Delivery{};
 }
 
 void HitscanBullet::Start() {
@@ -90,8 +93,11 @@ void HitscanBullet::Start() {
   // Whether the target can be hurt is read before delivery: a killing hit may remove it.
   GameObject* target = hit->gameObject.Get();
   const bool hurtable = target && target->GetComponentInParent<DamageHandler>() != nullptr;
-  Deliver(*hit, amount);
-  if (GameObject* shooter = ignoreRoot.Get(); shooter && hurtable) Send(*shooter, kHitConfirmed);
+  const Delivery done = Deliver(*hit, amount);
+  if (GameObject* shooter = ignoreRoot.Get(); shooter && (hurtable || done.taken > 0)) {
+    const HitMark mark = done.killed ? HitMark::Kill : headHit_ ? HitMark::Head : HitMark::Hit;
+    Send(*shooter, kHitScored, static_cast<int>(mark));
+  }
   scene().Destroy(gameObject(), lifetime);
 }
 

@@ -23,7 +23,8 @@ class HitscanBullet : public ComponentOf<HitscanBullet> {
 public:
   static constexpr const char* kTypeName = "FpsHitscanBullet";
   static void Reflect(TypeBuilder<HitscanBullet>& t);
-  // The message a confirmed hit on something with hit points sends to the shooter's root.
+  // A confirmed hit on something with hit points tells the shooter's root kHitScored with its
+  // mark; this older name stays for the console and content (a plain hit).
   static constexpr const char* kHitConfirmedMessage = kHitConfirmed.name.data();
 
   float damage = 10.0f;
@@ -46,8 +47,9 @@ public:
   [[nodiscard]] virtual float DamageFor(const RaycastHit& hit);
   // Create the effects at the bullet's pose (now at the hit point).
   virtual void ImpactEffects(const RaycastHit& hit);
-  // Send the damage; the default delivers the shot's hit upward from the hit object.
-  virtual void Deliver(const RaycastHit& hit, float amount);
+  // Send the damage; the default delivers the shot's hit upward from the hit object. What came
+  // of it decides the shooter's hit mark.
+  virtual Delivery Deliver(const RaycastHit& hit, float amount);
   // The ray met nothing (the bullet removes itself after this).
   virtual void OnMiss() {}
 
@@ -59,8 +61,11 @@ protected:
   [[nodiscard]] std::optional<RaycastHit> Cast() const;
   // The hit this bullet deals at a ray hit: a shot from the shooter, along the ray.
   [[nodiscard]] Hit ShotHit(const RaycastHit& hit, float amount);
-  // Deliver a hit from the object upward (or the content's own damage message).
-  void DeliverFrom(GameObject& target, const Hit& hit);
+  // Deliver a hit from the object upward (or the content's own damage message, which reports
+  // nothing back).
+  Delivery DeliverFrom(GameObject& target, const Hit& hit);
+  // Set when a delivery hit a head (the shooter's mark says so).
+  bool headHit_ = false;
   // Create a template copy at the bullet's pose.
   void Spawn(const Handle<GameObject>& effect);
 

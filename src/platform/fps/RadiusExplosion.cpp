@@ -114,7 +114,7 @@ void RadiusExplosion::Explode() {
   }
   if (!explosionSound.empty())
     if (auto* source = gameObject().GetComponent<AudioSource>()) {
-      source->pitch = engine().random().Range(pitchMin, pitchMax) * engine().time().timeScale();
+      source->pitch = engine().random("explosions").Range(pitchMin, pitchMax) * engine().time().timeScale();
       source->PlayOneShot(explosionSound, 1.0f);
     }
 }

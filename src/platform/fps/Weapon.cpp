@@ -51,7 +51,7 @@ glm::vec3 Weapon::PelletDirection(int) {
   const glm::vec3 aim = m.forward();
   if (spread <= 0.0f) return aim;
   // Uniform over the cone's cap: cos(angle) uniform between cos(spread) and 1.
-  Random& rng = engine().random();
+  Random& rng = engine().random("weapons");
   const float cosMax = std::cos(glm::radians(spread));
   const float cosA = 1.0f - rng.Value() * (1.0f - cosMax);
   const float sinA = std::sqrt(std::max(0.0f, 1.0f - cosA * cosA));

@@ -41,7 +41,161 @@ InputSystem::InputSystem(const std::filesystem::path& dataDir)
 
 InputSystem::~InputSystem() { CloseGamepads(); }
 
+bool InputSystem::Take(const InputRecord& record) {
+  if (replaying_ && !fromReplay_) return false;
+  if (recorder_ && static_cast<int>(record.kind) != 0) recorder_(record);
+  return true;
+}
+
+InputRecord InputSystem::RecordOf(const SDL_Event& e) {
+  InputRecord r;
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      r.kind = InputRecordKind::Key;
+      r.a = e.key.keysym.scancode;
+      r.b = e.type == SDL_KEYDOWN;
+      r.c = e.key.repeat;
+      return r;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      r.kind = InputRecordKind::MouseButton;
+      r.a = e.button.button;
+      r.b = e.type == SDL_MOUSEBUTTONDOWN;
+      r.c = static_cast<std::int32_t>(e.button.which);
+      r.x = static_cast<float>(e.button.x);
+      r.y = static_cast<float>(e.button.y);
+      return r;
+    case SDL_MOUSEMOTION:
+      r.kind = InputRecordKind::MouseMotion;
+      r.a = e.motion.xrel;
+      r.b = e.motion.yrel;
+      r.c = static_cast<std::int32_t>(e.motion.which);
+      r.x = static_cast<float>(e.motion.x);
+      r.y = static_cast<float>(e.motion.y);
+      return r;
+    case SDL_MOUSEWHEEL:
+      r.kind = InputRecordKind::MouseWheel;
+      r.a = e.wheel.y;
+      r.b = static_cast<std::int32_t>(e.wheel.direction);
+      r.c = static_cast<std::int32_t>(e.wheel.which);
+      return r;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      r.kind = InputRecordKind::Finger;
+      r.a = e.type == SDL_FINGERDOWN ? 0 : e.type == SDL_FINGERMOTION ? 1 : 2;
+      r.id = e.tfinger.fingerId;
+      r.id2 = e.tfinger.touchId;
+      r.x = e.tfinger.x;
+      r.y = e.tfinger.y;
+      return r;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      r.kind = InputRecordKind::PadRemoved;
+      r.c = e.cdevice.which;
+      return r;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      r.kind = InputRecordKind::PadButton;
+      r.a = e.cbutton.button;
+      r.b = e.type == SDL_CONTROLLERBUTTONDOWN;
+      r.c = e.cbutton.which;
+      return r;
+    case SDL_CONTROLLERAXISMOTION:
+      r.kind = InputRecordKind::PadAxis;
+      r.a = e.caxis.axis;
+      r.b = e.caxis.value;
+      r.c = e.caxis.which;
+      return r;
+    default:
+      // Devices coming are not recorded: a replay has none to open, and a controller's
+      // presses make its state on their own.
+      r.kind = static_cast<InputRecordKind>(0);
+      return r;
+  }
+}
+
+void InputSystem::Replay(const InputRecord& r) {
+  fromReplay_ = true;
+  SDL_Event e{};
+  switch (r.kind) {
+    case InputRecordKind::Key:
+      e.type = r.b ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.keysym.scancode = static_cast<SDL_Scancode>(r.a);
+      e.key.repeat = static_cast<Uint8>(r.c);
+      HandleEvent(e);
+      break;
+    case InputRecordKind::MouseButton:
+      e.type = r.b ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.button = static_cast<Uint8>(r.a);
+      e.button.which = static_cast<Uint32>(r.c);
+      e.button.x = static_cast<Sint32>(r.x);
+      e.button.y = static_cast<Sint32>(r.y);
+      HandleEvent(e);
+      break;
+    case InputRecordKind::MouseMotion:
+      e.type = SDL_MOUSEMOTION;
+      e.motion.xrel = r.a;
+      e.motion.yrel = r.b;
+      e.motion.which = static_cast<Uint32>(r.c);
+      e.motion.x = static_cast<Sint32>(r.x);
+      e.motion.y = static_cast<Sint32>(r.y);
+      HandleEvent(e);
+      break;
+    case InputRecordKind::MouseWheel:
+      e.type = SDL_MOUSEWHEEL;
+      e.wheel.y = r.a;
+      e.wheel.direction = static_cast<Uint32>(r.b);
+      e.wheel.which = static_cast<Uint32>(r.c);
+      HandleEvent(e);
+      break;
+    case InputRecordKind::Finger:
+      e.type = r.a == 0 ? SDL_FINGERDOWN : r.a == 1 ? SDL_FINGERMOTION : SDL_FINGERUP;
+      e.tfinger.fingerId = r.id;
+      e.tfinger.touchId = r.id2;
+      e.tfinger.x = r.x;
+      e.tfinger.y = r.y;
+      HandleEvent(e);
+      break;
+    case InputRecordKind::PadAdded:
+      break;
+    case InputRecordKind::PadRemoved:
+      e.type = SDL_CONTROLLERDEVICEREMOVED;
+      e.cdevice.which = r.c;
+      HandleEvent(e);
+      break;
+    case InputRecordKind::PadButton:
+      e.type = r.b ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+      e.cbutton.button = static_cast<Uint8>(r.a);
+      e.cbutton.which = r.c;
+      HandleEvent(e);
+      break;
+    case InputRecordKind::PadAxis:
+      e.type = SDL_CONTROLLERAXISMOTION;
+      e.caxis.axis = static_cast<Uint8>(r.a);
+      e.caxis.value = static_cast<Sint16>(r.b);
+      e.caxis.which = r.c;
+      HandleEvent(e);
+      break;
+    case InputRecordKind::VirtualAxis:
+      if (r.a >= 0 && static_cast<std::size_t>(r.a) < InputBindings::kAxes.size())
+        SetVirtualAxis(InputBindings::kAxes[static_cast<std::size_t>(r.a)], r.x);
+      break;
+    case InputRecordKind::WindowSize:
+      SetWindowSize(r.a, r.b, r.c, static_cast<int>(r.id));
+      break;
+    case InputRecordKind::ReleaseAll:
+      ReleaseAll();
+      break;
+    case InputRecordKind::MouseCapture:
+      SetMouseCaptured(r.a != 0);
+      break;
+  }
+  fromReplay_ = false;
+}
+
 void InputSystem::HandleEvent(const SDL_Event& e) {
+  if (!Take(RecordOf(e))) return;
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -134,6 +288,8 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
 }
 
 void InputSystem::SetWindowSize(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+  InputRecord r{InputRecordKind::WindowSize, windowWidth, windowHeight, drawableWidth, drawableHeight};
+  if (!Take(r)) return;
   if (drawableWidth <= 0 || drawableHeight <= 0) return;
   windowSize_ = {windowWidth, windowHeight};
   drawableSize_ = {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)};
@@ -142,6 +298,7 @@ void InputSystem::SetWindowSize(int windowWidth, int windowHeight, int drawableW
 }
 
 void InputSystem::ReleaseAll() {
+  if (!Take({InputRecordKind::ReleaseAll})) return;
   keys_.reset();
   mouseButtons_ = 0;
   for (auto& [id, pad] : pads_) {
@@ -166,6 +323,7 @@ void InputSystem::CloseGamepads() {
 
 void InputSystem::SetMouseCaptured(bool captured) {
   if (captured == mouseCaptured_) return;
+  if (!Take({InputRecordKind::MouseCapture, captured ? 1 : 0})) return;
   mouseCaptured_ = captured;
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
     SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
@@ -217,6 +375,9 @@ float InputSystem::Axis(std::string_view axis) const {
 void InputSystem::SetVirtualAxis(std::string_view axis, float value) {
   const int i = InputBindings::AxisIndex(axis);
   if (i < 0) return;
+  InputRecord r{InputRecordKind::VirtualAxis, i};
+  r.x = value;
+  if (!Take(r)) return;
   virtualAxes_[static_cast<std::size_t>(i)] = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
 }
 

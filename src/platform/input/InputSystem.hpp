@@ -27,6 +27,7 @@
 
 #include "core/EngineSystem.hpp"
 #include "input/InputBindings.hpp"
+#include "input/InputRecord.hpp"
 #include "input/PointerEvent.hpp"
 
 namespace sp {
@@ -109,6 +110,19 @@ public:
   // Whether the device has a touch screen (SDL knows of a touch device).
   [[nodiscard]] static bool HasTouchScreen();
 
+  // --- Demos ---
+  // Hand every input taken from outside (events, virtual axes, the window's size, mouse
+  // capture, release of all) to `recorder` as it arrives; empty stops recording.
+  void SetRecorder(std::function<void(const InputRecord&)> recorder) { recorder_ = std::move(recorder); }
+  // While on, only Replay feeds the system: the window's events and calls are ignored, so a
+  // demo plays back exactly whatever the person at the window does.
+  void SetReplaying(bool on) { replaying_ = on; }
+  [[nodiscard]] bool Replaying() const { return replaying_; }
+  // Take one recorded input as it was taken when recorded.
+  void Replay(const InputRecord& record);
+  // The record of an event, or kind 0 for events the system does not take.
+  [[nodiscard]] static InputRecord RecordOf(const SDL_Event& e);
+
   // Publish the live state for the frame; `dt` is the real frame time for stick looking.
   void BeginFrame(double dt);
   // The engine's input step: BeginFrame with the current engine's real frame time.
@@ -159,6 +173,11 @@ private:
   std::deque<PointerEvent> queue_;
   std::map<std::int64_t, glm::vec2> pointersDown_; // UI pointers held down, at their last position
   bool touchUsed_ = false;
+  std::function<void(const InputRecord&)> recorder_;
+  bool replaying_ = false;
+  bool fromReplay_ = false; // inside Replay: the call is the demo's, not the window's
+  // Whether a call from outside is taken (and recorded) now.
+  [[nodiscard]] bool Take(const InputRecord& record);
 };
 
 } // namespace sp

@@ -12,6 +12,7 @@
 
 #include "core/DebugLog.hpp"
 #include "core/GameObject.hpp"
+#include "core/StateHash.hpp"
 #include "core/Transform.hpp"
 #include "nav/NavMeshAgent.hpp"
 #include "nav/NavMeshBlob.hpp"
@@ -336,13 +337,16 @@ void NavigationSystem::RebuildCrowd(int capacity, float maxRadius) {
     return;
   }
   // Avoidance presets from coarse to fine: velocity bias, then divisions, rings and depth of
-  // the adaptive sampling. The agents' own (1) tries one ring of six velocities and refines the
-  // best once, 14 samples a move; a single pass of the coarsest leaves an agent stuck short of a
-  // goal on the mesh's edge.
+  // the adaptive sampling. The agents' own (1) tries one ring of seven velocities and refines
+  // the best once, 16 samples a move; a single pass of the coarsest leaves an agent stuck short
+  // of a goal on the mesh's edge. Divisions are odd: with an even count the crowd's sampling
+  // leaves the last velocity of each ring unwritten and tries whatever its stack held there,
+  // so the same frame moved agents differently from run to run.
   const struct {
     float bias;
     unsigned char divs, rings, depth;
-  } kPresets[] = {{0.5f, 5, 2, 1}, {0.5f, 6, 1, 2}, {0.5f, 7, 2, 3}, {0.5f, 7, 3, 3}};
+  } kPresets[] = {{0.5f, 5, 2, 1}, {0.5f, 7, 1, 2}, {0.5f, 7, 2, 3}, {0.5f, 7, 3, 3}};
+  static_assert(kAvoidanceQuality < 4);
   for (int i = 0; i < 4; ++i) {
     dtObstacleAvoidanceParams p = *crowd_->getObstacleAvoidanceParams(i);
     p.velBias = kPresets[i].bias;
@@ -597,6 +601,25 @@ void NavigationSystem::AfterMove(NavMeshAgent& agent, float dt) {
   } else if (!CorridorComplete(agent) && remaining > threshold &&
              Distance(ag->npos, ag->corridor.getTarget()) <= threshold) {
     RequestMove(agent);
+  }
+}
+
+void NavigationSystem::HashState(StateHasher& h) const {
+  h.Add(static_cast<std::uint64_t>(moveSerial_));
+  h.Add(crowdClock_);
+  h.Add(static_cast<std::uint64_t>(shortcutTurn_));
+  h.Add(static_cast<std::uint64_t>(members_.size()));
+  if (!crowd_) return;
+  for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+    const dtCrowdAgent* ag = crowd_->getAgent(i);
+    h.Add(ag->active);
+    if (!ag->active) continue;
+    h.Add(glm::vec3(ag->npos[0], ag->npos[1], ag->npos[2]));
+    h.Add(glm::vec3(ag->vel[0], ag->vel[1], ag->vel[2]));
+    h.Add(static_cast<int>(ag->state));
+    h.Add(static_cast<int>(ag->targetState));
+    h.Add(static_cast<std::uint64_t>(ag->targetRef));
+    h.Add(static_cast<std::uint64_t>(ag->corridor.getPathCount()));
   }
 }
 

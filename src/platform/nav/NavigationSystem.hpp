@@ -76,6 +76,9 @@ public:
   void Animate(double dt) override;
   // The next scene brings its own mesh.
   void SceneUnloading(Scene& scene) override;
+  [[nodiscard]] const char* StateName() const override { return "navigation"; }
+  // Every agent in the crowd: where it stands, its velocity, its target and corridor ends.
+  void HashState(StateHasher& h) const override;
 
 private:
   friend class NavMeshAgent;

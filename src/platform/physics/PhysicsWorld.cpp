@@ -7,6 +7,7 @@
 
 #include "core/DebugLog.hpp"
 #include "core/GameObject.hpp"
+#include "core/StateHash.hpp"
 #include "core/Transform.hpp"
 #include "physics/ContactTracker.hpp"
 #include "physics/PhysicsEntries.hpp"
@@ -633,6 +634,18 @@ void PhysicsWorld::WriteBack() {
   // Read back after every write: a parent's write moves its children's matrices.
   for (auto& bp : bodies_)
     if (bp->written) bp->seen = bp->body->transform().LocalToWorld();
+}
+
+void PhysicsWorld::HashState(StateHasher& h) const {
+  h.Add(step_);
+  for (const auto& b : bodies_) {
+    h.Add(b->inWorld);
+    if (!b->rb) continue;
+    const btVector3 v = b->rb->getLinearVelocity(), w = b->rb->getAngularVelocity();
+    h.Add(glm::vec3(v.x(), v.y(), v.z()));
+    h.Add(glm::vec3(w.x(), w.y(), w.z()));
+    h.Add(b->rb->getActivationState());
+  }
 }
 
 } // namespace sp

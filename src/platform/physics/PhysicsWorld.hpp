@@ -57,6 +57,9 @@ public:
 
   // One physics step: sync, simulate dt, write back, deliver callbacks.
   void FixedStep(double dt) override;
+  [[nodiscard]] const char* StateName() const override { return "physics"; }
+  // Every body in the world: its velocities, whether it sleeps; then the step count.
+  void HashState(StateHasher& h) const override;
 
   [[nodiscard]] glm::vec3 gravity() const { return gravity_; }
   // Gravity for every body that uses it (default (0, -9.81, 0)).

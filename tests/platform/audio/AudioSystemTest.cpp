@@ -156,3 +156,35 @@ TEST(AudioMixerTest, MixesWithInterpolationLoopsAndClipsToFullScale) {
 }
 
 } // namespace
+
+namespace audiotest {
+namespace {
+
+// A far placed sound loses its highs (the distance low-pass); a near one keeps them. The mix is
+// handed to a capture as it is made.
+TEST_F(AudioSystemTest, FarSoundsAreMuffledAndTheCaptureHearsTheMix) {
+  std::vector<float> buzz(sp::AudioClip::kDefaultRate / 4);
+  for (std::size_t i = 0; i < buzz.size(); ++i) buzz[i] = (i % 2 == 0) ? 0.5f : -0.5f; // all highs
+  audio->library().Add(sp::AudioClip("buzz", buzz));
+  // The level left after the distance's plain fall-off, for a source `metres` ahead.
+  auto highsLeft = [&](float metres) {
+    LoadBasic();
+    source->clip = "buzz";
+    source->spatialBlend = 1.0f;
+    source->transform().SetPosition({0, 0, -metres});
+    std::vector<float> captured;
+    audio->SetCapture([&](const float* stereo, std::size_t frames) { captured.assign(stereo, stereo + 2 * frames); });
+    source->Play();
+    Frames(1);
+    audio->SetCapture({});
+    EXPECT_EQ(captured, audio->lastMix()) << "the capture gets the block as mixed";
+    float peak = 0;
+    for (std::size_t i = 100; i + 1 < captured.size(); i += 2) peak = std::max(peak, std::fabs(captured[i]));
+    return peak / (0.5f * std::min(1.0f, source->minDistance / metres));
+  };
+  EXPECT_NEAR(highsLeft(3.0f), 1.0f, 1e-3f) << "near: nothing taken away";
+  EXPECT_LT(highsLeft(40.0f), 0.2f) << "far: the highs are mostly gone";
+}
+
+} // namespace
+} // namespace audiotest

@@ -26,11 +26,11 @@ float LargestStep(const std::vector<float>& s) {
 
 TEST(SynthTest, EverySoundHasItsLengthIsAudibleAndStaysWithinFullScale) {
   const std::set<std::string> needed = {
-      "pistol_shot", "rifle_shot", "shotgun_shot", "rocket_launch",    "explosion",      "bullet_impact",
-      "ricochet",    "metal_hit",  "footstep",     "grenade_pin",      "grenade_throw",  "empty_click",
-      "reload",      "ui_click",   "pickup",       "death_grunt",      "player_hurt",    "helicopter_rotor",
-      "tank_engine", "jet_engine", "cannon_shot",  "machine_gun_shot", "level_complete", "game_over",
-      "menu_theme",  "level_theme"};
+      "pistol_shot", "rifle_shot",  "shotgun_shot", "rocket_launch",    "explosion",      "bullet_impact",
+      "ricochet",    "metal_hit",   "footstep",     "grenade_pin",      "grenade_throw",  "empty_click",
+      "reload",      "ui_click",    "pickup",       "death_grunt",      "player_hurt",    "helicopter_rotor",
+      "tank_engine", "jet_engine",  "cannon_shot",  "machine_gun_shot", "level_complete", "game_over",
+      "menu_theme",  "level_theme", "hit_tick",     "head_shot",        "kill_confirm"};
   std::set<std::string> made;
   for (const sp::SynthSound& s : sp::Synth::Catalogue()) {
     auto clip = sp::Synth::Make(s.name);

@@ -26,11 +26,11 @@ class Armour final : public sp::ComponentOf<Armour>, public sp::fps::Damageable 
 public:
   static constexpr const char* kTypeName = "TestArmour";
   static void Reflect(sp::TypeBuilder<Armour>&) {}
-  bool TakeHit(const Hit& hit) override {
-    if (hit.kind != DamageKind::Blast) return false;
+  sp::fps::HitResult TakeHit(const Hit& hit) override {
+    if (hit.kind != DamageKind::Blast) return sp::fps::HitResult::Ignored;
     taken.push_back(hit.amount);
     if (removeOnHit) scene().Destroy(gameObject());
-    return true;
+    return removeOnHit ? sp::fps::HitResult::Killed : sp::fps::HitResult::Taken;
   }
   std::vector<float> taken;
   bool removeOnHit = false;
@@ -84,14 +84,14 @@ TEST_F(HitTest, EachReceiverUpTheParentsAnswersTheKindsItTakes) {
       {DamageKind::Blast, 50.9f, 2, 80.0f, 1, 3}, // the armour and the by-name "Dg"
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(sp::fps::DeliverHit(hatch, Of(c.kind, c.amount)), c.receivers) << static_cast<int>(c.kind);
+    EXPECT_EQ(sp::fps::DeliverHit(hatch, Of(c.kind, c.amount)).taken, c.receivers) << static_cast<int>(c.kind);
     EXPECT_FLOAT_EQ(health.health, c.health) << static_cast<int>(c.kind);
     EXPECT_EQ(armour.taken.size(), c.dg);
     EXPECT_EQ(named.damage.size(), c.soft);
   }
   EXPECT_EQ(named.dg, std::vector<int>{50}) << "whole points, truncated";
   EXPECT_FLOAT_EQ(named.damage[1], 5.5f);
-  EXPECT_EQ(sp::fps::DeliverHit(hatch, Of(DamageKind::Shot, -3.0f)), 1) << "only the by-name receiver hears it";
+  EXPECT_EQ(sp::fps::DeliverHit(hatch, Of(DamageKind::Shot, -3.0f)).taken, 1) << "only the by-name receiver hears it";
   EXPECT_FLOAT_EQ(health.health, 80.0f) << "no healing through a hit";
 }
 
@@ -103,7 +103,9 @@ TEST_F(HitTest, AReceiverThatRemovesItsObjectLeavesTheRestOfTheDeliverySound) {
   auto& second = turret.AddComponent<Armour>();
   first.removeOnHit = true;
   Frames(1);
-  EXPECT_EQ(sp::fps::DeliverHit(turret, Of(DamageKind::Blast, 50.0f)), 3);
+  const sp::fps::Delivery d = sp::fps::DeliverHit(turret, Of(DamageKind::Blast, 50.0f));
+  EXPECT_EQ(d.taken, 3);
+  EXPECT_TRUE(d.killed) << "the first armour was destroyed by it";
   EXPECT_EQ(outer.taken.size(), 1u);
   EXPECT_EQ(second.taken.size(), 1u);
   Frames(1);
