@@ -54,7 +54,7 @@ target_compile_definitions(sp_web_spdlog INTERFACE FMT_HEADER_ONLY SPDLOG_HEADER
 add_library(spdlog::spdlog ALIAS sp_web_spdlog)
 # Debian links stb's image writer and font rasteriser from its libstb; here they are compiled
 # from the same headers (the image reader is compiled in web/Png.cpp on both).
-file(WRITE ${PROJECT_BINARY_DIR}/generated/StbImplementation.c
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/StbImplementation.c CONTENT
 "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_truetype.h>\n")
 add_library(sp_web_stb STATIC ${PROJECT_BINARY_DIR}/generated/StbImplementation.c)
 target_include_directories(sp_web_stb SYSTEM PUBLIC ${SP_WEB_HEADERS}/stb)

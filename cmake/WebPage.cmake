@@ -8,8 +8,8 @@ if(NOT SP_WEB_BUILT_CONTENT OR NOT EXISTS ${SP_WEB_BUILT_CONTENT}/packs)
   message(FATAL_ERROR "SP_WEB_BUILT_CONTENT must name a built content folder (scripts/web sets it)")
 endif()
 
-file(WRITE ${PROJECT_BINARY_DIR}/generated/WebLibraryFunctions.rsp
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n")
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/WebLibraryFunctions.rsp
+  CONTENT "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n" @ONLY)
 set(SP_WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)
 add_executable(strikepoint ${CMAKE_CURRENT_SOURCE_DIR}/app/WebMain.cpp)
 target_compile_options(strikepoint PRIVATE ${SP_WARNINGS})

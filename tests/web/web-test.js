@@ -128,7 +128,9 @@ async function levelByClicks(browser, name, viewport, options, touch) {
   fs.writeFileSync(path.join(shots, `level-${viewport.width}x${viewport.height}.png`), png);
   const s = await pictureStats(page, png);
   console.log(`  ${name}: the level at ${s.width}x${s.height}, ${s.colours} colours, brightness spread ${s.spread.toFixed(1)}`);
-  check(s.colours >= 200 && s.spread >= 20, `${name}: the level is drawn (not blank)`);
+  // With the mouse the first level's hints stay up (the click goes to the look, not to GOT IT),
+  // so the picture has fewer colours than the menu's; a blank page has a handful.
+  check(s.colours >= 100 && s.spread >= 20, `${name}: the level is drawn (not blank)`);
   await context.close();
 }
 
