@@ -36,7 +36,9 @@ struct WebRun {
   std::unique_ptr<app::GlWindow> window;
   std::unique_ptr<app::Game> game;
 };
-WebRun* gRun = nullptr;
+std::unique_ptr<WebRun> gRun;
+// The frame the browser calls (RunWindow's, which keeps its state on the heap).
+app::FrameStep gFrame;
 
 // The command line that the page's URL parameters stand for.
 std::vector<std::string> UrlArguments() {
@@ -77,7 +79,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sp_web_start() {
     Report(false, *error);
     return;
   }
-  gRun = new WebRun{std::get<app::Options>(parsed), nullptr, nullptr};
+  gRun = std::make_unique<WebRun>(WebRun{std::get<app::Options>(parsed), nullptr, nullptr});
   gRun->game = std::make_unique<app::Game>(gRun->options);
 
   if (gRun->options.console) {
@@ -104,13 +106,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sp_web_start() {
     Report(true, "running");
     // The browser calls the frame at its display rate from here on. The call does not return:
     // it unwinds to the browser (RunWindow's clean-up is for a closed window, which a page
-    // never has), so the frame and all it uses live on the heap.
-    auto* frame = new app::FrameStep(step);
-    emscripten_set_main_loop_arg(
-        [](void* f) {
-          if (!(*static_cast<app::FrameStep*>(f))()) emscripten_cancel_main_loop();
+    // never has), so the frame and all it uses live outside its stack.
+    gFrame = step;
+    emscripten_set_main_loop(
+        [] {
+          if (!gFrame()) emscripten_cancel_main_loop();
         },
-        frame, 0, 1);
+        0, 1);
     return 0;
   });
   if (code < 0) Report(false, "no WebGL 2");
