@@ -134,6 +134,22 @@ async function levelByClicks(browser, name, viewport, options, touch) {
   await context.close();
 }
 
+// The canvas fills the window in device pixels (here 2 a CSS pixel) and follows a resize.
+async function canvasFollowsWindow(browser) {
+  const { context, page } = await newPage(browser, { width: 640, height: 360 }, { deviceScaleFactor: 2 });
+  const renderer = consoleLine(page, (t) => t.startsWith('renderer: '), kLoadMs);
+  await page.goto(base + '?autostart');
+  await renderer;
+  const size = () => page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  const first = await size();
+  check(first[0] === 1280 && first[1] === 720, `the canvas is 640x360 at 2 device pixels a pixel: ${first}`);
+  await page.setViewportSize({ width: 500, height: 300 });
+  await page.waitForTimeout(1500);
+  const after = await size();
+  check(after[0] === 1000 && after[1] === 600, `after the window shrinks to 500x300 the canvas follows: ${after}`);
+  await context.close();
+}
+
 async function noWebGl2(browser) {
   const { context, page } = await newPage(browser, { width: 800, height: 600 });
   await page.addInitScript(() => {
@@ -194,6 +210,7 @@ async function progressSurvivesReload(browser) {
     await menuDrawn(browser, 'phone', { width: 915, height: 412 }, { isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
     await levelByClicks(browser, 'computer', { width: 1280, height: 720 }, {}, false);
     await levelByClicks(browser, 'phone', { width: 915, height: 412 }, { isMobile: true, hasTouch: true }, true);
+    await canvasFollowsWindow(browser);
     await noWebGl2(browser);
     await progressSurvivesReload(browser);
     if (!process.env.SP_WEB_TEST_QUICK) await botWins(browser);
