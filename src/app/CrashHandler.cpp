@@ -1,6 +1,12 @@
 #include "app/CrashHandler.hpp"
 
+#if defined(__EMSCRIPTEN__)
+// The browser keeps no backtraces of its own: a report there has the rest without frames.
+static int backtrace(void** /*frames*/, int /*size*/) { return 0; }
+static void backtrace_symbols_fd(void* const* /*frames*/, int /*count*/, int /*fd*/) {}
+#else
 #include <execinfo.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "core/BitCast.hpp"
+
 namespace app {
 
 // The format: the line "strikepoint-demo 1", a line of JSON with the header's fields, then
@@ -80,7 +82,7 @@ private:
 
 void PutInput(std::string& out, const sp::InputRecord& r) {
   const std::uint8_t mask = (r.a ? 1 : 0) | (r.b ? 2 : 0) | (r.c ? 4 : 0) | (r.id ? 8 : 0) | (r.id2 ? 16 : 0) |
-                            (std::bit_cast<std::uint32_t>(r.x) ? 32 : 0) | (std::bit_cast<std::uint32_t>(r.y) ? 64 : 0);
+                            (sp::BitCast<std::uint32_t>(r.x) ? 32 : 0) | (sp::BitCast<std::uint32_t>(r.y) ? 64 : 0);
   out.push_back(static_cast<char>(r.kind));
   out.push_back(static_cast<char>(mask));
   if (mask & 1) PutVarint(out, Zig(r.a));

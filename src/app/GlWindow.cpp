@@ -1,10 +1,10 @@
 #include "app/GlWindow.hpp"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdlib>
 
+#include "render/Gl.hpp"
 #include "render/TextureFactory.hpp"
 
 namespace app {
@@ -14,11 +14,15 @@ namespace {
 // draw nowhere a person can see (offscreen, the console's framebuffer); an explicit
 // SDL_VIDEODRIVER still chooses one on purpose.
 bool HasDisplay() {
+#if defined(__EMSCRIPTEN__)
+  return true; // the page's canvas
+#else
   auto set = [](const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
   };
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+#endif
 }
 
 // Side of the emblem handed to the window manager (it scales it for task bars and switchers).

@@ -1,11 +1,11 @@
 #include "app/JsonText.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "app/ObjectPaths.hpp"
+#include "core/Charconv.hpp"
 #include "core/GameObject.hpp"
 
 namespace app {
@@ -13,14 +13,14 @@ namespace app {
 std::string FormatFloat(float f) {
   if (!std::isfinite(f)) return "null";
   char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  auto [end, ec] = sp::ToChars(buf, buf + sizeof buf, f);
   return std::string(buf, end);
 }
 
 std::string FormatDouble(double d) {
   if (!std::isfinite(d)) return "null";
   char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+  auto [end, ec] = sp::ToChars(buf, buf + sizeof buf, d);
   return std::string(buf, end);
 }
 

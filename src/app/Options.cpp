@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cstdlib>
 
 #include "app/BuildPaths.hpp"
+#include "core/Charconv.hpp"
 #include "store/KeyValueStore.hpp"
 
 namespace app {
@@ -16,7 +16,7 @@ constexpr int kAutoplayLevels = 30;
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
   const char* end = s.data() + s.size();
-  auto [ptr, ec] = std::from_chars(s.data(), end, out);
+  auto [ptr, ec] = sp::FromChars(s.data(), end, out);
   return ec == std::errc() && ptr == end;
 }
 

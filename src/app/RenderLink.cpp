@@ -1,6 +1,5 @@
 #include "app/RenderLink.hpp"
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 
 #include "app/PointerLink.hpp"
 #include "input/InputSystem.hpp"
+#include "render/Gl.hpp"
 #include "render/Renderer.hpp"
 #include "ui/UiDrawList.hpp"
 #include "ui/UiSystem.hpp"

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 
 #include "app/RenderLink.hpp"
 #include "app/Runners.hpp"
@@ -82,7 +83,18 @@ int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& win
     return 1;
   }
   sp::InputSystem& input = GameInput(engine);
-  RenderLink link(engine, input);
+  // What the frames share lives on the heap with the frame itself: the browser drives the
+  // frames after this function's own stack is gone (app/WebMain.cpp).
+  struct FrameState {
+    FrameState(sp::Engine& engine, sp::InputSystem& input) : link(engine, input) {}
+    RenderLink link;
+    Uint64 last = SDL_GetPerformanceCounter();
+    double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    bool focused = true;
+    bool wantShot = false;
+  };
+  const auto state = std::make_shared<FrameState>(engine, input);
+  RenderLink& link = state->link;
   SyncSize(*window, link);
   frontend::GameSettings* gameSettings = frontend::GameSettings::Of(engine);
   GlWindow& w = *window;
@@ -93,13 +105,14 @@ int RunWindow(Game& game, const Options& options, std::unique_ptr<GlWindow>& win
       w.SetVsync(d.vsync);
     });
 
-  Uint64 last = SDL_GetPerformanceCounter();
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  bool focused = true;
-  bool wantShot = false;
   // One frame: the window's events, the real clock, the engine step, the picture. Answers
   // false once the window is closed or the game asks to quit.
-  const FrameStep frame = [&]() -> bool {
+  const FrameStep frame = [state, gameSettings, &engine, &input, &window]() -> bool {
+    RenderLink& link = state->link;
+    Uint64& last = state->last;
+    const double freq = state->freq;
+    bool& focused = state->focused;
+    bool& wantShot = state->wantShot;
     bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

@@ -1,8 +1,8 @@
 #include "remote/PagerLoader.hpp"
 
-#include <charconv>
 #include <cmath>
 
+#include "core/Charconv.hpp"
 #include "core/DebugLog.hpp"
 #include "core/Engine.hpp"
 #include "remote/XmlText.hpp"
@@ -19,7 +19,7 @@ namespace {
 std::optional<float> Decimal(const std::string& text) {
   float v = 0;
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, v);
+  auto [ptr, ec] = sp::FromChars(text.data(), end, v);
   if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
   return v;
 }

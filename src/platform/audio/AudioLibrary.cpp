@@ -124,6 +124,11 @@ void AudioLibrary::Preload() {
                    [](const SynthSound& a, const SynthSound& b) { return a.length > b.length; });
   for (const SynthSound& s : todo) pending_.push_back({std::string(s.name), std::nullopt, false, false});
   if (pending_.empty()) return;
+#if defined(__EMSCRIPTEN__)
+  // A page that is not cross-origin isolated has no threads: each clip is made when first
+  // asked for (TakePending makes a clip no worker has taken).
+  return;
+#endif
   const unsigned hardware = std::max(2u, std::thread::hardware_concurrency());
   const unsigned count = std::min({kMaxWorkers, hardware - 1, static_cast<unsigned>(pending_.size())});
   for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });

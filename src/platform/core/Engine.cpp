@@ -129,7 +129,7 @@ std::shared_ptr<AsyncLoad> Engine::LoadSceneAsync(int index) {
   pending_.index = index;
   pending_.builder = it->second.factory();
   pending_.async = async;
-  pending_.worker = std::thread([builder = pending_.builder.get(), async] {
+  auto prepare = [builder = pending_.builder.get(), async] {
     try {
       builder->Prepare([&async](float p) { async->progress_ = std::clamp(p, 0.0f, 1.0f) * kPrepareShare; });
     } catch (const std::exception& e) {
@@ -138,7 +138,14 @@ std::shared_ptr<AsyncLoad> Engine::LoadSceneAsync(int index) {
     }
     async->progress_ = std::max(async->progress_.load(), kPrepareShare);
     async->prepared_ = true;
-  });
+  };
+#if defined(__EMSCRIPTEN__)
+  // A page that is not cross-origin isolated has no threads: the heavy part runs here, and
+  // the scene switches over at the end of the frame as after a worker's.
+  prepare();
+#else
+  pending_.worker = std::thread(std::move(prepare));
+#endif
   return async;
 }
 

@@ -6,11 +6,12 @@
 // a background scene load). The scheduler owns started routines; see Scheduler.hpp.
 
 #include <concepts>
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "core/Coroutine.hpp"
 
 namespace sp {
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "core/BitCast.hpp"
 #include "core/Component.hpp"
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
@@ -89,13 +90,13 @@ void StateHasher::Add(std::uint64_t v) {
 void StateHasher::Add(float v) {
   if (std::isnan(v)) v = std::numeric_limits<float>::quiet_NaN();
   if (v == 0.0f) v = 0.0f;
-  Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v)));
+  Add(static_cast<std::uint64_t>(BitCast<std::uint32_t>(v)));
 }
 
 void StateHasher::Add(double v) {
   if (std::isnan(v)) v = std::numeric_limits<double>::quiet_NaN();
   if (v == 0.0) v = 0.0;
-  Add(std::bit_cast<std::uint64_t>(v));
+  Add(BitCast<std::uint64_t>(v));
 }
 
 void StateHasher::Add(std::string_view s) {

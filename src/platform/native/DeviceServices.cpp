@@ -1,5 +1,9 @@
 #include "native/DeviceServices.hpp"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <SDL.h>
 #include <spawn.h>
 #include <sys/types.h>
@@ -65,6 +69,12 @@ bool DeviceServices::OpenUrl(const std::string& address) {
 }
 
 bool DeviceServices::Launch(const std::string& address) {
+#if defined(__EMSCRIPTEN__)
+  // The page opens the address in a new tab; the address goes as a string, never as code.
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, address.c_str());
+  sp::Log("open address: {}", address);
+  return true;
+#else
   std::string program = opener_;
   std::string arg = address;
   std::array<char*, 3> argv = {program.data(), arg.data(), nullptr};
@@ -77,6 +87,7 @@ bool DeviceServices::Launch(const std::string& address) {
   children_.push_back(pid);
   sp::Log("open address: {}", address);
   return true;
+#endif
 }
 
 void DeviceServices::SetKeepScreenOn(bool on) {

@@ -167,9 +167,9 @@ std::int64_t PackedDate::SystemLocalNow() {
 }
 
 std::int64_t PackedDate::LocalOffsetSeconds(std::int64_t utcTicks) {
-  const std::time_t unix = static_cast<std::time_t>((utcTicks - kUnixEpochTicks) / kTicksPerSecond);
+  const std::time_t seconds = static_cast<std::time_t>((utcTicks - kUnixEpochTicks) / kTicksPerSecond);
   std::tm local{};
-  if (localtime_r(&unix, &local) == nullptr) return 0;
+  if (localtime_r(&seconds, &local) == nullptr) return 0;
   return local.tm_gmtoff;
 }
 

@@ -303,6 +303,12 @@ NavBuildResult NavMeshBuilder::Build(const NavGeometry& geometry, const NavBuild
       changed.notify_one();
     }
   };
+#if defined(__EMSCRIPTEN__)
+  // A page that is not cross-origin isolated has no threads: the tiles are built here.
+  (void)threads;
+  work();
+  if (!failed) report(1.0f);
+#else
   unsigned want = threads > 0 ? static_cast<unsigned>(threads)
                               : std::min(kMaxThreads, std::max(1u, std::thread::hardware_concurrency()));
   want = std::min(want, static_cast<unsigned>(total));
@@ -323,6 +329,7 @@ NavBuildResult NavMeshBuilder::Build(const NavGeometry& geometry, const NavBuild
     }
   }
   for (auto& t : pool) t.join();
+#endif
   if (failed) {
     result.error = firstError;
     return result;

@@ -2,13 +2,12 @@
 // Meshes on the GPU: uploaded on first draw, again when their version changes, and freed
 // once the last owner of the CPU mesh lets go. Needs a current GL context.
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "render/Gl.hpp"
 #include "render/Mesh.hpp"
 
 namespace sp {

@@ -2,13 +2,12 @@
 // The GL half of the renderer: turns prepared passes and the packed UI into draw calls.
 // Exists only while a GL ES 3 context is current on this thread.
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/Image.hpp"
+#include "render/Gl.hpp"
 #include "render/GpuMeshCache.hpp"
 #include "render/RenderPass.hpp"
 #include "render/RenderSettings.hpp"

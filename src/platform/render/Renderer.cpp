@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/html5.h>
+#endif
+
 #include <algorithm>
+#include <cstdint>
 
 #include "core/DebugLog.hpp"
 #include "core/Engine.hpp"
@@ -17,17 +22,29 @@
 
 namespace sp {
 
+namespace {
+// The GL context current on this thread. SDL built for the browser keeps no current context
+// of its own (it has no thread-local storage there); the browser's WebGL binding knows it.
+void* CurrentContext() {
+#if defined(__EMSCRIPTEN__)
+  return reinterpret_cast<void*>(static_cast<std::intptr_t>(emscripten_webgl_get_current_context()));
+#else
+  return SDL_GL_GetCurrentContext();
+#endif
+}
+} // namespace
+
 Renderer::Renderer(Engine& engine) : engine_(engine) {}
 
 Renderer::~Renderer() {
   if (!device_) return;
   // Without its context the GL objects are already gone; touching them would be an error.
-  if (SDL_GL_GetCurrentContext() != context_) device_->Abandon();
+  if (CurrentContext() != context_) device_->Abandon();
   device_.reset();
 }
 
 void Renderer::ReleaseGpu() {
-  if (device_ && SDL_GL_GetCurrentContext() == context_) device_->Release();
+  if (device_ && CurrentContext() == context_) device_->Release();
   else if (device_) device_->Abandon();
   device_.reset();
 }
@@ -122,7 +139,7 @@ void Renderer::PrepareFrame() {
 
 void Renderer::EnsureDevice() {
   if (device_ || deviceFailed_) return;
-  SDL_GLContext ctx = SDL_GL_GetCurrentContext();
+  void* ctx = CurrentContext();
   if (!ctx) return;
   auto device = std::make_unique<RenderDevice>();
   std::string error;

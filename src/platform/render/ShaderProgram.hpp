@@ -1,11 +1,11 @@
 #pragma once
 // One linked GLSL ES 3.00 program. Needs a current GL context for its whole life.
 
-#include <epoxy/gl.h>
-
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "render/Gl.hpp"
 
 namespace sp {
 

@@ -4,13 +4,12 @@
 // objects (repeat for the world, clamp for the UI), so one upload serves both. Needs a
 // current GL context.
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 
 #include "core/Image.hpp"
+#include "render/Gl.hpp"
 
 namespace sp {
 

@@ -47,7 +47,12 @@ void PaintRows(Image& img, int size, int y0, int y1, const Shader& shade) {
 // of their own and the picture comes out the same as painted row by row.
 ImagePtr Paint(int size, const Shader& shade) {
   auto img = std::make_shared<Image>(size, size);
+#if defined(__EMSCRIPTEN__)
+  // A page that is not cross-origin isolated has no threads: one band.
+  const unsigned hardware = 1;
+#else
   const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+#endif
   const int bands =
       std::max(1, std::min({static_cast<int>(std::min(kMaxPaintThreads, hardware)), size / kMinBandRows}));
   std::vector<std::thread> helpers;

@@ -3,6 +3,10 @@
 #include <fmt/chrono.h>
 #include <sqlite3.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -256,6 +260,19 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& reason) {
   if (mode != "wal") LogWarning("store {}: journal mode is '{}' instead of 'wal'", file_.string(), mode);
   rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return failed(rc);
+#if defined(__EMSCRIPTEN__)
+  // In the browser the file lives in memory until the page copies its folder to IndexedDB:
+  // every commit asks for that copy, which the page makes after the frame, off its path.
+  sqlite3_commit_hook(
+      db_,
+      [](void*) -> int {
+        EM_ASM({
+          if (Module.requestSave) Module.requestSave();
+        });
+        return 0;
+      },
+      nullptr);
+#endif
 
   if (upsert_ == nullptr) {
     rc = sqlite3_exec(db_, kSchemaSql, nullptr, nullptr, nullptr);

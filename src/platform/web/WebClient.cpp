@@ -1,3 +1,6 @@
+// The desktop's client on libcurl; the browser build has its own (WebClientBrowser.cpp).
+#if !defined(__EMSCRIPTEN__)
+
 #include "web/WebClient.hpp"
 
 #include <curl/curl.h>
@@ -250,3 +253,5 @@ void WebClient::Run() {
 }
 
 } // namespace sp::web
+
+#endif
