@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,6 +63,9 @@ public:
   // A reference read from a document fetched from base, made absolute: a reference with a
   // scheme stays as it is; otherwise it is taken relative to base as a browser would.
   [[nodiscard]] static std::string Resolve(const std::string& base, const std::string& reference);
+  // The part of Resolve both clients share: an absolute reference as it is, and a reference
+  // against one of our own file: documents; none for a reference the network's rules resolve.
+  [[nodiscard]] static std::optional<std::string> ResolveOwn(const std::string& base, const std::string& reference);
 
 private:
   struct Transfer;
