@@ -15,6 +15,7 @@ void Roster::Reflect(sp::TypeBuilder<Roster>& t) {
       .Field("Catalogue", &Roster::Catalogue)
       .Field("Clock", &Roster::Clock)
       .Field("Waves", &Roster::Waves)
+      .Field("Waypoint", &Roster::Waypoint)
       .Instance(&Roster::Instance);
 }
 

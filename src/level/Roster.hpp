@@ -50,6 +50,7 @@ public:
   sp::Handle<sp::GameObject> Catalogue; // the level catalogue's object ("GameManager")
   sp::Handle<sp::GameObject> Clock;     // the level clock's label ("Timers"), removed at the first kill
   sp::Handle<sp::GameObject> Waves;     // the later waves of every level ("Enemies2")
+  sp::Handle<sp::GameObject> Waypoint;  // a distance level's waypoint display, part of the HUD
 
   // One of the handles above on the shared roster (null without a roster):
   // Roster::Of(&Roster::Player).

@@ -92,6 +92,8 @@ void UI_Manager::Start() {
 }
 
 void UI_Manager::SetHud(bool on, bool crosshairToo) {
+  // A distance level's waypoint is part of the HUD: it goes and comes with it.
+  if (sp::GameObject* waypoint = Roster::Of(&Roster::Waypoint).Get()) waypoint->SetActive(on);
   // The player's HUD is the framework's; the level needs nothing of the game's extension of it.
   auto* hud = Player ? Player->GetComponent<sp::fps::FpsHud>() : nullptr;
   if (!hud) return;

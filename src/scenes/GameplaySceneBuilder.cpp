@@ -89,7 +89,8 @@ GameplaySceneBuilder::GameplaySceneBuilder(std::filesystem::path cacheDir, std::
 namespace {
 // A distance level's goal is a beacon with a marker on the display; in other levels the goal
 // is not drawn at all (it still measures the distance, which nothing then reads).
-void BuildObjectiveMarker(sp::Scene& scene, int level, sp::GameObject& goal, sp::GameObject& player) {
+void BuildObjectiveMarker(sp::Scene& scene, int level, sp::GameObject& goal, sp::GameObject& player,
+                          level::Roster* roster) {
   const bool distanceLevel = std::string_view(level::PlayTable()[static_cast<std::size_t>(level)].mode) == "D";
   if (!distanceLevel) {
     if (auto* renderer = goal.GetComponent<sp::MeshRenderer>()) renderer->SetEnabled(false);
@@ -98,6 +99,7 @@ void BuildObjectiveMarker(sp::Scene& scene, int level, sp::GameObject& goal, sp:
   Models::Place(scene, "Beacon", sp::MeshFactory::Cube({0.9f, 0.6f, 0.05f}), {sp::Material({0.85f, 0.8f, 0.7f, 1})},
                 {0.35f, 1.2f, 0}, 0, &goal.transform());
   sp::GameObject& canvas = UiFactory::Canvas(scene, "ObjectiveHUD", 6);
+  if (roster) roster->Waypoint = &canvas;
   // A small pale mark with a dark edge, and its words on a dark plate: secondary to the kill
   // count, and readable on snow and sand alike.
   sp::GameObject& marker =
@@ -106,10 +108,10 @@ void BuildObjectiveMarker(sp::Scene& scene, int level, sp::GameObject& goal, sp:
   UiFactory::Panel(scene, "Dot", marker, {0.5f, 0.5f}, {9, 9}, {0, 0}, {0.92f, 0.92f, 0.88f, 0.9f})
       .GetComponent<sp::ui::Image>()
       ->raycastTarget = false;
-  UiFactory::Panel(scene, "Plate", marker, {0.5f, 0.0f}, {170, 26}, {0, -20}, {0.03f, 0.04f, 0.03f, 0.55f})
+  UiFactory::Panel(scene, "Plate", marker, {0.5f, 0.0f}, {230, 26}, {0, -20}, {0.03f, 0.04f, 0.03f, 0.55f})
       .GetComponent<sp::ui::Image>()
       ->raycastTarget = false;
-  sp::GameObject& label = UiFactory::Label(scene, "Distance", marker, "", 18, {0.5f, 0.0f}, {170, 26}, {0, -20},
+  sp::GameObject& label = UiFactory::Label(scene, "Distance", marker, "", 18, {0.5f, 0.0f}, {230, 26}, {0, -20},
                                            sp::ui::TextAnchor::MiddleCenter, {0.9f, 0.9f, 0.85f, 0.95f}, true);
   label.GetComponent<sp::ui::Text>()->raycastTarget = false;
   auto& mark = canvas.AddComponent<ObjectiveMarker>();
@@ -247,7 +249,7 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
   screens.GameComplete_Sound = sp::Synth::kLevelComplete;
   GameplayScreens::Build(scene, screens, screensObject, current, &roster);
   if (screens.InGameGUI) PlayerTemplate::BuildControls(scene, *screens.InGameGUI, player);
-  BuildObjectiveMarker(scene, current, target, player);
+  BuildObjectiveMarker(scene, current, target, player, &roster);
   // The on-screen controls go dead with the player; the player's own objects (and the ears
   // that hear the game-over sound) stay.
   manager.Player_Controller = screens.InGameGUI;

@@ -27,7 +27,7 @@ public:
   static constexpr float kMarkHeight = 4.0f;
   // Canvas units kept between the marker and the screen's sides (room for its label), and
   // between it and the top and bottom (the bars of the display and the banner strip).
-  static constexpr float kSideMargin = 100.0f;
+  static constexpr float kSideMargin = 125.0f;
   static constexpr float kTopMargin = 170.0f;
   static constexpr float kBottomMargin = 120.0f;
 

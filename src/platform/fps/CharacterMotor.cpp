@@ -268,16 +268,12 @@ void CharacterMotor::Land(float impactSpeed) {
   const float damage = FallDamage(impactSpeed);
   lastFallDamage = damage;
   if (damage > 0.0f) {
-    if (damageMessage == kDamageMessage) {
-      Hit hit;
-      hit.amount = damage;
-      hit.kind = DamageKind::Fall;
-      hit.point = transform().position();
-      hit.direction = {0.0f, -1.0f, 0.0f};
-      (void)DeliverHit(gameObject(), hit);
-    } else {
-      gameObject().SendMessageUpwards(damageMessage, Value(damage));
-    }
+    Hit hit;
+    hit.amount = damage;
+    hit.kind = DamageKind::Fall;
+    hit.point = transform().position();
+    hit.direction = {0.0f, -1.0f, 0.0f};
+    (void)DeliverHitAs(gameObject(), hit, damageMessage);
   }
   OnLanded(impactSpeed);
 }

@@ -39,6 +39,12 @@ Delivery DeliverHit(GameObject& target, const Hit& hit) {
   return out;
 }
 
+Delivery DeliverHitAs(GameObject& target, const Hit& hit, std::string_view message) {
+  if (message == kDamageMessage) return DeliverHit(target, hit);
+  target.SendMessageUpwards(message, Value(hit.amount));
+  return {};
+}
+
 int WholePoints(float amount) {
   if (std::isnan(amount)) return 0;
   const double t = std::trunc(static_cast<double>(amount));

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <string_view>
 
 #include "core/Handle.hpp"
 #include "core/MessageName.hpp"
@@ -82,6 +83,11 @@ protected:
 // A component that is no Damageable but declares the damage message ("Dg" for blasts) by name,
 // as content may, gets the amount through it (which counts as taken).
 Delivery DeliverHit(GameObject& target, const Hit& hit);
+
+// Deliver the hit as DeliverHit does when `message` is the standard damage message; a component's
+// field naming another message (content may) sends the amount by that name instead, which
+// reports nothing back.
+Delivery DeliverHitAs(GameObject& target, const Hit& hit, std::string_view message);
 
 // The whole points of an amount for receivers that count in whole numbers: truncated toward
 // zero, saturating at the 32-bit range, 0 for what is not a number.

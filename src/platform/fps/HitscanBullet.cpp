@@ -62,9 +62,7 @@ Hit HitscanBullet::ShotHit(const RaycastHit& hit, float amount) {
 
 Delivery HitscanBullet::DeliverFrom(GameObject& target, const Hit& hit) {
   if (hit.head) headHit_ = true;
-  if (damageMessage == kDamageMessage) return DeliverHit(target, hit);
-  target.SendMessageUpwards(damageMessage, Value(hit.amount));
-  return {};
+  return DeliverHitAs(target, hit, damageMessage);
 }
 
 Delivery HitscanBullet::Deliver(const RaycastHit& hit, float amount) {

@@ -64,9 +64,7 @@ Hit RadiusExplosion::SplashHit(const GameObject& target, float amount) const {
 void RadiusExplosion::DeliverDamage(GameObject& target, float amount) {
   const Hit hit = SplashHit(target, amount);
   if (auto* handler = target.GetComponentInParent<DamageHandler>()) (void)handler->TakeHit(hit);
-  else if (requireDamageable) return;
-  else if (damageMessage == kDamageMessage) (void)DeliverHit(target, hit);
-  else target.SendMessageUpwards(damageMessage, Value(amount));
+  else if (!requireDamageable) (void)DeliverHitAs(target, hit, damageMessage);
 }
 
 void RadiusExplosion::Explode() {

@@ -1,5 +1,5 @@
 // The address rules both web clients share (the native one on libcurl, the browser's on fetch):
-// the scheme of an address, and our own relative file: addresses.
+// the scheme of an address, our own relative file: addresses, and what a file: address names.
 
 #include <cctype>
 #include <optional>
@@ -30,6 +30,31 @@ std::optional<std::string> WebClient::ResolveOwn(const std::string& base, const 
   const auto slash = path.rfind('/');
   if (reference[0] == '/') return "file:" + reference;
   return "file:" + (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + reference;
+}
+
+std::optional<std::string> WebClient::FilePathOf(const std::string& address, std::string& error) {
+  const std::string scheme = SchemeOf(address);
+  if (scheme == "http" || scheme == "https") return std::nullopt;
+  if (scheme != "file") {
+    error = scheme.empty() ? "the address has no scheme" : "the scheme \"" + scheme + "\" is not fetched";
+    return std::nullopt;
+  }
+  std::string path = address.substr(5);
+  if (path.rfind("//", 0) == 0) {
+    // file://host/path: only the local host.
+    const auto slash = path.find('/', 2);
+    const std::string host = path.substr(2, slash == std::string::npos ? std::string::npos : slash - 2);
+    if (!host.empty() && host != "localhost") {
+      error = "file addresses on another host are not fetched";
+      return std::nullopt;
+    }
+    path = slash == std::string::npos ? "/" : path.substr(slash);
+  }
+  if (path.empty()) {
+    error = "the file address names no file";
+    return std::nullopt;
+  }
+  return path;
 }
 
 } // namespace sp::web

@@ -85,28 +85,10 @@ std::string WebClient::Resolve(const std::string& base, const std::string& refer
 }
 
 std::string WebClient::CurlAddress(const std::string& address, std::string& error) const {
-  const std::string scheme = SchemeOf(address);
-  if (scheme == "http" || scheme == "https") return address;
-  if (scheme != "file") {
-    error = scheme.empty() ? "the address has no scheme" : "the scheme \"" + scheme + "\" is not fetched";
-    return {};
-  }
-  std::string path = address.substr(5);
-  if (path.rfind("//", 0) == 0) {
-    // file://host/path: only the local host.
-    const auto slash = path.find('/', 2);
-    const std::string host = path.substr(2, slash == std::string::npos ? std::string::npos : slash - 2);
-    if (!host.empty() && host != "localhost") {
-      error = "file addresses on another host are not fetched";
-      return {};
-    }
-    path = slash == std::string::npos ? "/" : path.substr(slash);
-    return "file://" + PercentEncodePath(path);
-  }
-  if (path.empty()) {
-    error = "the file address names no file";
-    return {};
-  }
+  const auto file = FilePathOf(address, error);
+  if (!error.empty()) return {};
+  if (!file) return address;
+  const std::string& path = *file;
   if (path[0] == '/') return "file://" + PercentEncodePath(path);
   const std::filesystem::path full = std::filesystem::absolute(fileRoot_ / path).lexically_normal();
   return "file://" + PercentEncodePath(full.generic_string());

@@ -71,6 +71,9 @@ private:
   struct Transfer;
   void Run();
   [[nodiscard]] std::string CurlAddress(const std::string& address, std::string& error) const;
+  // The file a file: address names (absolute, or relative to the file root); none for an
+  // http(s) address, and none with `error` set for anything else the clients do not fetch.
+  [[nodiscard]] static std::optional<std::string> FilePathOf(const std::string& address, std::string& error);
 
   std::filesystem::path fileRoot_;
   WebLimits limits_;
