@@ -8,6 +8,7 @@
 
 #include "core/Component.hpp"
 #include "core/Handle.hpp"
+#include "core/MessageName.hpp"
 #include "core/Signal.hpp"
 #include "frontend/LevelTexts.hpp"
 #include "level/LevelTables.hpp"
@@ -30,6 +31,40 @@ public:
   static constexpr const char* kTypeName = "MainMenu";
   // The screens, texts, selection state and every button handler, for the console.
   static void Reflect(sp::TypeBuilder<MainMenu>& t);
+  static constexpr sp::Message<> kMainMenu_play_Btn{"MainMenu_play_Btn"};
+  static constexpr sp::Message<> kStore_Btn{"Store_Btn"};
+  static constexpr sp::Message<> kSettings_Btn{"Settings_Btn"};
+  static constexpr sp::Message<> kRateUs_Btn{"RateUs_Btn"};
+  static constexpr sp::Message<> kMoreGames{"MoreGames"};
+  static constexpr sp::Message<> kBtn_Sound{"Btn_Sound"};
+  static constexpr sp::Message<> kIN_APP_Button{"IN_APP_Button"};
+  static constexpr sp::Message<> kExit_Btn{"Exit_Btn"};
+  static constexpr sp::Message<> kLink1_Btn{"Link1_Btn"};
+  static constexpr sp::Message<> kLink2_Btn{"Link2_Btn"};
+  static constexpr sp::Message<> kLink3_Btn{"Link3_Btn"};
+  static constexpr sp::Message<> kFB_Btn{"FB_Btn"};
+  static constexpr sp::Message<> kFb_Share_Btn{"Fb_Share_Btn"};
+  static constexpr sp::Message<> kFb_Like_Btn{"Fb_Like_Btn"};
+  static constexpr sp::Message<> kFb_Invite_Btn{"Fb_Invite_Btn"};
+  static constexpr sp::Message<> kMusic_OnBtn{"Music_OnBtn"};
+  static constexpr sp::Message<> kMusic_OffBtn{"Music_OffBtn"};
+  static constexpr sp::Message<> kSound_OnBtn{"Sound_OnBtn"};
+  static constexpr sp::Message<> kSound_OffBtn{"Sound_OffBtn"};
+  static constexpr sp::Message<> kSetting_Back_Btn{"Setting_Back_Btn"};
+  static constexpr sp::Message<> kYes_Btn{"Yes_Btn"};
+  static constexpr sp::Message<> kNo_Btn{"No_Btn"};
+  static constexpr sp::Message<> kMoreGamesBack{"MoreGamesBack"};
+  static constexpr sp::Message<> kIN_APP_EXIT{"IN_APP_EXIT"};
+  static constexpr sp::Message<> kR_Yes_Btn{"R_Yes_Btn"};
+  static constexpr sp::Message<> kR_No_Btn{"R_No_Btn"};
+  static constexpr sp::Message<> kBackinLevelSelection{"BackinLevelSelection"};
+  static constexpr sp::Message<> kGameMode_Play{"GameMode_Play"};
+  static constexpr sp::Message<> kGameMode_Back{"GameMode_Back"};
+  static constexpr sp::Message<> kLevelSelection_Play{"LevelSelection_Play"};
+  static constexpr sp::Message<> kLevelSelection_Back{"LevelSelection_Back"};
+  static constexpr sp::Message<int> kGameModeSelection_Btn{"GameModeSelection_Btn"};
+  static constexpr sp::Message<int> kLevel_Btn{"Level_Btn"};
+  static constexpr sp::Message<std::string> kButtons_LR{"Buttons_LR"};
 
   // Back buttons, one per screen: main menu, settings, level selection, shop, exit prompt,
   // the shop's pop-ups, the in-app pop-up.
@@ -52,6 +87,7 @@ public:
   sp::Handle<sp::GameObject> Exit;                                // the leave-the-game prompt
   sp::Handle<sp::GameObject> RateUs_PopUp;                        // asks for a rating after the second game played
   sp::Handle<sp::GameObject> InAPP_PopUP;                         // the coin and gold packs
+  sp::Handle<sp::GameObject> RemoveAdds_Btn;                      // the main menu's remove-ads button
   sp::Handle<sp::GameObject> FirstTimePlay_Btn;                   // the first-run hint, shown on a fresh install
   std::array<sp::Handle<sp::GameObject>, kBackButtons> Back_Btns; // by the kBack* indices
   // [0] shown while on, [1] while off.

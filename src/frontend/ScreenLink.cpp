@@ -7,7 +7,7 @@ namespace frontend {
 
 void ScreenLink::Reflect(sp::TypeBuilder<ScreenLink>& t) {
   t.Field("Show", &ScreenLink::Show).Field("Hide", &ScreenLink::Hide).Field("Click", &ScreenLink::Click);
-  t.Op("Open", &ScreenLink::Open);
+  t.Op(kOpen, &ScreenLink::Open);
 }
 
 void ScreenLink::Open() {

@@ -5,6 +5,7 @@
 
 #include "core/Component.hpp"
 #include "core/Handle.hpp"
+#include "core/MessageName.hpp"
 
 namespace sp {
 class GameObject;
@@ -18,6 +19,7 @@ public:
   static constexpr const char* kTypeName = "ScreenLink";
   // Show, Hide and Open, for the console.
   static void Reflect(sp::TypeBuilder<ScreenLink>& t);
+  static constexpr sp::Message<> kOpen{"Open"};
 
   sp::Handle<sp::GameObject> Show; // shown by Open (none: nothing shown)
   sp::Handle<sp::GameObject> Hide; // hidden by Open (none: nothing hidden)

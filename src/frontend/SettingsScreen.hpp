@@ -16,6 +16,7 @@
 
 #include "core/Component.hpp"
 #include "core/Handle.hpp"
+#include "core/MessageName.hpp"
 
 namespace sp {
 class GameObject;
@@ -34,6 +35,15 @@ class SettingsScreen final : public sp::ComponentOf<SettingsScreen> {
 public:
   static constexpr const char* kTypeName = "SettingsScreen";
   static void Reflect(sp::TypeBuilder<SettingsScreen>& t);
+  static constexpr sp::Message<> kOpen{"Open"};
+  static constexpr sp::Message<> kBack_Btn{"Back_Btn"};
+  static constexpr sp::Message<> kReset_Btn{"Reset_Btn"};
+  static constexpr sp::Message<> kResetYes_Btn{"ResetYes_Btn"};
+  static constexpr sp::Message<> kResetNo_Btn{"ResetNo_Btn"};
+  static constexpr sp::Message<int> kDecrease{"Decrease"};
+  static constexpr sp::Message<int> kIncrease{"Increase"};
+  static constexpr sp::Message<int> kBind{"Bind"};
+  static constexpr sp::Message<int> kShowPage{"ShowPage"};
 
   // One row the selection can land on.
   struct Row {

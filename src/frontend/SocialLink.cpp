@@ -8,7 +8,7 @@ namespace frontend {
 
 void SocialLink::Reflect(sp::TypeBuilder<SocialLink>& t) {
   t.Field("Address", &SocialLink::Address).Field("Message", &SocialLink::Message).Field("Toast", &SocialLink::Toast);
-  t.Op("Open", &SocialLink::Open);
+  t.Op(kOpen, &SocialLink::Open);
 }
 
 void SocialLink::Open() {

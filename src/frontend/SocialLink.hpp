@@ -7,6 +7,7 @@
 
 #include "core/Component.hpp"
 #include "core/Handle.hpp"
+#include "core/MessageName.hpp"
 
 namespace frontend {
 
@@ -16,6 +17,7 @@ class SocialLink final : public sp::ComponentOf<SocialLink> {
 public:
   static constexpr const char* kTypeName = "SocialLink";
   static void Reflect(sp::TypeBuilder<SocialLink>& t);
+  static constexpr sp::Message<> kOpen{"Open"};
 
   std::string Address;         // the page opened (a setting shipped with the build)
   std::string Message;         // what the toast says once it is handed on

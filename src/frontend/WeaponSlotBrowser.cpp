@@ -9,7 +9,7 @@ namespace frontend {
 
 void WeaponSlotBrowser::Reflect(sp::TypeBuilder<WeaponSlotBrowser>& t) {
   t.Field("Shop", &WeaponSlotBrowser::Shop);
-  t.Op("Left", &WeaponSlotBrowser::Left).Op("Right", &WeaponSlotBrowser::Right);
+  t.Op(kLeft, &WeaponSlotBrowser::Left).Op(kRight, &WeaponSlotBrowser::Right);
 }
 
 int WeaponSlotBrowser::Current() const {

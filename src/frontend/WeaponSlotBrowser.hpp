@@ -4,6 +4,7 @@
 
 #include "core/Component.hpp"
 #include "core/Handle.hpp"
+#include "core/MessageName.hpp"
 
 namespace frontend {
 
@@ -15,6 +16,8 @@ public:
   static constexpr const char* kTypeName = "WeaponSlotBrowser";
   // Shop, Left and Right, for the console.
   static void Reflect(sp::TypeBuilder<WeaponSlotBrowser>& t);
+  static constexpr sp::Message<> kLeft{"Left"};
+  static constexpr sp::Message<> kRight{"Right"};
 
   sp::Handle<shop> Shop; // the shop whose Weapons panels are browsed
 

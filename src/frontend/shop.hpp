@@ -12,6 +12,7 @@
 #include "core/AsyncLoad.hpp"
 #include "core/Component.hpp"
 #include "core/Handle.hpp"
+#include "core/MessageName.hpp"
 
 namespace sp {
 class GameObject;
@@ -34,6 +35,31 @@ public:
   static constexpr const char* kTypeName = "shop";
   // Every panel, the load state and every handler, for the console.
   static void Reflect(sp::TypeBuilder<shop>& t);
+  static constexpr sp::Message<> kCoins_Btn{"Coins_Btn"};
+  static constexpr sp::Message<> kWeapons_Btn{"Weapons_Btn"};
+  static constexpr sp::Message<> kPowerUp_Btn{"PowerUp_Btn"};
+  static constexpr sp::Message<> kMedi_kits_Btn{"Medi_kits_Btn"};
+  static constexpr sp::Message<> kArmours_Btn{"Armours_Btn"};
+  static constexpr sp::Message<> kAirStrike_Btn{"AirStrike_Btn"};
+  static constexpr sp::Message<> kMissiles_Btn{"Missiles_Btn"};
+  static constexpr sp::Message<> kFirstWarning_Back_Btn{"FirstWarning_Back_Btn"};
+  static constexpr sp::Message<> kWarning_Back_Btn{"Warning_Back_Btn"};
+  static constexpr sp::Message<> kWarning_Buy_Btn{"Warning_Buy_Btn"};
+  static constexpr sp::Message<> kShopPlay_Btn{"ShopPlay_Btn"};
+  static constexpr sp::Message<> kCall_DownloadingScreen{"Call_DownloadingScreen"};
+  static constexpr sp::Message<> kPatch1Active{"Patch1Active"};
+  static constexpr sp::Message<> kShopBack_Btn{"ShopBack_Btn"};
+  static constexpr sp::Message<> kEquip_Secondary_Weapon{"Equip_Secondary_Weapon"};
+  static constexpr sp::Message<> kClose_OtherEquipped{"Close_OtherEquipped"};
+  static constexpr sp::Message<> kBuy_Weapon{"Buy_Weapon"};
+  static constexpr sp::Message<> kBtn_Sound{"Btn_Sound"};
+  static constexpr sp::Message<int> kEquip_Weapons{"Equip_Weapons"};
+  static constexpr sp::Message<int> kBuy_Weapons{"Buy_Weapons"};
+  static constexpr sp::Message<int> kPkg_Btn{"Pkg_Btn"};
+  static constexpr sp::Message<int> kBuy_Armour{"Buy_Armour"};
+  static constexpr sp::Message<int> kBuy_HealthPack{"Buy_HealthPack"};
+  static constexpr sp::Message<int> kBuy_Grenade{"Buy_Grenade"};
+  static constexpr sp::Message<int> kBuy_Missile{"Buy_Missile"};
 
   // Power-up groups and packages per group.
   static constexpr int kGroups = 4;

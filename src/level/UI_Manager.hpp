@@ -7,6 +7,7 @@
 
 #include "core/Component.hpp"
 #include "core/Handle.hpp"
+#include "core/MessageName.hpp"
 #include "level/LevelTables.hpp"
 
 namespace sp {
@@ -24,6 +25,13 @@ public:
   static constexpr const char* kTypeName = "UI_Manager";
   // The fields and operations the console reaches.
   static void Reflect(sp::TypeBuilder<UI_Manager>& t);
+  static constexpr sp::Message<> kPause_Btn{"Pause_Btn"};
+  static constexpr sp::Message<> kHideText{"HideText"};
+  static constexpr sp::Message<> kResume_Btn{"Resume_Btn"};
+  static constexpr sp::Message<> kHome_Btn{"Home_Btn"};
+  static constexpr sp::Message<> kRestart_Btn{"Restart_Btn"};
+  static constexpr sp::Message<> kNext_Btn{"Next_Btn"};
+  static constexpr sp::Message<> kHide_Tutorial{"Hide_Tutorial"};
   // Operations it calls on itself later, by their declared names.
   static constexpr sp::Message<> kStop_TimeScale{"Stop_TimeScale"};
   static constexpr sp::Message<> kGameOver_TimeScale{"GameOver_TimeScale"};

@@ -1,5 +1,6 @@
 #include "player/NewPlayerController.hpp"
 
+#include "player/ControlOps.hpp"
 #include "player/SoldierInput.hpp"
 
 namespace player {
@@ -12,14 +13,14 @@ void Forward(F f) {
 } // namespace
 
 void NewPlayerController::Reflect(sp::TypeBuilder<NewPlayerController>& t) {
-  t.Op("Fire", &NewPlayerController::Fire)
-      .Op("StopFire", &NewPlayerController::StopFire)
-      .Op("Reload", &NewPlayerController::Reload)
-      .Op("Crouch", &NewPlayerController::Crouch)
-      .Op("StopCrouch", &NewPlayerController::StopCrouch)
-      .Op("Run", &NewPlayerController::Run)
-      .Op("StopRun", &NewPlayerController::StopRun)
-      .Op("WeaponChange", &NewPlayerController::WeaponChange);
+  t.Op(kFire, &NewPlayerController::Fire)
+      .Op(kStopFire, &NewPlayerController::StopFire)
+      .Op(kReload, &NewPlayerController::Reload)
+      .Op(kCrouch, &NewPlayerController::Crouch)
+      .Op(kStopCrouch, &NewPlayerController::StopCrouch)
+      .Op(kRun, &NewPlayerController::Run)
+      .Op(kStopRun, &NewPlayerController::StopRun)
+      .Op(kWeaponChange, &NewPlayerController::WeaponChange);
 }
 
 void NewPlayerController::Fire() {

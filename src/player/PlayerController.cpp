@@ -10,6 +10,7 @@
 #include "level/Game_Manager.hpp"
 #include "level/LevelTables.hpp"
 #include "player/AmmoBank.hpp"
+#include "player/ControlOps.hpp"
 #include "player/SoldierInput.hpp"
 #include "player/UpGrades.hpp"
 #include "progress/ProgressKeys.hpp"
@@ -30,15 +31,15 @@ void PlayerController::Reflect(sp::TypeBuilder<PlayerController>& t) {
       .Field("Crouch_Check", &PlayerController::Crouch_Check)
       .Field("Zoom_Check", &PlayerController::Zoom_Check)
       .Op(kStartPlayer_WithUpgrades, &PlayerController::StartPlayer_WithUpgrades)
-      .Op("Fire", &PlayerController::Fire)
-      .Op("StopFire", &PlayerController::StopFire)
-      .Op("Reload", &PlayerController::Reload)
-      .Op("Crouch", &PlayerController::Crouch)
-      .Op("StopCrouch", &PlayerController::StopCrouch)
-      .Op("Run", &PlayerController::Run)
-      .Op("StopRun", &PlayerController::StopRun)
-      .Op("WeaponChange", &PlayerController::WeaponChange)
-      .Op("Zoom_In_Out", &PlayerController::Zoom_In_Out)
+      .Op(kFire, &PlayerController::Fire)
+      .Op(kStopFire, &PlayerController::StopFire)
+      .Op(kReload, &PlayerController::Reload)
+      .Op(kCrouch, &PlayerController::Crouch)
+      .Op(kStopCrouch, &PlayerController::StopCrouch)
+      .Op(kRun, &PlayerController::Run)
+      .Op(kStopRun, &PlayerController::StopRun)
+      .Op(kWeaponChange, &PlayerController::WeaponChange)
+      .Op(kZoom_In_Out, &PlayerController::Zoom_In_Out)
       .Instance(&PlayerController::Instance);
 }
 

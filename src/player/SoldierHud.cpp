@@ -19,7 +19,7 @@ void SoldierHud::Reflect(sp::TypeBuilder<SoldierHud>& t) {
       .Field("HealthMultiplier", &SoldierHud::healthMultiplier)
       .Field("HealthPackValue", &SoldierHud::HealthPackValue)
       .Field("No_of_MK", &SoldierHud::No_of_MK)
-      .Op("HealthPack", &SoldierHud::HealthPack)
+      .Op(kUseHealthPack, &SoldierHud::HealthPack)
       .Instance(&SoldierHud::Instance);
 }
 

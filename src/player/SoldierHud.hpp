@@ -4,6 +4,7 @@
 // reads below 1 while alive nor above 0 once dead.
 
 #include "core/Handle.hpp"
+#include "core/MessageName.hpp"
 #include "fps/FpsHud.hpp"
 
 namespace sp::ui {
@@ -18,6 +19,7 @@ public:
   static constexpr const char* kTypeName = "SoldierHud";
   // The armour, pack value, pack count text and HealthPack, for the console.
   static void Reflect(sp::TypeBuilder<SoldierHud>& t);
+  static constexpr sp::Message<> kUseHealthPack{"HealthPack"};
 
   // The shared instance: the first to start.
   static inline sp::Handle<SoldierHud> Instance;

@@ -3,6 +3,7 @@
 #include "core/GameObject.hpp"
 #include "fps/Activities.hpp"
 #include "fps/WeaponHolder.hpp"
+#include "player/ControlOps.hpp"
 
 namespace player {
 
@@ -10,14 +11,14 @@ void SoldierInput::Reflect(sp::TypeBuilder<SoldierInput>& t) {
   t.Field("Fire_Held", &SoldierInput::Fire_Held)
       .Field("Run_Held", &SoldierInput::Run_Held)
       .Field("Crouch_Held", &SoldierInput::Crouch_Held)
-      .Op("Fire", &SoldierInput::Fire)
-      .Op("StopFire", &SoldierInput::StopFire)
-      .Op("Run", &SoldierInput::Run)
-      .Op("StopRun", &SoldierInput::StopRun)
-      .Op("Crouch", &SoldierInput::Crouch)
-      .Op("StopCrouch", &SoldierInput::StopCrouch)
-      .Op("Reload", &SoldierInput::Reload)
-      .Op("WeaponChange", &SoldierInput::WeaponChange)
+      .Op(kFire, &SoldierInput::Fire)
+      .Op(kStopFire, &SoldierInput::StopFire)
+      .Op(kRun, &SoldierInput::Run)
+      .Op(kStopRun, &SoldierInput::StopRun)
+      .Op(kCrouch, &SoldierInput::Crouch)
+      .Op(kStopCrouch, &SoldierInput::StopCrouch)
+      .Op(kReload, &SoldierInput::Reload)
+      .Op(kWeaponChange, &SoldierInput::WeaponChange)
       .Instance(&SoldierInput::Instance);
 }
 

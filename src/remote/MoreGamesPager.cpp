@@ -62,7 +62,7 @@ void MoreGamesPager::Reflect(sp::TypeBuilder<MoreGamesPager>& t) {
       .Field("pageChangerTime", &MoreGamesPager::pageChangerTime);
   t.Op("NextScreen", &MoreGamesPager::NextScreen)
       .Op("PreviousScreen", &MoreGamesPager::PreviousScreen)
-      .Op("OpenURl", &MoreGamesPager::OpenURl)
+      .Op(kOpenURl, &MoreGamesPager::OpenURl)
       .Op("Disable", &MoreGamesPager::Disable)
       .Op("SetPage", &MoreGamesPager::SetPage)
       .Op("LerpToPage", &MoreGamesPager::LerpToPage);

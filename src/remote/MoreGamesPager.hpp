@@ -11,6 +11,7 @@
 
 #include "core/Component.hpp"
 #include "core/Handle.hpp"
+#include "core/MessageName.hpp"
 #include "ui/DragHandler.hpp"
 #include "ui/Sprite.hpp"
 
@@ -35,6 +36,7 @@ public:
   static constexpr const char* kTypeName = "MoreGamesPager";
   // The settings, the state and the page operations, for the console.
   static void Reflect(sp::TypeBuilder<MoreGamesPager>& t);
+  static constexpr sp::Message<> kOpenURl{"OpenURl"};
 
   // Seconds without a page change before the view turns by itself.
   static constexpr float kPageChangerPeriod = 5.0f;

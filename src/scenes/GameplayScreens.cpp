@@ -54,7 +54,8 @@ void Controls(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager,
   // Both layers stretch over the whole canvas so their corner anchors are the screen's.
   sp::GameObject& controls = UiFactory::Panel(scene, "InGameGUI", canvas, kCentre, {1280, 720});
   controls.GetComponent<sp::ui::RectTransform>()->StretchToParent();
-  UiFactory::Button(scene, "Pause", controls, "II", manager, "Pause_Btn", {1.0f, 1.0f}, {76, 76}, {-56, -56});
+  UiFactory::Button(scene, "Pause", controls, "II", manager, level::UI_Manager::kPause_Btn, {1.0f, 1.0f}, {76, 76},
+                    {-56, -56});
   ui.InGameGUI = &controls;
 }
 
@@ -81,7 +82,7 @@ void Information(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manag
       fmt::format("{}  -  Level {:02}   Kill {} enemies", kMissionTitles[static_cast<std::size_t>(mission - 1)],
                   level::LevelInMission(levelIndex),
                   level::PlayTable()[static_cast<std::size_t>(levelIndex)].killTarget),
-      manager, "HideText", {0.5f, 1.0f}, {600, 50}, {0, -100});
+      manager, level::UI_Manager::kHideText, {0.5f, 1.0f}, {600, 50}, {0, -100});
   text.GetComponentInChildren<sp::ui::Text>()->fontSize = 22;
   ui.MissionDescription = text.GetComponentInChildren<sp::ui::Text>();
   ui.InGame_Gui = &info;
@@ -90,17 +91,20 @@ void Information(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manag
 void Pause(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui) {
   // Clear of the mission banner at the top at every window shape.
   sp::GameObject& pause = Window(scene, "Pause_GUI", canvas, "PAUSED", kTitleColor, {520, 520});
-  UiFactory::Button(scene, "Resume", pause, "RESUME", manager, "Resume_Btn", kCentre, kWideButton, {0, 85});
-  UiFactory::Button(scene, "Restart", pause, "RESTART", manager, "Restart_Btn", kCentre, kWideButton, {0, -5});
-  UiFactory::Button(scene, "Home", pause, "HOME", manager, "Home_Btn", kCentre, kWideButton, {0, -185});
+  UiFactory::Button(scene, "Resume", pause, "RESUME", manager, level::UI_Manager::kResume_Btn, kCentre, kWideButton,
+                    {0, 85});
+  UiFactory::Button(scene, "Restart", pause, "RESTART", manager, level::UI_Manager::kRestart_Btn, kCentre, kWideButton,
+                    {0, -5});
+  UiFactory::Button(scene, "Home", pause, "HOME", manager, level::UI_Manager::kHome_Btn, kCentre, kWideButton,
+                    {0, -185});
   pause.SetActive(false);
   ui.Pause_GUI = &pause;
   // The settings take the pause screen's place while they are up.
   frontend::SettingsScreen& settings = BuildSettingsScreen(scene, canvas, SettingsScreenLayout{});
   settings.ReturnTo = &pause;
   settings.gameObject().SetActive(false);
-  UiFactory::Button(scene, "Settings", pause, "SETTINGS", settings.gameObject(), "Open", kCentre, kWideButton,
-                    {0, -95});
+  UiFactory::Button(scene, "Settings", pause, "SETTINGS", settings.gameObject(), frontend::SettingsScreen::kOpen,
+                    kCentre, kWideButton, {0, -95});
 }
 
 void GameOver(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui) {
@@ -113,8 +117,10 @@ void GameOver(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager,
   ui.LossShots_Text =
       UiFactory::Label(scene, "Shots", over, "", 22, kCentre, {620, 34}, {0, 10}, TextAnchor::MiddleCenter, kTitleColor)
           .GetComponent<sp::ui::Text>();
-  UiFactory::Button(scene, "Restart", over, "RETRY", manager, "Restart_Btn", kCentre, kWideButton, {0, -75});
-  UiFactory::Button(scene, "Home", over, "HOME", manager, "Home_Btn", kCentre, kWideButton, {0, -165});
+  UiFactory::Button(scene, "Restart", over, "RETRY", manager, level::UI_Manager::kRestart_Btn, kCentre, kWideButton,
+                    {0, -75});
+  UiFactory::Button(scene, "Home", over, "HOME", manager, level::UI_Manager::kHome_Btn, kCentre, kWideButton,
+                    {0, -165});
   over.SetActive(false);
   ui.GameOver_GUI = &over;
 }
@@ -135,9 +141,11 @@ void Complete(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager,
                    kTitleColor);
   sp::GameObject& gold = UiFactory::Label(scene, "CoinsEarned_Text", done, "0", 40, kCentre, {200, 44}, {110, -10},
                                           TextAnchor::MiddleLeft, kWinColor, true);
-  UiFactory::Button(scene, "Next", done, "NEXT", manager, "Next_Btn", kCentre, kWideButton, {0, -85});
-  UiFactory::Button(scene, "Restart", done, "RESTART", manager, "Restart_Btn", kCentre, {200, 70}, {-110, -175});
-  UiFactory::Button(scene, "Home", done, "HOME", manager, "Home_Btn", kCentre, {200, 70}, {110, -175});
+  UiFactory::Button(scene, "Next", done, "NEXT", manager, level::UI_Manager::kNext_Btn, kCentre, kWideButton, {0, -85});
+  UiFactory::Button(scene, "Restart", done, "RESTART", manager, level::UI_Manager::kRestart_Btn, kCentre, {200, 70},
+                    {-110, -175});
+  UiFactory::Button(scene, "Home", done, "HOME", manager, level::UI_Manager::kHome_Btn, kCentre, {200, 70},
+                    {110, -175});
   done.SetActive(false);
   ui.GameCompete_GUI = &done;
   ui.Scores_Text = coins.GetComponent<sp::ui::Text>();
@@ -174,7 +182,8 @@ void Tutorial(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager,
     if (*lines[k])
       UiFactory::Label(scene, fmt::format("Line{}", k), picture, lines[k], 21, {0.5f, 1.0f}, {840, 40},
                        {0, -140 - 44 * static_cast<float>(k)}, TextAnchor::MiddleLeft, kTitleColor);
-  UiFactory::Button(scene, "Close", picture, "GOT IT", manager, "Hide_Tutorial", {0.5f, 0.0f}, kWideButton, {0, 60});
+  UiFactory::Button(scene, "Close", picture, "GOT IT", manager, level::UI_Manager::kHide_Tutorial, {0.5f, 0.0f},
+                    kWideButton, {0, 60});
   ui.Tutorial_Image = &cover;
 }
 } // namespace

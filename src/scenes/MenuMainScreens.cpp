@@ -11,6 +11,8 @@
 #include "frontend/shop.hpp"
 #include "scenes/MenuSceneParts.hpp"
 #include "scenes/SettingsScreenBuilder.hpp"
+#include "services/IAPs.hpp"
+#include "services/Share.hpp"
 #include "ui/CanvasGroup.hpp"
 #include "ui/Image.hpp"
 #include "ui/RectTransform.hpp"
@@ -34,40 +36,44 @@ void BuildMenu(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend
   Caption(s, "Tagline", screen, "Six missions. Thirty levels. One soldier.", 28, kTop, {900, 44}, {0, -200}, kDim);
 
   // The way forward in the middle, the rest to the sides.
-  On(Btn(s, "Play", screen, "PLAY", kCentre, {380, 96}, {0, 20}, kGo, 44), m, "MainMenu_play_Btn");
+  On(Btn(s, "Play", screen, "PLAY", kCentre, {380, 96}, {0, 20}, kGo, 44), m, frontend::MainMenu::kMainMenu_play_Btn);
   menu.FirstTimePlay_Btn = &Shown(On(Btn(s, "FirstTimePlay", screen, "NEW RECRUIT? START HERE", kCentre, {380, 44},
                                          {0, 94}, {0.93f, 0.70f, 0.20f, 1}, 20),
-                                     m, "MainMenu_play_Btn"),
+                                     m, frontend::MainMenu::kMainMenu_play_Btn),
                                   false);
   auto& missions = Btn(s, "Missions", screen, "MISSIONS", kCentre, {380, 66}, {0, -68});
   missions.AddComponent<frontend::ScreenLink>();
-  On(missions, missions, "Open");
-  On(Btn(s, "Store", screen, "STORE", kCentre, {380, 66}, {0, -146}), m, "Store_Btn");
+  On(missions, missions, frontend::ScreenLink::kOpen);
+  On(Btn(s, "Store", screen, "STORE", kCentre, {380, 66}, {0, -146}), m, frontend::MainMenu::kStore_Btn);
 
-  On(Btn(s, "Settings", screen, "SETTINGS", {0, 0.5f}, {250, 60}, {165, 60}), m, "Settings_Btn");
-  On(Btn(s, "RateUs", screen, "RATE US", {0, 0.5f}, {250, 60}, {165, -12}), m, "RateUs_Btn");
-  On(Btn(s, "MoreGames", screen, "MORE GAMES", {0, 0.5f}, {250, 60}, {165, -84}), m, "MoreGames");
+  On(Btn(s, "Settings", screen, "SETTINGS", {0, 0.5f}, {250, 60}, {165, 60}), m, frontend::MainMenu::kSettings_Btn);
+  On(Btn(s, "RateUs", screen, "RATE US", {0, 0.5f}, {250, 60}, {165, -12}), m, frontend::MainMenu::kRateUs_Btn);
+  On(Btn(s, "MoreGames", screen, "MORE GAMES", {0, 0.5f}, {250, 60}, {165, -84}), m, frontend::MainMenu::kMoreGames);
   if (sp::GameObject* share = s.Find(kShareObject))
-    On(On(Btn(s, "ShareGame", screen, "SHARE GAME", {0, 0.5f}, {250, 60}, {165, -156}), m, "Btn_Sound"), *share,
-       "share");
+    On(On(Btn(s, "ShareGame", screen, "SHARE GAME", {0, 0.5f}, {250, 60}, {165, -156}), m,
+          frontend::MainMenu::kBtn_Sound),
+       *share, services::Share::kshare);
   On(Btn(s, "InApp", screen, "BUY COINS & GOLD", {1, 0.5f}, {250, 60}, {-165, 60}, {0.55f, 0.45f, 0.12f, 1}, 22), m,
-     "IN_APP_Button");
-  On(Btn(s, "RemoveAdds", screen, "REMOVE ADS", {1, 0.5f}, {250, 60}, {-165, -12}), m, "IN_APP_Button");
+     frontend::MainMenu::kIN_APP_Button);
+  menu.RemoveAdds_Btn = &On(Btn(s, "RemoveAdds", screen, "REMOVE ADS", {1, 0.5f}, {250, 60}, {-165, -12}), m,
+                            frontend::MainMenu::kIN_APP_Button);
   // The way out is also the main menu's back button: one EXIT, hidden with the other back
   // buttons while another screen is up.
   menu.Back_Btns[frontend::MainMenu::kBackMenu] =
-      &On(Btn(s, "Exit", screen, "EXIT", {1, 0.5f}, {250, 60}, {-165, -84}, kStop), m, "Exit_Btn");
+      &On(Btn(s, "Exit", screen, "EXIT", {1, 0.5f}, {250, 60}, {-165, -84}, kStop), m, frontend::MainMenu::kExit_Btn);
 
   // Our other games, bottom left; the social buttons, bottom right.
   Caption(s, "LinksTitle", screen, "MORE FROM OUR STUDIO", 18, {0, 0}, {420, 26}, {240, 156}, kDim, true);
-  const char* linkOps[] = {"Link1_Btn", "Link2_Btn", "Link3_Btn"};
+  const sp::Message<> linkOps[] = {frontend::MainMenu::kLink1_Btn, frontend::MainMenu::kLink2_Btn,
+                                   frontend::MainMenu::kLink3_Btn};
   const char* linkNames[] = {"DESERT STORM", "SNIPER RIDGE", "TANK FRONT"};
   for (int k = 0; k < 3; ++k)
     On(Btn(s, "Link" + std::to_string(k + 1), screen, linkNames[k], {0, 0}, {146, 48}, {95.0f + 152.0f * k, 112}, kCard,
            16),
        m, linkOps[k]);
   const char* socialNames[] = {"FB", "FbShare", "FbLike", "FbInvite"};
-  const char* socialOps[] = {"FB_Btn", "Fb_Share_Btn", "Fb_Like_Btn", "Fb_Invite_Btn"};
+  const sp::Message<> socialOps[] = {frontend::MainMenu::kFB_Btn, frontend::MainMenu::kFb_Share_Btn,
+                                     frontend::MainMenu::kFb_Like_Btn, frontend::MainMenu::kFb_Invite_Btn};
   const char* socialCaptions[] = {"PAGE", "SHARE", "LIKE", "INVITE"};
   Caption(s, "SocialTitle", screen, "FOLLOW US", 18, {1, 0}, {300, 26}, {-300, 156}, kDim, true);
   for (int k = 0; k < 4; ++k)
@@ -82,17 +88,19 @@ void BuildSettings(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, fron
   // The music and sound switches on the left, every other setting beside them.
   sp::GameObject& panel = Box(s, "Panel", screen, kCentre, {400, 420}, {-410, -10}, kPanel);
   Caption(s, "Title", panel, "SOUND", 46, kTop, {360, 70}, {0, -50}, kSand, true);
-  const auto row = [&](const char* label, const char* onName, const char* offName, const char* onOp, const char* offOp,
-                       float y, std::array<sp::Handle<sp::GameObject>, 2>& field) {
+  const auto row = [&](const char* label, const char* onName, const char* offName, const sp::Message<>& onOp,
+                       const sp::Message<>& offOp, float y, std::array<sp::Handle<sp::GameObject>, 2>& field) {
     Caption(s, std::string(label) + "Label", panel, label, 30, kCentre, {160, 60}, {-95, y}, kSand, true,
             sp::ui::TextAnchor::MiddleLeft);
     field[0] = &On(Btn(s, onName, panel, "ON", kCentre, {160, 64}, {85, y}, {0.25f, 0.52f, 0.22f, 1}), m, onOp);
     field[1] = &Shown(On(Btn(s, offName, panel, "OFF", kCentre, {160, 64}, {85, y}, kLockedGrey), m, offOp), false);
   };
-  row("MUSIC", "MusicOn", "MusicOff", "Music_OnBtn", "Music_OffBtn", 50, menu.Music_Btns);
-  row("SOUND", "SoundOn", "SoundOff", "Sound_OnBtn", "Sound_OffBtn", -40, menu.Sound_Btns);
-  menu.Back_Btns[frontend::MainMenu::kBackSettings] =
-      &Shown(On(Btn(s, "Back", panel, "BACK", kBottom, {220, 60}, {0, 60}), m, "Setting_Back_Btn"), false);
+  row("MUSIC", "MusicOn", "MusicOff", frontend::MainMenu::kMusic_OnBtn, frontend::MainMenu::kMusic_OffBtn, 50,
+      menu.Music_Btns);
+  row("SOUND", "SoundOn", "SoundOff", frontend::MainMenu::kSound_OnBtn, frontend::MainMenu::kSound_OffBtn, -40,
+      menu.Sound_Btns);
+  menu.Back_Btns[frontend::MainMenu::kBackSettings] = &Shown(
+      On(Btn(s, "Back", panel, "BACK", kBottom, {220, 60}, {0, 60}), m, frontend::MainMenu::kSetting_Back_Btn), false);
   SettingsScreenLayout layout;
   layout.size = {800, 590};
   layout.offset = {215, -5};
@@ -108,10 +116,11 @@ void BuildExit(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend
   sp::GameObject& panel = Box(s, "Panel", screen, kCentre, {620, 320}, {0, 0}, kPanel);
   Caption(s, "Question", panel, "Leave the battlefield?", 40, kTop, {580, 70}, {0, -80}, kSand, true);
   Caption(s, "Hint", panel, "Your progress is saved.", 24, kTop, {580, 40}, {0, -135}, kDim);
-  On(Btn(s, "Yes", panel, "YES", kBottom, {220, 70}, {-130, 70}, kStop), m, "Yes_Btn");
-  On(Btn(s, "No", panel, "NO", kBottom, {220, 70}, {130, 70}, kOlive), m, "No_Btn");
-  menu.Back_Btns[frontend::MainMenu::kBackExit] =
-      &Shown(On(Btn(s, "Back", screen, "BACK", kTopLeft, {110, 50}, {70, -40}, kOlive, 20), m, "No_Btn"), false);
+  On(Btn(s, "Yes", panel, "YES", kBottom, {220, 70}, {-130, 70}, kStop), m, frontend::MainMenu::kYes_Btn);
+  On(Btn(s, "No", panel, "NO", kBottom, {220, 70}, {130, 70}, kOlive), m, frontend::MainMenu::kNo_Btn);
+  menu.Back_Btns[frontend::MainMenu::kBackExit] = &Shown(
+      On(Btn(s, "Back", screen, "BACK", kTopLeft, {110, 50}, {70, -40}, kOlive, 20), m, frontend::MainMenu::kNo_Btn),
+      false);
 }
 
 void BuildMoreGames(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend::MainMenu& menu) {
@@ -122,7 +131,7 @@ void BuildMoreGames(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, fro
   // Top left, clear of the balances at the top right at every window width.
   Caption(s, "Title", panel, "MORE GAMES", 54, {0, 1}, {480, 80}, {280, -60}, kSand, true);
   BuildMoreGamesPager(s, panel, menu);
-  On(Btn(s, "Back", panel, "BACK", kBottom, {240, 64}, {0, 90}), m, "MoreGamesBack");
+  On(Btn(s, "Back", panel, "BACK", kBottom, {240, 64}, {0, 90}), m, frontend::MainMenu::kMoreGamesBack);
 }
 
 void BuildBalances(sp::Scene& s, sp::GameObject& canvas, frontend::MainMenu& menu) {
@@ -160,15 +169,15 @@ void BuildOverlays(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, fron
     const char* name;
     const char* caption;
     const char* price;
-    const char* operation;
+    sp::Message<> operation;
   };
   static constexpr Pack kPacks[] = {
-      {"cp_1", "3,000 COINS", "$3.99", "Purchase_CoinPackOne"},
-      {"cp_2", "9,000 COINS", "$9.99", "Purchase_CoinPackTwo"},
-      {"cp_3", "50,000 COINS", "$19.99", "Purchase_CoinPackThree"},
-      {"gp_1", "50 GOLD", "$9.99", "Purchase_GoldPackOne"},
-      {"gp_2", "300 GOLD", "$19.99", "Purchase_GoldPackTwo"},
-      {"gp_3", "1,000 GOLD", "$29.99", "Purchase_GoldPackThree"},
+      {"cp_1", "3,000 COINS", "$3.99", services::IAPs::kPurchase_CoinPackOne},
+      {"cp_2", "9,000 COINS", "$9.99", services::IAPs::kPurchase_CoinPackTwo},
+      {"cp_3", "50,000 COINS", "$19.99", services::IAPs::kPurchase_CoinPackThree},
+      {"gp_1", "50 GOLD", "$9.99", services::IAPs::kPurchase_GoldPackOne},
+      {"gp_2", "300 GOLD", "$19.99", services::IAPs::kPurchase_GoldPackTwo},
+      {"gp_3", "1,000 GOLD", "$29.99", services::IAPs::kPurchase_GoldPackThree},
   };
   for (int k = 0; k < 6; ++k) {
     const int column = k % 3, row = k / 3; // three packs of coins above three of gold
@@ -177,18 +186,19 @@ void BuildOverlays(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, fron
     const Pack& pack = kPacks[k];
     sp::GameObject& button =
         Btn(s, pack.name, panel, pack.caption, kCentre, {250, 90}, {x, y}, k < 3 ? kCard : kOlive, 24);
-    if (auto* caption = button.transform().Find("Text")) {
+    if (auto* caption = button.GetComponentInChildren<sp::ui::Text>())
       caption->gameObject().GetComponent<sp::ui::RectTransform>()->AnchorAt(kCentre, {250, 50}, {0, 14});
-    }
     Caption(s, "Price", button, pack.price, 20, kCentre, {250, 30}, {0, -24}, kGold, true);
-    On(button, m, "Btn_Sound");
+    On(button, m, frontend::MainMenu::kBtn_Sound);
     if (iap) On(button, *iap, pack.operation);
   }
   sp::GameObject& removeAds =
-      On(Btn(s, "remove_ads", panel, "REMOVE ADS  $2.99", kBottom, {300, 64}, {-170, 56}, kGo, 24), m, "Btn_Sound");
-  if (iap) On(removeAds, *iap, "Purchase_AddsFree");
-  menu.Back_Btns[frontend::MainMenu::kBackInApp] =
-      &Shown(On(Btn(s, "Back", panel, "CLOSE", kBottom, {220, 64}, {190, 56}, kStop, 26), m, "IN_APP_EXIT"), false);
+      On(Btn(s, "remove_ads", panel, "REMOVE ADS  $2.99", kBottom, {300, 64}, {-170, 56}, kGo, 24), m,
+         frontend::MainMenu::kBtn_Sound);
+  if (iap) On(removeAds, *iap, services::IAPs::kPurchase_AddsFree);
+  menu.Back_Btns[frontend::MainMenu::kBackInApp] = &Shown(
+      On(Btn(s, "Back", panel, "CLOSE", kBottom, {220, 64}, {190, 56}, kStop, 26), m, frontend::MainMenu::kIN_APP_EXIT),
+      false);
 
   // The rate-us prompt.
   sp::GameObject& rate = Screen(s, "RateUs_PopUp", canvas, {0, 0, 0, 0.6f}, false);
@@ -196,8 +206,8 @@ void BuildOverlays(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, fron
   sp::GameObject& ratePanel = Box(s, "Panel", rate, kCentre, {640, 320}, {0, 0}, kPanel);
   Caption(s, "Question", ratePanel, "Enjoying Strikepoint?", 40, kTop, {600, 64}, {0, -70}, kSand, true);
   Caption(s, "Hint", ratePanel, "Rate us and help other soldiers find it.", 24, kTop, {600, 40}, {0, -125}, kDim);
-  On(Btn(s, "Yes", ratePanel, "RATE NOW", kBottom, {240, 70}, {-135, 70}, kGo), m, "R_Yes_Btn");
-  On(Btn(s, "No", ratePanel, "LATER", kBottom, {240, 70}, {135, 70}), m, "R_No_Btn");
+  On(Btn(s, "Yes", ratePanel, "RATE NOW", kBottom, {240, 70}, {-135, 70}, kGo), m, frontend::MainMenu::kR_Yes_Btn);
+  On(Btn(s, "No", ratePanel, "LATER", kBottom, {240, 70}, {135, 70}), m, frontend::MainMenu::kR_No_Btn);
 
   // The level-pack download indicator: out of the way, and no obstacle to pointers.
   sp::GameObject& download = Box(s, "DownloadingBar", canvas, {0, 0}, {380, 64}, {210, 150}, kPanel);
@@ -245,7 +255,7 @@ void BuildToast(sp::Scene& s, sp::GameObject& canvas, frontend::MainMenu& menu,
       link.Address = socialAddresses[k];
       link.Message = messages[k];
       link.Toast = &toast;
-      On(button, button, "Open");
+      On(button, button, frontend::SocialLink::kOpen);
     }
 }
 

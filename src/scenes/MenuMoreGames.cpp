@@ -84,7 +84,7 @@ void BuildMoreGamesPager(sp::Scene& s, sp::GameObject& panel, const frontend::Ma
     image->sprite = sp::ui::Sprite::Whole(waiting);
     loader.FeaturedGames[static_cast<std::size_t>(k)] = image;
     picture.AddComponent<sp::ui::Button>().targetGraphic = image;
-    On(picture, view, "OpenURl");
+    On(picture, view, remote::MoreGamesPager::kOpenURl);
   }
 
   pager.prevButton =

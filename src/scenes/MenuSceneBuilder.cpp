@@ -72,9 +72,8 @@ sp::GameObject& Btn(sp::Scene& scene, std::string name, sp::GameObject& parent, 
   return o;
 }
 
-sp::GameObject& On(sp::GameObject& button, sp::GameObject& target, std::string operation,
-                   std::optional<sp::Value> argument) {
-  button.GetComponent<sp::ui::Button>()->AddHandler(target, std::move(operation), std::move(argument));
+sp::GameObject& On(sp::GameObject& button, sp::GameObject& target, const sp::Message<>& operation) {
+  button.GetComponent<sp::ui::Button>()->AddHandler(target, operation);
   return button;
 }
 

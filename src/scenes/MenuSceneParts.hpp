@@ -7,12 +7,15 @@
 #include <glm/vec4.hpp>
 #include <optional>
 #include <string>
+#include <type_traits>
 
+#include "core/GameObject.hpp"
+#include "core/MessageName.hpp"
 #include "core/Value.hpp"
+#include "ui/Button.hpp"
 #include "ui/TextLayout.hpp"
 
 namespace sp {
-class GameObject;
 class Scene;
 namespace ui {
 class Text;
@@ -50,9 +53,15 @@ sp::ui::Text& Caption(sp::Scene& scene, std::string name, sp::GameObject& parent
 // A button with a caption child named "Text"; clicks call nothing until handlers are bound.
 sp::GameObject& Btn(sp::Scene& scene, std::string name, sp::GameObject& parent, std::string caption, glm::vec2 anchor,
                     glm::vec2 size, glm::vec2 offset, glm::vec4 color = kOlive, float fontSize = 0);
-// Bind a named operation of a target object to the button's click.
-sp::GameObject& On(sp::GameObject& button, sp::GameObject& target, std::string operation,
-                   std::optional<sp::Value> argument = std::nullopt);
+// Bind an operation of a target object to the button's click.
+sp::GameObject& On(sp::GameObject& button, sp::GameObject& target, const sp::Message<>& operation);
+template <class A>
+requires(!std::is_void_v<A>) sp::GameObject& On(sp::GameObject& button, sp::GameObject& target,
+                                                const sp::Message<A>& operation,
+                                                const std::type_identity_t<A>& argument) {
+  button.GetComponent<sp::ui::Button>()->AddHandler(target, operation, argument);
+  return button;
+}
 // Show or hide at build time.
 sp::GameObject& Shown(sp::GameObject& object, bool shown);
 

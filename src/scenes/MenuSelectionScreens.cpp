@@ -50,7 +50,7 @@ void BuildMissions(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, fron
                                 frontend::kMissionButtonTitles[static_cast<std::size_t>(mission - 1)];
     sp::GameObject& button =
         On(Btn(s, "Mission" + std::to_string(mission), screen, caption, kCentre, card, {x, y}, kCard, 28), m,
-           "GameModeSelection_Btn", sp::Value(mission));
+           frontend::MainMenu::kGameModeSelection_Btn, mission);
     if (mission == 1) continue;
     const auto j = static_cast<std::size_t>(mission - 2);
     menu.Level_Buttons[j] = &Shown(button, false);
@@ -60,11 +60,11 @@ void BuildMissions(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, fron
     Caption(s, "Text", locked, caption + "\nLOCKED", 24, kCentre, card, {0, 0}, kDim, true);
     menu.Locked_Level_Buttons[j] = &locked;
   }
-  On(Btn(s, "Play", screen, "PLAY", {1, 0}, {260, 76}, {-170, 100}, kGo), m, "GameMode_Play");
+  On(Btn(s, "Play", screen, "PLAY", {1, 0}, {260, 76}, {-170, 100}, kGo), m, frontend::MainMenu::kGameMode_Play);
   sp::GameObject& cover = Box(s, "WeaponLock", screen, {1, 0}, {260, 76}, {-170, 100}, kLockedGrey);
   Caption(s, "Text", cover, "PICK A MISSION", 22, kCentre, {260, 76}, {0, 0}, kDim, true);
   menu.WeaponLock = &cover;
-  On(Btn(s, "Back", screen, "BACK", {0, 0}, {200, 64}, {140, 100}), m, "GameMode_Back");
+  On(Btn(s, "Back", screen, "BACK", {0, 0}, {200, 64}, {140, 100}), m, frontend::MainMenu::kGameMode_Back);
 }
 
 void BuildLevelSelection(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend::MainMenu& menu) {
@@ -76,22 +76,24 @@ void BuildLevelSelection(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m
   sp::GameObject& stepper = Box(s, "LevelNo_Selection", screen, kCentre, {700, 320}, {0, 0}, kPanel);
   menu.LevelNo_Selection = &stepper;
   Caption(s, "LevelLabel", stepper, "LEVEL", 26, kTop, {300, 40}, {0, -36}, kDim, true);
-  menu.L_Btn = &On(Btn(s, "L_Btn", stepper, "<", kTop, {110, 110}, {-200, -120}, kOlive, 60), m, "Buttons_LR",
-                   sp::Value("Left"));
+  menu.L_Btn = &On(Btn(s, "L_Btn", stepper, "<", kTop, {110, 110}, {-200, -120}, kOlive, 60), m,
+                   frontend::MainMenu::kButtons_LR, "Left");
   menu.Level_D_No = &Caption(s, "Level_D_No", stepper, "01", 84, kTop, {240, 120}, {0, -120}, kGold, true);
-  menu.R_Btn = &On(Btn(s, "R_Btn", stepper, ">", kTop, {110, 110}, {200, -120}, kOlive, 60), m, "Buttons_LR",
-                   sp::Value("Right"));
+  menu.R_Btn = &On(Btn(s, "R_Btn", stepper, ">", kTop, {110, 110}, {200, -120}, kOlive, 60), m,
+                   frontend::MainMenu::kButtons_LR, "Right");
   Caption(s, "RewardLabel", stepper, "REWARD   COINS                 GOLD", 22, kBottom, {640, 34}, {0, 92}, kDim,
           true);
   menu.Level_Description = &Caption(s, "Level_Description", stepper, frontend::LevelDescriptions()[0], 34, kBottom,
                                     {640, 50}, {40, 50}, kSand, true);
 
-  On(Btn(s, "Play", screen, "PLAY", kBottom, {340, 86}, {0, 110}, kGo, 40), m, "LevelSelection_Play");
+  On(Btn(s, "Play", screen, "PLAY", kBottom, {340, 86}, {0, 110}, kGo, 40), m,
+     frontend::MainMenu::kLevelSelection_Play);
   sp::GameObject& playOff = Box(s, "PlayOff", screen, kBottom, {340, 86}, {0, 110}, kLockedGrey);
   Caption(s, "Text", playOff, "LOCKED", 36, kCentre, {340, 86}, {0, 0}, kDim, true);
   menu.PlayOff_Btn[0] = &playOff;
-  menu.Back_Btns[frontend::MainMenu::kBackLevelSelection] =
-      &Shown(On(Btn(s, "Back", screen, "BACK", {0, 0}, {200, 64}, {140, 100}), m, "LevelSelection_Back"), false);
+  menu.Back_Btns[frontend::MainMenu::kBackLevelSelection] = &Shown(
+      On(Btn(s, "Back", screen, "BACK", {0, 0}, {200, 64}, {140, 100}), m, frontend::MainMenu::kLevelSelection_Back),
+      false);
 
   // The older grid: levels 6..30 (1..5 are the mission buttons), its description and cover.
   sp::GameObject& grid = Screen(s, "LevelGrid", screen, {0, 0, 0, 0}, false);
@@ -101,7 +103,7 @@ void BuildLevelSelection(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m
     const float y = 150.0f - 110.0f * static_cast<float>(row);
     sp::GameObject& button =
         On(Btn(s, "Level" + std::to_string(k + 1), grid, std::to_string(k + 1), kCentre, {100, 96}, {x, y}, kCard, 30),
-           m, "Level_Btn", sp::Value(k));
+           m, frontend::MainMenu::kLevel_Btn, k);
     menu.Level_Buttons[static_cast<std::size_t>(k)] = &button;
     AddLockAndStars(s, button, menu, static_cast<std::size_t>(k), {100, 96});
   }
@@ -121,7 +123,7 @@ void BuildSelectionScreens(sp::Scene& scene, sp::GameObject& canvas, sp::GameObj
     auto& link = play->AddComponent<frontend::ScreenLink>();
     link.Hide = menu.PlayOff_Btn[0];
     link.Show = menu.Back_Btns[frontend::MainMenu::kBackLevelSelection];
-    On(*play, *play, "Open");
+    On(*play, *play, frontend::ScreenLink::kOpen);
   }
   // The main menu's mission button leads to the mission list.
   if (sp::GameObject* missions = menu.Menu ? ChildNamed(*menu.Menu, "Missions") : nullptr)

@@ -29,8 +29,8 @@ struct GroupLook {
   const char* title;
   const char* blurb;
   const char* unit;
-  const char* buyOp;
-  const char* tabOp;
+  sp::Message<int> buyOp;
+  sp::Message<> tabOp;
   std::array<const char*, 3> prices;
 };
 constexpr std::array<GroupLook, 4> kGroups{{
@@ -40,8 +40,8 @@ constexpr std::array<GroupLook, 4> kGroups{{
      "MEDI-KITS",
      "Patch yourself up in the field.",
      "HEALTH PACK",
-     "Buy_HealthPack",
-     "Medi_kits_Btn",
+     frontend::shop::kBuy_HealthPack,
+     frontend::shop::kMedi_kits_Btn,
      {"1200 COINS + 3 GOLD", "2500 COINS + 7 GOLD", "4200 COINS + 10 GOLD"}},
     {3,
      1,
@@ -49,8 +49,8 @@ constexpr std::array<GroupLook, 4> kGroups{{
      "ARMOUR",
      "Plates that soak up enemy fire.",
      "ARMOUR",
-     "Buy_Armour",
-     "Armours_Btn",
+     frontend::shop::kBuy_Armour,
+     frontend::shop::kArmours_Btn,
      {"1500 COINS + 3 GOLD", "2800 COINS + 7 GOLD", "4500 COINS + 10 GOLD"}},
     {4,
      3,
@@ -58,8 +58,8 @@ constexpr std::array<GroupLook, 4> kGroups{{
      "AIR STRIKE",
      "Grenades for crowded corners.",
      "GRENADE",
-     "Buy_Grenade",
-     "AirStrike_Btn",
+     frontend::shop::kBuy_Grenade,
+     frontend::shop::kAirStrike_Btn,
      {"800 COINS + 1 GOLD", "2000 COINS + 3 GOLD", "3600 COINS + 6 GOLD"}},
     {5,
      4,
@@ -67,8 +67,8 @@ constexpr std::array<GroupLook, 4> kGroups{{
      "MISSILES",
      "Rockets for the launcher: tanks and helicopters.",
      "MISSILE",
-     "Buy_Missile",
-     "Missiles_Btn",
+     frontend::shop::kBuy_Missile,
+     frontend::shop::kMissiles_Btn,
      {"1000 COINS + 1 GOLD", "2500 COINS + 3 GOLD", "4000 COINS + 6 GOLD"}},
 }};
 constexpr std::array<int, 3> kUnits{1, 3, 5};
@@ -78,13 +78,14 @@ void BuildTopBar(sp::Scene& s, sp::GameObject& screen, sp::GameObject& m, sp::Ga
   shop.TopBar = &bar;
   Caption(s, "Title", bar, "ARMORY", 44, {0, 1}, {300, 60}, {170, -25}, kSand, true);
   On(On(Btn(s, "GetCoins", bar, "+ COINS", {0, 1}, {160, 46}, {420, -25}, {0.55f, 0.45f, 0.12f, 1}, 22), m,
-        "IN_APP_Button"),
-     so, "Coins_Btn");
+        frontend::MainMenu::kIN_APP_Button),
+     so, frontend::shop::kCoins_Btn);
   const std::array<const char*, 6> names{"WeaponsTabBtn", "PowerUpsTabBtn",  "MediKitsTabBtn",
                                          "ArmourTabBtn",  "AirStrikeTabBtn", "MissilesTabBtn"};
   const std::array<const char*, 6> captions{"WEAPONS", "POWER-UPS", "MEDI-KITS", "ARMOUR", "AIR STRIKE", "MISSILES"};
-  const std::array<const char*, 6> ops{"Weapons_Btn", "PowerUp_Btn",   "Medi_kits_Btn",
-                                       "Armours_Btn", "AirStrike_Btn", "Missiles_Btn"};
+  const std::array<sp::Message<>, 6> ops{frontend::shop::kWeapons_Btn,   frontend::shop::kPowerUp_Btn,
+                                         frontend::shop::kMedi_kits_Btn, frontend::shop::kArmours_Btn,
+                                         frontend::shop::kAirStrike_Btn, frontend::shop::kMissiles_Btn};
   shop.Active_Btns.resize(6);
   for (std::size_t k = 0; k < 6; ++k) {
     const float x = -500.0f + 200.0f * static_cast<float>(k);
@@ -108,18 +109,18 @@ frontend::ScreenLink& BuildWeaponsTab(sp::Scene& s, sp::GameObject& screen, sp::
     return c;
   };
   sp::GameObject& rifle = card("AssaultRifle", -390, "ASSAULT RIFLE", "STANDARD ISSUE", "Reliable at any range.");
-  On(Btn(s, "Equip", rifle, "EQUIP", kBottom, {240, 60}, {0, 60}), so, "Equip_Weapons", sp::Value(1));
+  On(Btn(s, "Equip", rifle, "EQUIP", kBottom, {240, 60}, {0, 60}), so, frontend::shop::kEquip_Weapons, 1);
   shop.Equipped_Btn[0] = &Box(s, "Equipped", rifle, kBottom, {240, 60}, {0, 60}, {0.25f, 0.52f, 0.22f, 1});
   Caption(s, "Text", *shop.Equipped_Btn[0], "EQUIPPED", 26, kCentre, {240, 60}, {0, 0}, kSand, true);
 
   // The shotgun's equip control and marker lie under its BUY button, which covers them
   // exactly until the purchase hides it: what is not owned cannot be equipped.
   sp::GameObject& shotgun = card("Shotgun", 0, "SHOTGUN", "3200 COINS + 8 GOLD", "Clears a room in one blast.");
-  On(Btn(s, "Equip", shotgun, "EQUIP", kBottom, {240, 60}, {0, 60}), so, "Equip_Weapons", sp::Value(2));
+  On(Btn(s, "Equip", shotgun, "EQUIP", kBottom, {240, 60}, {0, 60}), so, frontend::shop::kEquip_Weapons, 2);
   shop.Equipped_Btn[1] = &Box(s, "Equipped", shotgun, kBottom, {240, 60}, {0, 60}, {0.25f, 0.52f, 0.22f, 1});
   Caption(s, "Text", *shop.Equipped_Btn[1], "EQUIPPED", 26, kCentre, {240, 60}, {0, 0}, kSand, true);
   shop.Weapon_BuyBtn[0] =
-      &On(Btn(s, "Buy", shotgun, "BUY", kBottom, {240, 60}, {0, 60}, kGo), so, "Buy_Weapons", sp::Value(1));
+      &On(Btn(s, "Buy", shotgun, "BUY", kBottom, {240, 60}, {0, 60}, kGo), so, frontend::shop::kBuy_Weapons, 1);
 
   // The launcher's "in your kit" plate lies under its BUY button in the same way.
   sp::GameObject& rocket =
@@ -127,11 +128,11 @@ frontend::ScreenLink& BuildWeaponsTab(sp::Scene& s, sp::GameObject& screen, sp::
   sp::GameObject& owned = Box(s, "Owned", rocket, kBottom, {240, 60}, {0, 60}, kCard);
   Caption(s, "Text", owned, "IN YOUR KIT", 26, kCentre, {240, 60}, {0, 0}, {0.55f, 0.85f, 0.45f, 1}, true);
   shop.Weapon_BuyBtn[1] =
-      &On(Btn(s, "Buy", rocket, "BUY", kBottom, {240, 60}, {0, 60}, kGo), so, "Buy_Weapons", sp::Value(2));
+      &On(Btn(s, "Buy", rocket, "BUY", kBottom, {240, 60}, {0, 60}, kGo), so, frontend::shop::kBuy_Weapons, 2);
 
   auto& open = Btn(s, "WeaponLocker", tab, "WEAPON LOCKER", kBottom, {260, 56}, {0, 100}, kOlive, 24);
   auto& link = open.AddComponent<frontend::ScreenLink>();
-  On(open, open, "Open");
+  On(open, open, frontend::ScreenLink::kOpen);
   return link;
 }
 
@@ -157,7 +158,7 @@ void BuildPowerUps(sp::Scene& s, sp::GameObject& screen, sp::GameObject& so, fro
       Caption(s, "Blurb", pkg, look.blurb, 22, kTop, {540, 36}, {0, -100}, kDim);
       Caption(s, "Price", pkg, look.prices[static_cast<std::size_t>(p - 1)], 28, kTop, {540, 40}, {0, -150}, kGold,
               true);
-      On(Btn(s, "Buy", pkg, "BUY", kBottom, {240, 64}, {0, 56}, kGo), so, look.buyOp, sp::Value(p));
+      On(Btn(s, "Buy", pkg, "BUY", kBottom, {240, 64}, {0, 56}, kGo), so, look.buyOp, p);
       shop.Packages[static_cast<std::size_t>((look.group - 1) * 3 + (p - 1))] = &pkg;
     }
   }
@@ -166,7 +167,7 @@ void BuildPowerUps(sp::Scene& s, sp::GameObject& screen, sp::GameObject& so, fro
   for (int p = 1; p <= 3; ++p)
     On(Btn(s, "Pkg" + std::to_string(p), row, "PACK x" + std::to_string(kUnits[static_cast<std::size_t>(p - 1)]), kTop,
            {230, 80}, {0, -45.0f - 100.0f * static_cast<float>(p - 1)}, kOlive, 28),
-       so, "Pkg_Btn", sp::Value(p));
+       so, frontend::shop::kPkg_Btn, p);
 }
 
 // The weapon locker: five weapons for coins, browsed one panel at a time. Each sellable
@@ -193,7 +194,7 @@ sp::GameObject& BuildLocker(sp::Scene& s, sp::GameObject& screen, sp::GameObject
       continue;
     }
     Caption(s, "Price", panel, prices[uk], 28, kTop, {540, 40}, {0, -105}, kGold, true);
-    On(Btn(s, "Buy", panel, "BUY", kBottom, {240, 64}, {0, 60}, kGo), panel, "Buy_Weapon");
+    On(Btn(s, "Buy", panel, "BUY", kBottom, {240, 64}, {0, 60}, kGo), panel, frontend::shop::kBuy_Weapon);
     sp::GameObject& equip = Shown(Btn(s, "Equip", panel, "EQUIP", kBottom, {240, 64}, {0, 60}), false);
     shop.Equip_Weapon.emplace_back(&equip);
     sp::GameObject& marker =
@@ -203,26 +204,28 @@ sp::GameObject& BuildLocker(sp::Scene& s, sp::GameObject& screen, sp::GameObject
   }
   auto& browser = locker.AddComponent<frontend::WeaponSlotBrowser>();
   browser.Shop = &shop;
-  shop.LR_Btns[0] =
-      &Shown(On(Btn(s, "Left", locker, "<", kCentre, {90, 120}, {-360, 0}, kOlive, 56), locker, "Left"), false);
-  shop.LR_Btns[1] =
-      &Shown(On(Btn(s, "Right", locker, ">", kCentre, {90, 120}, {360, 0}, kOlive, 56), locker, "Right"), false);
+  shop.LR_Btns[0] = &Shown(On(Btn(s, "Left", locker, "<", kCentre, {90, 120}, {-360, 0}, kOlive, 56), locker,
+                              frontend::WeaponSlotBrowser::kLeft),
+                           false);
+  shop.LR_Btns[1] = &Shown(On(Btn(s, "Right", locker, ">", kCentre, {90, 120}, {360, 0}, kOlive, 56), locker,
+                              frontend::WeaponSlotBrowser::kRight),
+                           false);
 
   // Revealed by the first equip; until then a dimmed Play stands in.
-  const auto leave = [&](const char* name, const char* caption, float x, const char* op) -> sp::GameObject& {
+  const auto leave = [&](const char* name, const char* caption, float x, const sp::Message<>& op) -> sp::GameObject& {
     auto& b = Shown(Btn(s, name, locker, caption, kBottom, {220, 64}, {x, 100}, kOlive, 24), false);
     On(b, so, op);
-    if (std::string(op) != "ShopPlay_Btn") {
+    if (op.name != frontend::shop::kShopPlay_Btn.name) {
       auto& back = b.AddComponent<frontend::ScreenLink>();
       back.Hide = &locker;
       back.Show = &shopPlay;
-      On(b, b, "Open");
+      On(b, b, frontend::ScreenLink::kOpen);
     }
     return b;
   };
-  shop.StoreInvenotry_Btns[0] = &leave("StoreBtn", "STORE", -240, "Weapons_Btn");
-  shop.StoreInvenotry_Btns[1] = &leave("InventoryBtn", "INVENTORY", 0, "PowerUp_Btn");
-  shop.StoreInvenotry_Btns[2] = &leave("PlayBtn", "PLAY", 240, "ShopPlay_Btn");
+  shop.StoreInvenotry_Btns[0] = &leave("StoreBtn", "STORE", -240, frontend::shop::kWeapons_Btn);
+  shop.StoreInvenotry_Btns[1] = &leave("InventoryBtn", "INVENTORY", 0, frontend::shop::kPowerUp_Btn);
+  shop.StoreInvenotry_Btns[2] = &leave("PlayBtn", "PLAY", 240, frontend::shop::kShopPlay_Btn);
   shop.StoreInvenotry_Btns[2]->GetComponent<sp::ui::Image>()->color = kGo;
   sp::GameObject& playOff = Box(s, "PlayOff", locker, kBottom, {220, 64}, {240, 100}, kLockedGrey);
   Caption(s, "Text", playOff, "PLAY", 28, kCentre, {220, 64}, {0, 0}, kDim, true);
@@ -231,7 +234,7 @@ sp::GameObject& BuildLocker(sp::Scene& s, sp::GameObject& screen, sp::GameObject
   auto& closeLink = close.AddComponent<frontend::ScreenLink>();
   closeLink.Hide = &locker;
   closeLink.Show = &shopPlay;
-  On(close, close, "Open");
+  On(close, close, frontend::ScreenLink::kOpen);
 
   // The first-time warning dims the locker behind it, like the other pop-ups.
   sp::GameObject& dim = Screen(s, "FirstTimeWarning", locker, {0, 0, 0, 0.55f}, true);
@@ -240,7 +243,7 @@ sp::GameObject& BuildLocker(sp::Scene& s, sp::GameObject& screen, sp::GameObject
   Caption(s, "Title", warning, "RECRUIT, LISTEN UP", 34, kTop, {600, 50}, {0, -45}, kGold, true);
   Caption(s, "Body", warning, "Buy the pistol first, then equip a secondary weapon to get your kit ready.", 24, kCentre,
           {560, 90}, {0, 0}, kSand);
-  On(Btn(s, "Back", warning, "GOT IT", kBottom, {200, 60}, {0, 50}), so, "FirstWarning_Back_Btn");
+  On(Btn(s, "Back", warning, "GOT IT", kBottom, {200, 60}, {0, 50}), so, frontend::shop::kFirstWarning_Back_Btn);
   return locker;
 }
 
@@ -256,17 +259,18 @@ void BuildPopUps(sp::Scene& s, sp::GameObject& screen, sp::GameObject& so, front
     sp::GameObject& panel = Box(s, "Panel", p, kCentre, {620, 320}, {0, 0}, kPanel);
     Caption(s, "Title", panel, title, 38, kTop, {600, 60}, {0, -60}, kSand, true);
     Caption(s, "Body", panel, body, 24, kTop, {580, 40}, {0, -115}, kDim);
-    On(Btn(s, "Close", panel, "OK", kBottom, {240, 64}, {140, 64}), so, "Warning_Back_Btn");
+    On(Btn(s, "Close", panel, "OK", kBottom, {240, 64}, {140, 64}), so, frontend::shop::kWarning_Back_Btn);
     return panel;
   };
   popUp("Purchased_PopUp", "PURCHASE COMPLETE", "Your gear is waiting in your kit.", shop.Purchased_PopUp);
   sp::GameObject& warn =
       popUp("Warning_PopUp", "NOT ENOUGH CURRENCY", "You need more coins or gold for this.", shop.Warning_PopUp);
-  On(Btn(s, "BuyCoins", warn, "GET COINS", kBottom, {240, 64}, {-140, 64}, kGo), so, "Warning_Buy_Btn");
+  On(Btn(s, "BuyCoins", warn, "GET COINS", kBottom, {240, 64}, {-140, 64}, kGo), so, frontend::shop::kWarning_Buy_Btn);
   popUp("AlreadyEquip_PopUp", "ALREADY EQUIPPED", "That weapon is already in your hands.", shop.AlreadyEquip_PopUp);
   // One back button for all three, over them: it closes whichever is up.
-  menu.Back_Btns[frontend::MainMenu::kBackShopPopUps] =
-      &Shown(On(Btn(s, "PopUpBack", screen, "OK", kCentre, {240, 64}, {140, -96}), so, "Warning_Back_Btn"), false);
+  menu.Back_Btns[frontend::MainMenu::kBackShopPopUps] = &Shown(
+      On(Btn(s, "PopUpBack", screen, "OK", kCentre, {240, 64}, {140, -96}), so, frontend::shop::kWarning_Back_Btn),
+      false);
 }
 } // namespace
 
@@ -279,12 +283,12 @@ void BuildShopScreens(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, f
   frontend::ScreenLink& openLocker = BuildWeaponsTab(s, screen, so, shop);
   BuildPowerUps(s, screen, so, shop);
   sp::GameObject& play =
-      On(Btn(s, "Play", screen, "PLAY", {1, 0}, {280, 84}, {-180, 100}, kGo, 40), so, "ShopPlay_Btn");
+      On(Btn(s, "Play", screen, "PLAY", {1, 0}, {280, 84}, {-180, 100}, kGo, 40), so, frontend::shop::kShopPlay_Btn);
   On(On(Btn(s, "ExtraLevels", screen, "EXTRA LEVELS", {0, 0}, {220, 56}, {375, 100}, kCard, 22), so,
-        "Call_DownloadingScreen"),
-     so, "Patch1Active");
-  menu.Back_Btns[frontend::MainMenu::kBackShop] =
-      &Shown(On(Btn(s, "Back", screen, "BACK", {0, 0}, {200, 64}, {140, 100}), so, "ShopBack_Btn"), false);
+        frontend::shop::kCall_DownloadingScreen),
+     so, frontend::shop::kPatch1Active);
+  menu.Back_Btns[frontend::MainMenu::kBackShop] = &Shown(
+      On(Btn(s, "Back", screen, "BACK", {0, 0}, {200, 64}, {140, 100}), so, frontend::shop::kShopBack_Btn), false);
   openLocker.Show = &BuildLocker(s, screen, so, shop, play);
   openLocker.Hide = &play; // one Play on the screen at a time
   BuildPopUps(s, screen, so, menu, shop);
@@ -295,11 +299,11 @@ void BuildShopScreens(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, f
   if (menu.Menu)
     for (sp::Transform* child : menu.Menu->transform().Children())
       if (sp::GameObject& store = child->gameObject(); store.name() == "Store") {
-        On(store, m, "BackinLevelSelection");
+        On(store, m, frontend::MainMenu::kBackinLevelSelection);
         auto& link = store.AddComponent<frontend::ScreenLink>();
         link.Show = menu.Back_Btns[frontend::MainMenu::kBackShop];
         link.Click = false;
-        On(store, store, "Open");
+        On(store, store, frontend::ScreenLink::kOpen);
       }
 
   // One shop copy per sellable locker panel, after every field is set: the panel's buttons
@@ -308,9 +312,9 @@ void BuildShopScreens(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, f
     sp::GameObject& panel = *shop.Weapons[static_cast<std::size_t>(k)];
     panel.AddComponent<frontend::shop>(shop).num = k;
     sp::GameObject* equip = shop.Equip_Weapon[static_cast<std::size_t>(k)].Get();
-    On(*equip, panel, "Equip_Secondary_Weapon");
+    On(*equip, panel, frontend::shop::kEquip_Secondary_Weapon);
     for (int other = 1; other < frontend::shop::kWeaponSlots; ++other)
-      if (other != k) On(*equip, *shop.Weapons[static_cast<std::size_t>(other)], "Close_OtherEquipped");
+      if (other != k) On(*equip, *shop.Weapons[static_cast<std::size_t>(other)], frontend::shop::kClose_OtherEquipped);
   }
 }
 

@@ -26,6 +26,7 @@
 #include "physics/SphereCollider.hpp"
 #include "player/AmmoBank.hpp"
 #include "player/AreaExplosion.hpp"
+#include "player/ControlOps.hpp"
 #include "player/DeadBody_Player.hpp"
 #include "player/DeathView.hpp"
 #include "player/Gernade.hpp"
@@ -503,37 +504,37 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
   touchSwitch.TouchOnly.emplace_back(&stickArea);
 
   // Held buttons: fire and run. Everything stays above the bottom strip banners use.
-  auto hold = [&](const char* name, const char* caption, glm::vec2 size, glm::vec2 offset, const char* press,
-                  const char* release) {
-    sp::GameObject& b = UiFactory::Button(scene, name, controls, caption, controls, "", {1.0f, 0.0f}, size, offset);
+  auto hold = [&](const char* name, const char* caption, glm::vec2 size, glm::vec2 offset, const sp::Message<>& press,
+                  const sp::Message<>& release) {
+    sp::GameObject& b = UiFactory::Button(scene, name, controls, caption, {1.0f, 0.0f}, size, offset);
     touchSwitch.TouchOnly.emplace_back(&b);
-    b.GetComponent<sp::ui::Button>()->onClick.clear();
     b.GetComponentInChildren<sp::ui::Text>()->fontSize = size.y * 0.28f;
     auto& h = b.AddComponent<player::HoldButton>();
     h.Target = pc;
-    h.PressOperation = press;
-    h.ReleaseOperation = release;
+    h.PressOperation = std::string(press.name);
+    h.ReleaseOperation = std::string(release.name);
   };
-  hold("Fire", "FIRE", {170, 170}, {-140, 215}, "Fire", "StopFire");
-  hold("Run", "RUN", {120, 60}, {-340, 95}, "Run", "StopRun");
+  hold("Fire", "FIRE", {170, 170}, {-140, 215}, player::kFire, player::kStopFire);
+  hold("Run", "RUN", {120, 60}, {-340, 95}, player::kRun, player::kStopRun);
   // Click buttons call the player controller's handlers.
   auto click = [&](const char* name, const char* caption, glm::vec2 offset, sp::GameObject& target,
-                   const char* op) -> sp::GameObject& {
+                   const sp::Message<>& op) -> sp::GameObject& {
     sp::GameObject& b = UiFactory::Button(scene, name, controls, caption, target, op, {1.0f, 0.0f}, {120, 60}, offset);
     b.GetComponentInChildren<sp::ui::Text>()->fontSize = 20;
     touchSwitch.TouchOnly.emplace_back(&b);
     return b;
   };
-  click("Reload", "RELOAD", {-340, 168}, player, "Reload");
-  click("Crouch", "CROUCH", {-340, 241}, player, "Crouch");
-  click("WeaponChange", "WEAPON", {-140, 340}, player, "WeaponChange");
-  click("Zoom", "ZOOM", {-270, 340}, player, "Zoom_In_Out");
+  click("Reload", "RELOAD", {-340, 168}, player, player::kReload);
+  click("Crouch", "CROUCH", {-340, 241}, player, player::kCrouch);
+  click("WeaponChange", "WEAPON", {-140, 340}, player, player::kWeaponChange);
+  click("Zoom", "ZOOM", {-270, 340}, player, player::kZoom_In_Out);
   // The grenade button takes the grenade in hand; firing throws it.
-  auto* grenadeButton =
-      click("Grenade", "GRENADE", {-140, 412}, player, "SelectWeaponByName").GetComponent<sp::ui::Button>();
-  grenadeButton->onClick.clear();
-  grenadeButton->AddHandler(player, "SelectWeaponByName", sp::Value("4Grenade"));
-  click("HealthPack", "MEDKIT", {-270, 412}, player, "HealthPack");
+  sp::GameObject& grenade =
+      UiFactory::Button(scene, "Grenade", controls, "GRENADE", {1.0f, 0.0f}, {120, 60}, {-140, 412});
+  grenade.GetComponentInChildren<sp::ui::Text>()->fontSize = 20;
+  touchSwitch.TouchOnly.emplace_back(&grenade);
+  grenade.GetComponent<sp::ui::Button>()->AddHandler(player, sp::fps::WeaponHolder::kSelectWeaponByName, "4Grenade");
+  click("HealthPack", "MEDKIT", {-270, 412}, player, player::SoldierHud::kUseHealthPack);
   (void)hud;
   sp::GameObject& hints =
       UiFactory::Panel(scene, "KeyHints", controls, {0.5f, 0.0f}, {1240, 30}, {0, 72}, {0.03f, 0.04f, 0.03f, 0.45f});

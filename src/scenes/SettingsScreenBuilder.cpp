@@ -32,17 +32,17 @@ constexpr float kHeadingRoom = 26; // the column headings above the binding rows
 
 // A button whose click runs `op` of the screen with the row as argument.
 sp::GameObject& RowButton(sp::Scene& s, const std::string& name, sp::GameObject& parent, const std::string& caption,
-                          sp::GameObject& screen, const char* op, int row, glm::vec2 size, glm::vec2 offset) {
-  sp::GameObject& b = UiFactory::Button(s, name, parent, caption, screen, "", kCentre, size, offset);
-  auto* button = b.GetComponent<sp::ui::Button>();
-  button->onClick.clear();
-  button->AddHandler(screen, op, sp::Value(row));
+                          sp::GameObject& screen, const sp::Message<int>& op, int row, glm::vec2 size,
+                          glm::vec2 offset) {
+  sp::GameObject& b = UiFactory::Button(s, name, parent, caption, kCentre, size, offset);
+  b.GetComponent<sp::ui::Button>()->AddHandler(screen, op, row);
   b.GetComponentInChildren<sp::ui::Text>(true)->fontSize = kFontSize;
   return b;
 }
 
 sp::GameObject& Plain(sp::Scene& s, const std::string& name, sp::GameObject& parent, const std::string& caption,
-                      sp::GameObject& screen, const char* op, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
+                      sp::GameObject& screen, const sp::Message<>& op, glm::vec2 anchor, glm::vec2 size,
+                      glm::vec2 offset) {
   sp::GameObject& b = UiFactory::Button(s, name, parent, caption, screen, op, anchor, size, offset);
   b.GetComponentInChildren<sp::ui::Text>(true)->fontSize = kFontSize;
   return b;
@@ -59,10 +59,9 @@ frontend::SettingsScreen& BuildSettingsScreen(sp::Scene& s, sp::GameObject& pare
                    kTitleColor, true);
   const char* pageNames[] = {"GENERAL", "CONTROLS"};
   for (int p = 0; p < 2; ++p) {
-    sp::GameObject& tab = UiFactory::Button(s, std::string("Tab") + pageNames[p], root, pageNames[p], root, "", kTop,
-                                            {200, 36}, {-105.0f + 210.0f * static_cast<float>(p), -88});
-    tab.GetComponent<sp::ui::Button>()->onClick.clear();
-    tab.GetComponent<sp::ui::Button>()->AddHandler(root, "ShowPage", sp::Value(p));
+    sp::GameObject& tab = UiFactory::Button(s, std::string("Tab") + pageNames[p], root, pageNames[p], kTop, {200, 36},
+                                            {-105.0f + 210.0f * static_cast<float>(p), -88});
+    tab.GetComponent<sp::ui::Button>()->AddHandler(root, frontend::SettingsScreen::kShowPage, p);
     tab.GetComponentInChildren<sp::ui::Text>(true)->fontSize = kFontSize;
     screen.Tabs[static_cast<std::size_t>(p)] = tab.GetComponent<sp::ui::Image>();
   }
@@ -88,9 +87,10 @@ frontend::SettingsScreen& BuildSettingsScreen(sp::Scene& s, sp::GameObject& pare
     sp::GameObject& r = rowAt(general, std::string(setting.key), index++);
     label(r, std::string(setting.label));
     const float x = rowWidth / 4;
-    RowButton(s, "Less", r, "<", root, "Decrease", row, {44, kRowHeight - 4}, {x - 120, 0});
-    sp::GameObject& value = RowButton(s, "Value", r, "-", root, "Increase", row, {180, kRowHeight - 4}, {x, 0});
-    RowButton(s, "More", r, ">", root, "Increase", row, {44, kRowHeight - 4}, {x + 120, 0});
+    RowButton(s, "Less", r, "<", root, frontend::SettingsScreen::kDecrease, row, {44, kRowHeight - 4}, {x - 120, 0});
+    sp::GameObject& value =
+        RowButton(s, "Value", r, "-", root, frontend::SettingsScreen::kIncrease, row, {180, kRowHeight - 4}, {x, 0});
+    RowButton(s, "More", r, ">", root, frontend::SettingsScreen::kIncrease, row, {44, kRowHeight - 4}, {x + 120, 0});
     frontend::SettingsScreen::Row entry;
     entry.key = setting.key;
     entry.object = &r;
@@ -123,8 +123,10 @@ frontend::SettingsScreen& BuildSettingsScreen(sp::Scene& s, sp::GameObject& pare
     sp::GameObject& r = UiFactory::Panel(s, name, controls, kTop, {columnWidth, kRowHeight}, {cx, y}, kClear);
     UiFactory::Label(s, "Label", r, name, 17, kCentre, {columnWidth * 0.42f, kRowHeight},
                      {-columnWidth / 2 + columnWidth * 0.21f + 4, 0}, TextAnchor::MiddleLeft, kLabelColor);
-    sp::GameObject& keys = RowButton(s, "Keys", r, "-", root, "Bind", row, {keysWidth, kRowHeight - 4}, {keysX, 0});
-    sp::GameObject& pad = RowButton(s, "Pad", r, "-", root, "Bind", row, {padWidth, kRowHeight - 4}, {padX, 0});
+    sp::GameObject& keys = RowButton(s, "Keys", r, "-", root, frontend::SettingsScreen::kBind, row,
+                                     {keysWidth, kRowHeight - 4}, {keysX, 0});
+    sp::GameObject& pad =
+        RowButton(s, "Pad", r, "-", root, frontend::SettingsScreen::kBind, row, {padWidth, kRowHeight - 4}, {padX, 0});
     keys.GetComponentInChildren<sp::ui::Text>(true)->fontSize = 16;
     pad.GetComponentInChildren<sp::ui::Text>(true)->fontSize = 16;
     frontend::SettingsScreen::Row entry;
@@ -148,16 +150,17 @@ frontend::SettingsScreen& BuildSettingsScreen(sp::Scene& s, sp::GameObject& pare
   const struct {
     const char* name;
     const char* caption;
-    const char* op;
+    sp::Message<> op;
     float x;
-  } buttons[] = {{"Reset", "RESET TO DEFAULTS", "Reset_Btn", -150}, {"Back", "BACK", "Back_Btn", 150}};
+  } buttons[] = {{"Reset", "RESET TO DEFAULTS", frontend::SettingsScreen::kReset_Btn, -150},
+                 {"Back", "BACK", frontend::SettingsScreen::kBack_Btn, 150}};
   for (const auto& b : buttons) {
     // The selection lights a frame around the button.
     sp::GameObject& frame =
         UiFactory::Panel(s, std::string(b.name) + "Row", root, {0.5f, 0.0f}, {282, 50}, {b.x, 30}, kClear);
     Plain(s, b.name, frame, b.caption, root, b.op, kCentre, {270, 42}, {0, 0});
     frontend::SettingsScreen::Row entry;
-    entry.op = b.op;
+    entry.op = std::string(b.op.name);
     entry.page = -1;
     entry.object = &frame;
     screen.rows.push_back(entry);
@@ -167,8 +170,9 @@ frontend::SettingsScreen& BuildSettingsScreen(sp::Scene& s, sp::GameObject& pare
       UiFactory::Panel(s, "ConfirmReset", root, kCentre, {620, 220}, {0, 0}, {0.02f, 0.03f, 0.02f, 0.97f});
   UiFactory::Label(s, "Question", confirm, "Reset every setting and binding to its default?", 24, kTop, {580, 60},
                    {0, -50}, TextAnchor::MiddleCenter, kTitleColor, true);
-  Plain(s, "Yes", confirm, "YES, RESET", root, "ResetYes_Btn", {0.5f, 0.0f}, {220, 56}, {-120, 50});
-  Plain(s, "No", confirm, "NO", root, "ResetNo_Btn", {0.5f, 0.0f}, {220, 56}, {120, 50});
+  Plain(s, "Yes", confirm, "YES, RESET", root, frontend::SettingsScreen::kResetYes_Btn, {0.5f, 0.0f}, {220, 56},
+        {-120, 50});
+  Plain(s, "No", confirm, "NO", root, frontend::SettingsScreen::kResetNo_Btn, {0.5f, 0.0f}, {220, 56}, {120, 50});
   confirm.SetActive(false);
   screen.ConfirmReset = &confirm;
   controls.SetActive(false);

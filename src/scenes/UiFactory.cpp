@@ -57,12 +57,18 @@ sp::GameObject& UiFactory::Label(sp::Scene& scene, std::string name, sp::GameObj
 }
 
 sp::GameObject& UiFactory::Button(sp::Scene& scene, std::string name, sp::GameObject& parent, std::string caption,
-                                  sp::GameObject& target, std::string operation, glm::vec2 anchor, glm::vec2 size,
-                                  glm::vec2 offset) {
+                                  sp::GameObject& target, const sp::Message<>& operation, glm::vec2 anchor,
+                                  glm::vec2 size, glm::vec2 offset) {
+  sp::GameObject& o = Button(scene, std::move(name), parent, std::move(caption), anchor, size, offset);
+  o.GetComponent<sp::ui::Button>()->AddHandler(target, operation);
+  return o;
+}
+
+sp::GameObject& UiFactory::Button(sp::Scene& scene, std::string name, sp::GameObject& parent, std::string caption,
+                                  glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
   sp::GameObject& o = Panel(scene, std::move(name), parent, anchor, size, offset, kButtonColor);
   auto& button = o.AddComponent<sp::ui::Button>();
   button.targetGraphic = o.GetComponent<sp::ui::Image>();
-  button.AddHandler(target, std::move(operation));
   auto& click = o.AddComponent<sp::AudioSource>();
   click.playOnAwake = false;
   button.AddListener([source = sp::Handle<sp::AudioSource>(&click)] {

@@ -6,6 +6,7 @@
 #include <glm/vec4.hpp>
 #include <string>
 
+#include "core/MessageName.hpp"
 #include "ui/TextLayout.hpp"
 
 namespace sp {
@@ -31,8 +32,11 @@ public:
                                glm::vec4 color = {1, 1, 1, 1}, bool bold = false);
   // A button with a caption; a click calls `operation` on the components of `target`.
   static sp::GameObject& Button(sp::Scene& scene, std::string name, sp::GameObject& parent, std::string caption,
-                                sp::GameObject& target, std::string operation, glm::vec2 anchor, glm::vec2 size,
-                                glm::vec2 offset = {0, 0});
+                                sp::GameObject& target, const sp::Message<>& operation, glm::vec2 anchor,
+                                glm::vec2 size, glm::vec2 offset = {0, 0});
+  // The same with no operation bound: the caller binds what a click does.
+  static sp::GameObject& Button(sp::Scene& scene, std::string name, sp::GameObject& parent, std::string caption,
+                                glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = {0, 0});
 };
 
 } // namespace scenes

@@ -6,13 +6,13 @@ namespace services {
 
 void IAPs::Reflect(sp::TypeBuilder<IAPs>& t) {
   t.Op("init", &IAPs::init)
-      .Op("Purchase_CoinPackOne", &IAPs::Purchase_CoinPackOne)
-      .Op("Purchase_CoinPackTwo", &IAPs::Purchase_CoinPackTwo)
-      .Op("Purchase_CoinPackThree", &IAPs::Purchase_CoinPackThree)
-      .Op("Purchase_GoldPackOne", &IAPs::Purchase_GoldPackOne)
-      .Op("Purchase_GoldPackTwo", &IAPs::Purchase_GoldPackTwo)
-      .Op("Purchase_GoldPackThree", &IAPs::Purchase_GoldPackThree)
-      .Op("Purchase_AddsFree", &IAPs::Purchase_AddsFree)
+      .Op(kPurchase_CoinPackOne, &IAPs::Purchase_CoinPackOne)
+      .Op(kPurchase_CoinPackTwo, &IAPs::Purchase_CoinPackTwo)
+      .Op(kPurchase_CoinPackThree, &IAPs::Purchase_CoinPackThree)
+      .Op(kPurchase_GoldPackOne, &IAPs::Purchase_GoldPackOne)
+      .Op(kPurchase_GoldPackTwo, &IAPs::Purchase_GoldPackTwo)
+      .Op(kPurchase_GoldPackThree, &IAPs::Purchase_GoldPackThree)
+      .Op(kPurchase_AddsFree, &IAPs::Purchase_AddsFree)
       .Op("TestPurchase", &IAPs::TestPurchase)
       .Op("FailPurchase", &IAPs::FailPurchase)
       .Op("ConsumeProduct", &IAPs::ConsumeProduct);

@@ -4,6 +4,7 @@
 // run's PurchaseHandler, whose set-up runs when this component starts.
 
 #include "core/Component.hpp"
+#include "core/MessageName.hpp"
 
 namespace services {
 
@@ -13,6 +14,13 @@ public:
   static constexpr const char* kTypeName = "IAPs";
   // The buttons' operations, for the console.
   static void Reflect(sp::TypeBuilder<IAPs>& t);
+  static constexpr sp::Message<> kPurchase_CoinPackOne{"Purchase_CoinPackOne"};
+  static constexpr sp::Message<> kPurchase_CoinPackTwo{"Purchase_CoinPackTwo"};
+  static constexpr sp::Message<> kPurchase_CoinPackThree{"Purchase_CoinPackThree"};
+  static constexpr sp::Message<> kPurchase_GoldPackOne{"Purchase_GoldPackOne"};
+  static constexpr sp::Message<> kPurchase_GoldPackTwo{"Purchase_GoldPackTwo"};
+  static constexpr sp::Message<> kPurchase_GoldPackThree{"Purchase_GoldPackThree"};
+  static constexpr sp::Message<> kPurchase_AddsFree{"Purchase_AddsFree"};
 
   // Runs the purchase handler's set-up.
   void Start() override;

@@ -20,7 +20,7 @@ sp::native::ShareSheet* Plugin() {
 
 void Share::Reflect(sp::TypeBuilder<Share>& t) {
   t.Field("title", &Share::title).Field("content", &Share::content);
-  t.Op("share", &Share::share);
+  t.Op(kshare, &Share::share);
 }
 
 void Share::Start() {

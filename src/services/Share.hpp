@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Component.hpp"
+#include "core/MessageName.hpp"
 
 namespace services {
 
@@ -16,6 +17,7 @@ public:
   static constexpr const char* kTypeName = "Share";
   // The headline, the subject and the share button, for the console.
   static void Reflect(sp::TypeBuilder<Share>& t);
+  static constexpr sp::Message<> kshare{"share"};
 
   // The text every share carries (the leading blank belongs to it).
   static constexpr const char* kShareText = " Very Best simulation Game by Brimvale Apps";

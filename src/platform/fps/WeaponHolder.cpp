@@ -18,7 +18,7 @@ void WeaponHolder::Reflect(TypeBuilder<WeaponHolder>& t) {
       .Field("currentWeaponName", &WeaponHolder::currentWeaponName)
       .Op("NextWeapon", &WeaponHolder::NextWeaponOp)
       .Op("SelectWeapon", &WeaponHolder::SelectWeaponOp)
-      .Op("SelectWeaponByName", &WeaponHolder::SelectWeaponByNameOp);
+      .Op(kSelectWeaponByName, &WeaponHolder::SelectWeaponByNameOp);
 }
 
 Inventory* WeaponHolder::Inv() const { return gameObject().GetComponent<Inventory>(); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Component.hpp"
+#include "core/MessageName.hpp"
 #include "fps/Activities.hpp"
 
 namespace sp::fps {
@@ -18,6 +19,7 @@ class WeaponHolder : public ComponentOf<WeaponHolder>, public ActivityParticipan
 public:
   static constexpr const char* kTypeName = "FpsWeaponHolder";
   static void Reflect(TypeBuilder<WeaponHolder>& t);
+  static constexpr Message<std::string> kSelectWeaponByName{"SelectWeaponByName"};
 
   // The weapons carried, in selection order; a weapon whose bank is removed leaves the list.
   std::vector<Handle<Weapon>> weapons;

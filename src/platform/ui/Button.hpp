@@ -8,10 +8,12 @@
 #include <glm/vec4.hpp>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/Component.hpp"
 #include "core/GameObject.hpp"
+#include "core/MessageName.hpp"
 
 namespace sp::ui {
 
@@ -51,6 +53,13 @@ public:
 
   // Bind a named operation of a target object to the click.
   void AddHandler(GameObject& target, std::string operation, std::optional<Value> argument = std::nullopt);
+  // The same under a declared message name, so a misspelt operation fails to compile.
+  void AddHandler(GameObject& target, const Message<>& operation) { AddHandler(target, std::string(operation.name)); }
+  template <class A>
+  requires(!std::is_void_v<A>) void AddHandler(GameObject& target, const Message<A>& operation,
+                                               const std::type_identity_t<A>& argument) {
+    AddHandler(target, std::string(operation.name), Value(argument));
+  }
   // Bind a C++ callback to the click (engine code).
   void AddListener(std::function<void()> callback);
   // Drop the C++ callbacks (the named handlers stay).
