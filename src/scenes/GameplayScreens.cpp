@@ -100,7 +100,11 @@ void Pause(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, le
   pause.SetActive(false);
   ui.Pause_GUI = &pause;
   // The settings take the pause screen's place while they are up.
-  frontend::SettingsScreen& settings = BuildSettingsScreen(scene, canvas, SettingsScreenLayout{});
+  SettingsScreenLayout layout;
+  layout.size = {900, 660}; // as tall as the window allows above a bottom banner
+  layout.offset = {0, 25};
+  layout.shade = true;
+  frontend::SettingsScreen& settings = BuildSettingsScreen(scene, canvas, layout);
   settings.ReturnTo = &pause;
   settings.gameObject().SetActive(false);
   UiFactory::Button(scene, "Settings", pause, "SETTINGS", settings.gameObject(), frontend::SettingsScreen::kOpen,

@@ -1,5 +1,6 @@
 #include "scenes/SettingsScreenBuilder.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "core/GameObject.hpp"
@@ -24,7 +25,9 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr float kRowHeight = 26; // seventeen settings fit a 720-high window
 constexpr float kRowGap = 2;
-constexpr float kFirstRowY = -128; // from the panel's top
+constexpr float kBottomRoom = 60;                         // the reset and back buttons under the rows
+constexpr glm::vec4 kShadeColor{0.0f, 0.0f, 0.0f, 0.55f}; // the level dimmed behind the screen
+constexpr float kFirstRowY = -128;                        // from the panel's top
 // Rows and button frames carry an image (nearly clear) so the selection can light them.
 constexpr glm::vec4 kClear{0, 0, 0, 0.01f};
 constexpr float kFontSize = 20;
@@ -51,9 +54,13 @@ sp::GameObject& Plain(sp::Scene& s, const std::string& name, sp::GameObject& par
 
 frontend::SettingsScreen& BuildSettingsScreen(sp::Scene& s, sp::GameObject& parent,
                                               const SettingsScreenLayout& layout) {
+  // Over a level the screen is a dimmed cover holding the panel, so the HUD stays behind it.
+  sp::GameObject& holder =
+      layout.shade ? UiFactory::Cover(s, "SettingsScreen", parent, kShadeColor)
+                   : UiFactory::Panel(s, "SettingsScreen", parent, kCentre, layout.size, layout.offset, kPanelColor);
   sp::GameObject& root =
-      UiFactory::Panel(s, "SettingsScreen", parent, kCentre, layout.size, layout.offset, kPanelColor);
-  auto& screen = root.AddComponent<frontend::SettingsScreen>();
+      layout.shade ? UiFactory::Panel(s, "Window", holder, kCentre, layout.size, layout.offset, kPanelColor) : holder;
+  auto& screen = holder.AddComponent<frontend::SettingsScreen>();
   const float width = layout.size.x;
   UiFactory::Label(s, "Title", root, "SETTINGS", 44, kTop, {width - 40, 60}, {0, -38}, TextAnchor::MiddleCenter,
                    kTitleColor, true);
@@ -61,19 +68,28 @@ frontend::SettingsScreen& BuildSettingsScreen(sp::Scene& s, sp::GameObject& pare
   for (int p = 0; p < 2; ++p) {
     sp::GameObject& tab = UiFactory::Button(s, std::string("Tab") + pageNames[p], root, pageNames[p], kTop, {200, 36},
                                             {-105.0f + 210.0f * static_cast<float>(p), -88});
-    tab.GetComponent<sp::ui::Button>()->AddHandler(root, frontend::SettingsScreen::kShowPage, p);
+    tab.GetComponent<sp::ui::Button>()->AddHandler(holder, frontend::SettingsScreen::kShowPage, p);
     tab.GetComponentInChildren<sp::ui::Text>(true)->fontSize = kFontSize;
     screen.Tabs[static_cast<std::size_t>(p)] = tab.GetComponent<sp::ui::Image>();
   }
 
   const float rowWidth = width - 60;
+  // The general rows close up when the panel is too short for all of them at full height.
+  int generalRows = 0;
+  for (const progress::Setting& setting : progress::kSettings)
+    if (layout.soundSwitches || (setting.key != progress::Music.name && setting.key != progress::Sound.name))
+      ++generalRows;
+  const float fitPitch =
+      (layout.size.y - kBottomRoom - kRowHeight / 2 + kFirstRowY) / static_cast<float>(std::max(1, generalRows - 1));
+  const float rowPitch = std::min(kRowHeight + kRowGap, fitPitch);
+  const float rowHeight = rowPitch - kRowGap;
   auto rowAt = [&](sp::GameObject& page, const std::string& name, int index) -> sp::GameObject& {
-    const float y = kFirstRowY - static_cast<float>(index) * (kRowHeight + kRowGap);
-    return UiFactory::Panel(s, name, page, kTop, {rowWidth, kRowHeight}, {0, y}, kClear);
+    const float y = kFirstRowY - static_cast<float>(index) * rowPitch;
+    return UiFactory::Panel(s, name, page, kTop, {rowWidth, rowHeight}, {0, y}, kClear);
   };
   const float labelX = -rowWidth / 2 + 20;
   auto label = [&](sp::GameObject& row, const std::string& text) {
-    UiFactory::Label(s, "Label", row, text, kFontSize, kCentre, {rowWidth / 2, kRowHeight}, {labelX + rowWidth / 4, 0},
+    UiFactory::Label(s, "Label", row, text, kFontSize, kCentre, {rowWidth / 2, rowHeight}, {labelX + rowWidth / 4, 0},
                      TextAnchor::MiddleLeft, kLabelColor);
   };
 
@@ -87,10 +103,10 @@ frontend::SettingsScreen& BuildSettingsScreen(sp::Scene& s, sp::GameObject& pare
     sp::GameObject& r = rowAt(general, std::string(setting.key), index++);
     label(r, std::string(setting.label));
     const float x = rowWidth / 4;
-    RowButton(s, "Less", r, "<", root, frontend::SettingsScreen::kDecrease, row, {44, kRowHeight - 4}, {x - 120, 0});
+    RowButton(s, "Less", r, "<", holder, frontend::SettingsScreen::kDecrease, row, {44, rowHeight - 4}, {x - 120, 0});
     sp::GameObject& value =
-        RowButton(s, "Value", r, "-", root, frontend::SettingsScreen::kIncrease, row, {180, kRowHeight - 4}, {x, 0});
-    RowButton(s, "More", r, ">", root, frontend::SettingsScreen::kIncrease, row, {44, kRowHeight - 4}, {x + 120, 0});
+        RowButton(s, "Value", r, "-", holder, frontend::SettingsScreen::kIncrease, row, {180, rowHeight - 4}, {x, 0});
+    RowButton(s, "More", r, ">", holder, frontend::SettingsScreen::kIncrease, row, {44, rowHeight - 4}, {x + 120, 0});
     frontend::SettingsScreen::Row entry;
     entry.key = setting.key;
     entry.object = &r;
@@ -121,12 +137,14 @@ frontend::SettingsScreen& BuildSettingsScreen(sp::Scene& s, sp::GameObject& pare
     const float cx = (column == 0 ? -1.0f : 1.0f) * (columnWidth / 2 + 4);
     const float y = kFirstRowY - kHeadingRoom - static_cast<float>(k % perColumn) * (kRowHeight + kRowGap);
     sp::GameObject& r = UiFactory::Panel(s, name, controls, kTop, {columnWidth, kRowHeight}, {cx, y}, kClear);
-    UiFactory::Label(s, "Label", r, name, 17, kCentre, {columnWidth * 0.42f, kRowHeight},
-                     {-columnWidth / 2 + columnWidth * 0.21f + 4, 0}, TextAnchor::MiddleLeft, kLabelColor);
-    sp::GameObject& keys = RowButton(s, "Keys", r, "-", root, frontend::SettingsScreen::kBind, row,
+    // The name ends a little short of its key's button.
+    const float labelWidth = (keysX - keysWidth / 2 - 4) - (-columnWidth / 2 + 4);
+    UiFactory::Label(s, "Label", r, name, 17, kCentre, {labelWidth, kRowHeight},
+                     {-columnWidth / 2 + 4 + labelWidth / 2, 0}, TextAnchor::MiddleLeft, kLabelColor);
+    sp::GameObject& keys = RowButton(s, "Keys", r, "-", holder, frontend::SettingsScreen::kBind, row,
                                      {keysWidth, kRowHeight - 4}, {keysX, 0});
-    sp::GameObject& pad =
-        RowButton(s, "Pad", r, "-", root, frontend::SettingsScreen::kBind, row, {padWidth, kRowHeight - 4}, {padX, 0});
+    sp::GameObject& pad = RowButton(s, "Pad", r, "-", holder, frontend::SettingsScreen::kBind, row,
+                                    {padWidth, kRowHeight - 4}, {padX, 0});
     keys.GetComponentInChildren<sp::ui::Text>(true)->fontSize = 16;
     pad.GetComponentInChildren<sp::ui::Text>(true)->fontSize = 16;
     frontend::SettingsScreen::Row entry;
@@ -158,7 +176,7 @@ frontend::SettingsScreen& BuildSettingsScreen(sp::Scene& s, sp::GameObject& pare
     // The selection lights a frame around the button.
     sp::GameObject& frame =
         UiFactory::Panel(s, std::string(b.name) + "Row", root, {0.5f, 0.0f}, {282, 50}, {b.x, 30}, kClear);
-    Plain(s, b.name, frame, b.caption, root, b.op, kCentre, {270, 42}, {0, 0});
+    Plain(s, b.name, frame, b.caption, holder, b.op, kCentre, {270, 42}, {0, 0});
     frontend::SettingsScreen::Row entry;
     entry.op = std::string(b.op.name);
     entry.page = -1;
@@ -170,9 +188,9 @@ frontend::SettingsScreen& BuildSettingsScreen(sp::Scene& s, sp::GameObject& pare
       UiFactory::Panel(s, "ConfirmReset", root, kCentre, {620, 220}, {0, 0}, {0.02f, 0.03f, 0.02f, 0.97f});
   UiFactory::Label(s, "Question", confirm, "Reset every setting and binding to its default?", 24, kTop, {580, 60},
                    {0, -50}, TextAnchor::MiddleCenter, kTitleColor, true);
-  Plain(s, "Yes", confirm, "YES, RESET", root, frontend::SettingsScreen::kResetYes_Btn, {0.5f, 0.0f}, {220, 56},
+  Plain(s, "Yes", confirm, "YES, RESET", holder, frontend::SettingsScreen::kResetYes_Btn, {0.5f, 0.0f}, {220, 56},
         {-120, 50});
-  Plain(s, "No", confirm, "NO", root, frontend::SettingsScreen::kResetNo_Btn, {0.5f, 0.0f}, {220, 56}, {120, 50});
+  Plain(s, "No", confirm, "NO", holder, frontend::SettingsScreen::kResetNo_Btn, {0.5f, 0.0f}, {220, 56}, {120, 50});
   confirm.SetActive(false);
   screen.ConfirmReset = &confirm;
   controls.SetActive(false);

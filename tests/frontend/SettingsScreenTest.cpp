@@ -130,7 +130,7 @@ TEST_F(SettingsScreenTest, ThePauseScreenOpensItAndGetsItBack) {
       {"press /GameUI/Pause_GUI/Settings", "ok"},
       {"active /GameUI/SettingsScreen", "ok true"},
       {"active /GameUI/Pause_GUI", "ok false"},
-      {"active /GameUI/SettingsScreen/General/Music", "ok true"}, // the level has no other switches
+      {"active /GameUI/SettingsScreen/Window/General/Music", "ok true"}, // the level has no other switches
   });
   Tap(SDL_SCANCODE_ESCAPE);
   Ask("frames 2");

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -150,11 +151,50 @@ TEST_P(ScreenLayoutTest, NothingIsCutOffOrOverlapsAtAnySize) {
   }
 }
 
+// Every visible text's letters lie inside its own rectangle: a label that runs past its box
+// runs into whatever stands beside it (a key binding, a coin plate) though the boxes are apart.
+TEST_P(ScreenLayoutTest, EveryTextFitsItsBox) {
+  const ScreenCase& c = GetParam();
+  Reach(c);
+  if (HasFatalFailure()) return;
+  auto* ui = engine().System<sp::ui::UiSystem>();
+  for (const WindowSize size : kSizes) {
+    ui->SetScreenSize(size.width, size.height);
+    sp::ui::UiTree tree;
+    tree.Collect(ui->RootCanvases(), ui->ScreenSize());
+    for (const sp::ui::UiNode& n : tree.nodes()) {
+      auto* text = n.object->GetComponent<sp::ui::Text>();
+      if (!text || text->text.empty() || n.alpha <= 0) continue;
+      const sp::ui::TextLayoutResult& laid = text->Layout(ui->atlas(), n.screen, n.scale);
+      if (laid.quads.empty()) continue;
+      float left = laid.quads[0].screen.x, right = left, top = laid.quads[0].screen.y, bottom = top;
+      for (const sp::ui::GlyphQuad& q : laid.quads) {
+        left = std::min(left, q.screen.x);
+        right = std::max(right, q.screen.x + q.screen.width);
+        top = std::min(top, q.screen.y);
+        bottom = std::max(bottom, q.screen.y + q.screen.height);
+      }
+      // Glyphs of a tall line may reach a little past a tight box; a whole letter may not.
+      const float room = std::max(2.0f, 0.2f * text->fontSize * n.scale);
+      const float side = std::max(2.0f, 0.1f * text->fontSize * n.scale); // a letter's overhang
+      const bool fits = left >= n.screen.x - side && right <= n.screen.x + n.screen.width + side &&
+                        top >= n.screen.y - room && bottom <= n.screen.y + n.screen.height + room;
+      EXPECT_TRUE(fits) << c.name << " at " << size.width << "x" << size.height << ": \"" << text->text << "\" of "
+                        << app::PathOf(*n.object)
+                        << fmt::format(" [{:.0f},{:.0f} {:.0f}x{:.0f}] drawn over [{:.0f},{:.0f} {:.0f}x{:.0f}]",
+                                       n.screen.x, n.screen.y, n.screen.width, n.screen.height, left, top, right - left,
+                                       bottom - top);
+    }
+  }
+}
+
 const std::vector<ScreenCase> kScreens = {
     {"MainMenu", {"scene 0", "frames 2"}},
     {"MainMenuToast", {"scene 0", "frames 2", "press /Canvas/Menu/FbLike", "frames 1"}},
     {"FirstPlayMenu", {"scene 0", "frames 2", "active /Canvas/Menu/FirstTimePlay"}},
     {"Settings", {"scene 0", "frames 2", "press /Canvas/Menu/Settings", "ad"}},
+    {"SettingsControls",
+     {"scene 0", "frames 2", "press /Canvas/Menu/Settings", "ad", "press /Canvas/Setting/SettingsScreen/TabCONTROLS"}},
     {"ExitPrompt", {"scene 0", "frames 2", "press /Canvas/Menu/Exit", "ad"}},
     {"RateUs", {"pref.set int GamePlayed 2", "scene 0", "frames 2", "active /Canvas/RateUs_PopUp"}},
     {"InAppPopUp", {"scene 0", "frames 2", "press /Canvas/Menu/InApp"}},
@@ -198,6 +238,12 @@ const std::vector<ScreenCase> kScreens = {
     {"LevelPaused",
      {"pref.set int LevelNo 12", "scene 1", "frames 10", "press /GameUI/Tutorial_Image/Window/Close",
       "press /GameUI/InGameGUI/Pause"}},
+    {"LevelPausedSettings",
+     {"pref.set int LevelNo 12", "scene 1", "frames 10", "press /GameUI/Tutorial_Image/Window/Close",
+      "press /GameUI/InGameGUI/Pause", "press /GameUI/Pause_GUI/Settings"}},
+    {"LevelFailed",
+     {"pref.set int LevelNo 3", "scene 1", "frames 10", "press /GameUI/Tutorial_Image/Window/Close",
+      "call UI_Manager.GameOver", "advance 6"}},
     {"LevelComplete",
      {"pref.set int LevelNo 0", "scene 1", "frames 10", "press /GameUI/Tutorial_Image/Window/Close",
       "call UI_Manager.LevelFinsihed 0 0", "advance 6"}},
