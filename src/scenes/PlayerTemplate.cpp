@@ -552,11 +552,15 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
   auto* soldierHud = player.GetComponent<player::SoldierHud>();
   // Dark plates under the figures keep them readable over snow and bright sky.
   constexpr glm::vec4 kPlate{0.03f, 0.04f, 0.03f, 0.4f};
+  // They, the consumables and their counts go and come with the figures (paused, at the end).
+  std::vector<sp::Handle<sp::GameObject>> panels;
   for (const auto& [name, anchor, size, offset] :
        {std::tuple{"StatsPlate", glm::vec2{0, 1}, glm::vec2{330, 160}, glm::vec2{170, -88}},
-        std::tuple{"AmmoPlate", glm::vec2{1, 1}, glm::vec2{200, 86}, glm::vec2{-200, -57}}})
-    UiFactory::Panel(scene, name, canvas, anchor, size, offset, kPlate).GetComponent<sp::ui::Image>()->raycastTarget =
-        false;
+        std::tuple{"AmmoPlate", glm::vec2{1, 1}, glm::vec2{200, 86}, glm::vec2{-200, -57}}}) {
+    sp::GameObject& plate = UiFactory::Panel(scene, name, canvas, anchor, size, offset, kPlate);
+    plate.GetComponent<sp::ui::Image>()->raycastTarget = false;
+    panels.emplace_back(&plate);
+  }
   sp::GameObject& healthText = UiFactory::Label(scene, "Health", canvas, "100", 44, {0.0f, 1.0f}, {130, 56}, {90, -45},
                                                 TextAnchor::MiddleRight, kHudColor, true);
   sp::GameObject& percent = UiFactory::Label(scene, "Percent", canvas, "%", 30, {0.0f, 1.0f}, {40, 56}, {178, -47},
@@ -574,8 +578,8 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
                    TextAnchor::MiddleRight, kHudCaptionColor);
   UiFactory::Label(scene, "ReserveCaption", reserve, "RESERVE", 15, {0.5f, 0.5f}, {90, 20}, {10, -39},
                    TextAnchor::MiddleLeft, kHudCaptionColor);
-  UiFactory::Label(scene, "MedkitsCaption", canvas, "Medkits", 26, {0.0f, 1.0f}, {110, 40}, {75, -95},
-                   TextAnchor::MiddleLeft, kHudColor);
+  panels.emplace_back(&UiFactory::Label(scene, "MedkitsCaption", canvas, "Medkits", 26, {0.0f, 1.0f}, {110, 40},
+                                        {75, -95}, TextAnchor::MiddleLeft, kHudColor));
   sp::GameObject& packs = UiFactory::Label(scene, "No_of_MK", canvas, "0", 26, {0.0f, 1.0f}, {80, 40}, {170, -95},
                                            TextAnchor::MiddleLeft, kHudColor);
   sp::GameObject& counts = UiFactory::Label(scene, "Loadout", canvas, "", 22, {0.0f, 1.0f}, {300, 40}, {170, -135},
@@ -658,6 +662,9 @@ void PlayerTemplate::BuildControls(sp::Scene& scene, sp::GameObject& controls, s
     soldierHud->headSound = sp::Synth::kHeadShot;
     soldierHud->killSound = sp::Synth::kKillConfirm;
     soldierHud->No_of_MK = packs.GetComponent<sp::ui::Text>();
+    panels.emplace_back(&packs);
+    panels.emplace_back(&counts);
+    soldierHud->panels = std::move(panels);
   }
   auto& loadout = counts.AddComponent<LoadoutCounts>();
   loadout.Inventory = player.GetComponent<player::AmmoBank>();

@@ -28,6 +28,7 @@ void FpsHud::Reflect(TypeBuilder<FpsHud>& t) {
       .Field("crosshair", &FpsHud::crosshair)
       .Field("hitMarker", &FpsHud::hitMarker)
       .Field("damageFlash", &FpsHud::damageFlash)
+      .Field("panels", &FpsHud::panels)
       .Field("hitFeedbackTime", &FpsHud::hitFeedbackTime)
       .Field("healthMultiplier", &FpsHud::healthMultiplier)
       .Field("hitSound", &FpsHud::hitSound)
@@ -102,6 +103,8 @@ void FpsHud::Refresh() {
 void FpsHud::ShowWidgets(bool on) {
   for (const Handle<ui::Text>* t : {&healthText, &percentText, &ammoText, &reserveText})
     if (ui::Text* text = t->Get()) text->gameObject().SetActive(on);
+  for (const Handle<GameObject>& p : panels)
+    if (GameObject* panel = p.Get()) panel->SetActive(on);
   if (Crosshair* c = crosshair.Get()) c->SetEnabled(on);
   // Feedback only ever shows while it is due.
   const double now = engine().time().time();

@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
+#include <vector>
 
 #include "core/Component.hpp"
 
@@ -37,6 +38,8 @@ public:
   Handle<Crosshair> crosshair;
   Handle<GameObject> hitMarker;   // shown for hitFeedbackTime after a confirmed hit (longer for a kill)
   Handle<GameObject> damageFlash; // shown for hitFeedbackTime after we were hurt
+  // More of the HUD that goes and comes with the figures (their plates, the game's own counts).
+  std::vector<Handle<GameObject>> panels;
   float hitFeedbackTime = 0.25f;
   float killFeedbackTime = 0.5f;
   // The marker's colour for each mark, and its size for a kill (a hit and a head keep theirs).
