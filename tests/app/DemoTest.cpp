@@ -40,7 +40,13 @@ namespace {
 constexpr int kLevel = 12;
 // A seed whose game of level 12 lasts well over a minute (the hashes are compared over 60 s).
 constexpr std::uint64_t kSeed = 8;
-constexpr int kSixtySeconds = 3600;
+// Sixty seconds of play; a third of that under the sanitizers, which run it some ten times
+// slower (four runs of a minute there outlast the test's time limit on a busy machine).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kPlayFrames = 1200;
+#else
+constexpr int kPlayFrames = 3600;
+#endif
 
 std::filesystem::path DemoDir() {
   return std::filesystem::path(sptest::ShippedContentDir()).parent_path() / "tests" / "app" / "demos";
@@ -119,9 +125,9 @@ TEST(DeterminismTest, TheSameSeedGivesTheSameHashAtEveryFrameInOneProcessAndAnot
   sptest::TempDir dir;
   const auto cache = dir.path() / "cache";
   // First with a cold cache (the navigation mesh is baked), then warm (it is loaded).
-  const auto cold = BotHashes(HeadlessOptions(dir.path() / "a", cache, kSeed), kLevel, kSixtySeconds);
-  const auto warm = BotHashes(HeadlessOptions(dir.path() / "b", cache, kSeed), kLevel, kSixtySeconds);
-  ASSERT_EQ(cold.size(), static_cast<std::size_t>(kSixtySeconds));
+  const auto cold = BotHashes(HeadlessOptions(dir.path() / "a", cache, kSeed), kLevel, kPlayFrames);
+  const auto warm = BotHashes(HeadlessOptions(dir.path() / "b", cache, kSeed), kLevel, kPlayFrames);
+  ASSERT_EQ(cold.size(), static_cast<std::size_t>(kPlayFrames));
   ASSERT_EQ(warm.size(), cold.size());
   for (std::size_t i = 0; i < cold.size(); ++i) ASSERT_EQ(warm[i], cold[i]) << "frame " << i + 1;
   // Another seed is another game, so the hashes do see the play.
@@ -133,7 +139,7 @@ TEST(DeterminismTest, TheSameSeedGivesTheSameHashAtEveryFrameInOneProcessAndAnot
   ASSERT_EQ(
       RunGame(fmt::format("--headless --autoplay --level {} --seed {} --frames {} --data-dir '{}' --cache-dir "
                           "'{}' --hash-log '{}'",
-                          kLevel, kSeed, kSixtySeconds, (dir.path() / "d").string(), cache.string(), log.string()),
+                          kLevel, kSeed, kPlayFrames, (dir.path() / "d").string(), cache.string(), log.string()),
               dir.path() / "out.txt", dir.path() / "err.txt"),
       1)
       << "a level cut short is not won: " << ReadText(dir.path() / "err.txt");
