@@ -1,8 +1,11 @@
 #include "scenes/ZoneWorld.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <memory>
 #include <utility>
 
 #include "core/Engine.hpp"
@@ -185,6 +188,115 @@ glm::vec4 GroundTintOf(int zone) {
   }
 }
 
+// The land round a zone: a ring beyond the fought-over ground that rises from the ground's edge
+// into dunes, ridges, ice or rubble and runs out into the haze, so the ground meets a horizon.
+// Made from fixed waves (no random stream), so every run and every machine builds the same.
+struct Skyline {
+  float height;   // the crests' height, metres
+  float ridged;   // 0 rolling dunes .. 1 sharp ridges
+  float detail;   // how much the small waves add
+  glm::vec4 tint; // over the zone's ground texture
+  float phase;    // so no two zones share a horizon
+};
+
+constexpr std::array<Skyline, ZoneWorld::kZoneCount> kSkylines{{
+    {22.0f, 0.0f, 0.25f, {0.96f, 0.86f, 0.66f, 1}, 0.3f}, // dunes round the den
+    {48.0f, 0.9f, 0.55f, {0.72f, 0.6f, 0.5f, 1}, 1.7f},   // red rock mountains over the trail
+    {38.0f, 0.7f, 0.35f, {0.95f, 0.97f, 1.0f, 1}, 2.9f},  // ice ridges
+    {30.0f, 0.2f, 0.45f, {0.42f, 0.5f, 0.36f, 1}, 4.1f},  // dark wooded hills
+    {18.0f, 0.4f, 0.7f, {0.66f, 0.68f, 0.44f, 1}, 5.3f},  // heaps of spoil round the dump
+    {14.0f, 0.3f, 0.6f, {0.55f, 0.55f, 0.56f, 1}, 0.9f},  // rubble under the city's towers
+}};
+
+constexpr float kHorizonInner = 134.0f; // just inside the ground's edge, so no gap shows
+constexpr float kHorizonCrest = 195.0f; // the crests run from here...
+constexpr float kHorizonBack = 215.0f;  // ...to here, then the land falls away
+// Back at the ground by the time it would reach the next zone's ring (zones lie 400 m apart).
+constexpr float kHorizonOuter = kZoneSpacing - kHorizonInner;
+constexpr int kHorizonSegments = 192;
+constexpr int kHorizonRings = 18;
+
+// The land's height at an angle (radians) and a distance from the zone's centre.
+float HorizonHeight(const Skyline& k, float angle, float radius) {
+  const auto smooth = [](float from, float to, float x) {
+    const float t = std::clamp((x - from) / (to - from), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+  };
+  const float rise =
+      smooth(kHorizonInner, kHorizonCrest, radius) * (1.0f - smooth(kHorizonBack, kHorizonOuter, radius));
+  // Whole numbers of waves round the ring, so it closes on itself.
+  const float wander = 0.35f * std::sin(radius * 0.013f + k.phase);
+  const float a = angle + wander;
+  float wave = 0.5f + 0.22f * std::sin(3.0f * a + k.phase) + 0.16f * std::sin(5.0f * a + 2.0f * k.phase) +
+               0.12f * std::sin(8.0f * a - k.phase);
+  const float ridge = 1.0f - std::abs(std::sin(11.0f * a + 3.0f * k.phase));
+  wave = wave * (1.0f - k.ridged) + (wave * 0.6f + ridge * 0.55f) * k.ridged;
+  const float small = std::sin(23.0f * a + radius * 0.05f) * std::sin(37.0f * a - k.phase) * k.detail * 0.3f;
+  return rise * k.height * std::max(0.05f, wave + small);
+}
+
+const sp::MeshPtr& HorizonOf(int zone) {
+  static std::array<sp::MeshPtr, ZoneWorld::kZoneCount> made;
+  sp::MeshPtr& mesh = made[static_cast<std::size_t>(zone)];
+  if (mesh) return mesh;
+  const Skyline& k = kSkylines[static_cast<std::size_t>(zone)];
+  auto m = std::make_shared<sp::Mesh>();
+  constexpr int kAround = kHorizonSegments + 1; // the seam's column twice, for its texture coordinates
+  const auto index = [](int ring, int column) { return static_cast<std::uint32_t>(ring * kAround + column); };
+  for (int ring = 0; ring <= kHorizonRings; ++ring) {
+    const float u = static_cast<float>(ring) / kHorizonRings;
+    const float radius = kHorizonInner + (kHorizonOuter - kHorizonInner) * u;
+    for (int column = 0; column < kAround; ++column) {
+      const float angle = 6.2831853f * static_cast<float>(column) / kHorizonSegments;
+      sp::Vertex v;
+      v.position = {radius * std::cos(angle), HorizonHeight(k, angle, radius), radius * std::sin(angle)};
+      v.uv = {angle * radius / 24.0f, radius / 24.0f};
+      m->vertices.push_back(v);
+    }
+  }
+  for (int ring = 0; ring < kHorizonRings; ++ring)
+    for (int column = 0; column < kHorizonSegments; ++column) {
+      const std::uint32_t a = index(ring, column), b = index(ring, column + 1), c = index(ring + 1, column),
+                          d = index(ring + 1, column + 1);
+      // Counter-clockwise seen from above.
+      m->indices.insert(m->indices.end(), {a, b, c, b, d, c});
+    }
+  // Smooth normals: each vertex takes the faces round it.
+  for (sp::Vertex& v : m->vertices) v.normal = glm::vec3(0.0f);
+  for (std::size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+    sp::Vertex& p = m->vertices[m->indices[i]];
+    sp::Vertex& q = m->vertices[m->indices[i + 1]];
+    sp::Vertex& r = m->vertices[m->indices[i + 2]];
+    const glm::vec3 n = glm::cross(q.position - p.position, r.position - p.position);
+    p.normal += n;
+    q.normal += n;
+    r.normal += n;
+  }
+  for (sp::Vertex& v : m->vertices) {
+    v.normal = glm::length(v.normal) > 0.0f ? glm::normalize(v.normal) : glm::vec3(0, 1, 0);
+  }
+  m->SetSingleSubMesh();
+  m->RecalculateBounds();
+  mesh = std::move(m);
+  return mesh;
+}
+
+// The city's towers beyond its rubble: plain blocks of many heights, far enough to stay grey.
+sp::MeshPtr CityTowers() {
+  std::vector<sp::MeshPart> parts;
+  constexpr int kTowers = 44;
+  for (int i = 0; i < kTowers; ++i) {
+    const float angle = 6.2831853f * (static_cast<float>(i) + 0.5f * std::sin(i * 1.7f)) / kTowers;
+    const float radius = 205.0f + 40.0f * (0.5f + 0.5f * std::sin(i * 2.3f));
+    const float height = 28.0f + 46.0f * (0.5f + 0.5f * std::sin(i * 0.9f + 0.4f)) * (0.6f + 0.4f * std::cos(i * 3.1f));
+    const float width = 14.0f + 10.0f * (0.5f + 0.5f * std::cos(i * 1.3f));
+    const glm::vec3 at{radius * std::cos(angle), height * 0.5f + 8.0f, radius * std::sin(angle)};
+    parts.push_back(
+        {sp::MeshFactory::Cube({width, height, width * 0.8f}), Models::At(at, {0, -glm::degrees(angle), 0}), 0});
+  }
+  return sp::MeshFactory::Combine(parts);
+}
+
 // The turned, scaled box of a prop as an axis-aligned box, for the navigation mesh.
 void Bounds(const ZoneProp& p, glm::vec3& min, glm::vec3& max) {
   const glm::vec3 size = ZoneWorld::BoxOf(p.kind) * p.scale;
@@ -325,6 +437,15 @@ void ZoneWorld::Build(sp::Scene& scene, int zone, const std::vector<ZoneProp>& p
   const float ground = kZoneSize + kGroundMargin * 2;
   Models::Place(scene, "Ground", sp::MeshFactory::Plane(ground, ground, 40, 40, ground / 6.0f),
                 {sp::Material(GroundTintOf(zone), GroundOf(zone))}, ZoneOrigin(zone), 0, &area.transform());
+  const int look = std::clamp(zone, 0, kZoneCount - 1);
+  Models::Place(scene, "Horizon", HorizonOf(look),
+                {sp::Material(kSkylines[static_cast<std::size_t>(look)].tint, GroundOf(zone))}, ZoneOrigin(zone), 0,
+                &area.transform());
+  if (look == kZoneCount - 1) {
+    static const sp::MeshPtr towers = CityTowers();
+    Models::Place(scene, "Towers", towers, {sp::Material({0.5f, 0.52f, 0.56f, 1}, TextureLibrary::Concrete(36))},
+                  ZoneOrigin(zone), 0, &area.transform());
+  }
   for (const ZoneProp& p : props) {
     sp::GameObject& o = Models::Place(scene, NameOf(p.kind), MeshOf(p.kind), MaterialsOf(p.kind, zone), p.position,
                                       p.yawDegrees, &area.transform());

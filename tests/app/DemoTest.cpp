@@ -136,12 +136,11 @@ TEST(DeterminismTest, TheSameSeedGivesTheSameHashAtEveryFrameInOneProcessAndAnot
 
   // Another process, warm cache: the same line for every frame.
   const auto log = dir.path() / "hashes.log";
-  ASSERT_EQ(
-      RunGame(fmt::format("--headless --autoplay --level {} --seed {} --frames {} --data-dir '{}' --cache-dir "
-                          "'{}' --hash-log '{}'",
-                          kLevel, kSeed, kPlayFrames, (dir.path() / "d").string(), cache.string(), log.string()),
-              dir.path() / "out.txt", dir.path() / "err.txt"),
-      1)
+  ASSERT_EQ(RunGame(fmt::format("--headless --autoplay --level {} --seed {} --frames {} --data-dir '{}' --cache-dir "
+                                "'{}' --hash-log '{}'",
+                                kLevel, kSeed, kPlayFrames, (dir.path() / "d").string(), cache.string(), log.string()),
+                    dir.path() / "out.txt", dir.path() / "err.txt"),
+            1)
       << "a level cut short is not won: " << ReadText(dir.path() / "err.txt");
   std::istringstream lines(ReadText(log));
   std::string line;
