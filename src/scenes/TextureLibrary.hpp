@@ -23,6 +23,8 @@ public:
   [[nodiscard]] static sp::ImagePtr Snow(std::uint32_t seed);      // snowy ground
   [[nodiscard]] static sp::ImagePtr Grass(std::uint32_t seed);     // green ground
   [[nodiscard]] static sp::ImagePtr Dirt(std::uint32_t seed);      // bare earth
+  [[nodiscard]] static sp::ImagePtr Burlap(std::uint32_t seed);    // sacking: sandbags
+  [[nodiscard]] static sp::ImagePtr Charred(std::uint32_t seed);   // burnt-out hulls: soot, rust, bare scrapes
 
 private:
   template <class Make>

@@ -185,8 +185,10 @@ std::vector<sp::Material> TankPaint(const TankShape& s, sp::CamoPalette palette,
 }
 
 std::vector<sp::Material> Burnt() {
-  return {sp::Material({0.12f, 0.11f, 0.1f, 1}, TextureLibrary::DarkMetal(0)), sp::Material({0.08f, 0.08f, 0.08f, 1}),
-          sp::Material({0.15f, 0.13f, 0.12f, 1})};
+  // Soot over blistered paint, burnt through to rust here and there: a wreck, not a black box.
+  return {sp::Material({1.0f, 1.0f, 1.0f, 1}, TextureLibrary::Charred(1)),
+          sp::Material({0.8f, 0.78f, 0.76f, 1}, TextureLibrary::Charred(2)),
+          sp::Material({0.9f, 0.86f, 0.82f, 1}, TextureLibrary::Charred(3))};
 }
 
 sp::GameObject& TankMgBullet(sp::Scene& scene) {

@@ -59,6 +59,28 @@ const std::array<std::vector<Recipe>, ZoneWorld::kZoneCount>& Recipes() {
   return recipes;
 }
 
+// A wall of sandbags: courses of four, three and two fat, flattened bags, each laid over the
+// joints of the one below, so it reads as bags and not as tubes.
+sp::MeshPtr SandbagWall() {
+  std::vector<sp::MeshPart> bags;
+  constexpr float kBagLength = 0.9f, kBagRadius = 0.3f, kFlatten = 0.62f;
+  constexpr float kCourse = kBagRadius * 2.0f * kFlatten * 0.9f; // each course sits into the one below
+  const sp::MeshPtr bag = sp::MeshFactory::Capsule(kBagRadius, kBagLength, 12, 4);
+  for (int course = 0; course < 3; ++course) {
+    const int count = 4 - course;
+    for (int k = 0; k < count; ++k) {
+      // Laid a little askew and out of line, as stacked by hand.
+      const float jitter = std::sin(static_cast<float>(course * 5 + k) * 1.7f);
+      const float x = kBagLength * (static_cast<float>(k) - 0.5f * static_cast<float>(count - 1));
+      const float y = kBagRadius * kFlatten + kCourse * static_cast<float>(course);
+      glm::mat4 at = Models::At({x, y, 0.03f * jitter}, {0, 4.0f * jitter, 90});
+      at = glm::scale(at, {kFlatten, 1.0f, 1.0f}); // flat top and bottom, round at the front
+      bags.push_back({bag, at, 0});
+    }
+  }
+  return sp::MeshFactory::Combine(bags);
+}
+
 // The kind's mesh with its base at y = 0 (shared by every copy).
 const sp::MeshPtr& MeshOf(Kind kind) {
   using sp::MeshFactory;
@@ -74,10 +96,7 @@ const sp::MeshPtr& MeshOf(Kind kind) {
         {MeshFactory::Cube({10, 9, 10}), Models::At({0, 4.5f, 0}), 0},
         {MeshFactory::Cube({10.4f, 0.4f, 10.4f}), Models::At({0, 9.2f, 0}), 1},
     });
-    m[static_cast<int>(Kind::Sandbags)] = MeshFactory::Combine({
-        {MeshFactory::Capsule(0.3f, 3.2f), Models::At({0, 0.3f, 0}, {0, 0, 90}), 0},
-        {MeshFactory::Capsule(0.3f, 3.0f), Models::At({0, 0.82f, 0}, {0, 0, 90}), 0},
-    });
+    m[static_cast<int>(Kind::Sandbags)] = SandbagWall();
     m[static_cast<int>(Kind::Rock)] =
         MeshFactory::Combine({{MeshFactory::Sphere(1.0f, 12, 8), Models::At({0, 0.35f, 0}), 0}});
     m[static_cast<int>(Kind::Boulder)] = MeshFactory::Combine({
@@ -129,7 +148,7 @@ std::vector<sp::Material> MaterialsOf(Kind kind, int zone) {
       return {sp::Material({0.82f, 0.78f, 0.72f, 1}, TextureLibrary::Concrete(13)),
               sp::Material({0.4f, 0.38f, 0.36f, 1}, TextureLibrary::Concrete(14))};
     case Kind::Sandbags:
-      return {sp::Material({0.78f, 0.7f, 0.52f, 1}, TextureLibrary::Sand(9))};
+      return {sp::Material({0.86f, 0.8f, 0.64f, 1}, TextureLibrary::Burlap(9))};
     case Kind::Rock:
     case Kind::Boulder:
       return {sp::Material(snow ? glm::vec4{0.85f, 0.9f, 0.95f, 1} : glm::vec4{0.72f, 0.66f, 0.6f, 1},
