@@ -96,7 +96,8 @@ Module.spMountFolders = function (dirs, scriptFile) {
 // new C string (the caller frees it), or 0 when the two make no address.
 Module.spResolve = function (base, reference) {
   try {
-    return stringToNewUTF8(new URL(reference, base).href);
+    // A base without a scheme is relative to the page itself.
+    return stringToNewUTF8(new URL(reference, new URL(base, document.baseURI)).href);
   } catch (e) {
     return 0;
   }

@@ -10,13 +10,16 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Autoplay.hpp"
+#include "app/Console.hpp"
 #include "app/Game.hpp"
 #include "app/GlWindow.hpp"
 #include "app/Options.hpp"
@@ -39,6 +42,52 @@ struct WebRun {
 std::unique_ptr<WebRun> gRun;
 // The frame the browser calls (RunWindow's, which keeps its state on the heap).
 app::FrameStep gFrame;
+
+// A console script in the page: a line per browser frame, and a long "frames N" in slices, so
+// what the browser does between its frames (a fetch's answer, a save) reaches the game in the
+// middle of a script as it does on the desktop. The answers are the same lines.
+class ScriptRun {
+public:
+  ScriptRun(sp::Engine& engine, const std::string& file) : console_(engine), in_(file) {}
+  // One browser frame's share; false once the script has ended.
+  bool Step() {
+    if (framesLeft_ > 0) {
+      const long n = std::min(framesLeft_, kSlice);
+      (void)console_.Execute("frames " + std::to_string(n));
+      framesLeft_ -= n;
+      if (framesLeft_ == 0) std::cout << "ok" << std::endl;
+      return true;
+    }
+    std::string line;
+    while (!console_.QuitRequested() && std::getline(in_, line)) {
+      if (const long n = LongFrames(line); n > 0) {
+        framesLeft_ = n;
+        return true;
+      }
+      if (auto answer = console_.Execute(line)) {
+        std::cout << *answer << std::endl;
+        return true;
+      }
+    }
+    return false;
+  }
+
+private:
+  static constexpr long kSlice = 10;
+  // N of a well-formed "frames N" longer than a slice, else 0 (the console answers the rest).
+  static long LongFrames(const std::string& line) {
+    std::istringstream words(line);
+    std::string command, rest;
+    long n = 0;
+    if (!(words >> command) || command != "frames" || !(words >> n) || (words >> rest)) return 0;
+    return n > kSlice ? n : 0;
+  }
+
+  app::Console console_;
+  std::ifstream in_;
+  long framesLeft_ = 0;
+};
+std::unique_ptr<ScriptRun> gScript;
 
 // The command line that the page's URL parameters stand for.
 std::vector<std::string> UrlArguments() {
@@ -83,11 +132,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sp_web_start() {
   gRun->game = std::make_unique<app::Game>(gRun->options);
 
   if (gRun->options.console) {
-    // The commands run on the virtual clock in one go; each answer is a line of the console.
-    std::ifstream in(gRun->options.script);
+    // The commands run on the virtual clock, a line per browser frame; each answer is a line
+    // of the console.
     Report(true, "console");
-    app::RunConsole(*gRun->game, in, std::cout);
-    std::cout << "strikepoint: script done" << std::endl;
+    gScript = std::make_unique<ScriptRun>(gRun->game->engine(), gRun->options.script);
+    emscripten_set_main_loop(
+        [] {
+          if (gScript->Step()) return;
+          std::cout << "strikepoint: script done" << std::endl;
+          emscripten_cancel_main_loop();
+        },
+        0, 1);
     return;
   }
   if (gRun->options.autoplay) {

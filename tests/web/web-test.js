@@ -1,7 +1,7 @@
 // The browser build in headless Chromium (run by scripts/web-test, which serves build/web and
 // passes its address): the page draws the menu, a level starts from it by clicks and by taps,
-// the page says so plainly without WebGL 2, the bot wins level 0 in the page, and what a page
-// load saves is there after a reload.
+// the page says so plainly without WebGL 2, the bot wins level 0 in the page, what a page load
+// saves is there after a reload, and a level pack is fetched from the site and placed.
 'use strict';
 
 const fs = require('fs');
@@ -180,6 +180,32 @@ async function botWins(browser) {
   await context.close();
 }
 
+// A level pack comes from the page's own site by the browser's fetch (a relative address of the
+// browser's remote settings) and stands in the level; the feed and the XML check's documents
+// are fetched from the site too.
+async function packFetchedAndPlaced(browser) {
+  const { context, page } = await newPage(browser, { width: 640, height: 360 });
+  const answers = [];
+  const fetched = [];
+  page.on('console', (m) => answers.push(m.text()));
+  page.on('requestfinished', async (r) => {
+    const response = await r.response();
+    if (response && response.status() === 200) fetched.push(new URL(r.url()).pathname);
+  });
+  fs.writeFileSync(path.join(scripts, 'pack.txt'),
+                   'scene 0\nframes 2\ncall CachingLoadExample.MainCall\nframes 300\n' +
+                   'get CachingLoadExample.Patches[0]\nscene 1\nframes 2\ncount.name Bunker\n');
+  const done = consoleLine(page, (t) => t === 'strikepoint: script done', kLoadMs);
+  await page.goto(base + '?script=web-test-scripts/pack.txt');
+  check((await done) !== null, 'the pack script runs in the page');
+  check(fetched.some((p) => p.endsWith('/packs/bunker.spk')), 'the first level pack is fetched from the site');
+  check(answers.includes('ok "/Bunker"'), 'the fetched pack\'s template is loaded');
+  check(answers.includes('ok 1'), 'a copy of the pack stands in the level');
+  for (const doc of ['/remote/feed.xml', '/remote/XMLDATA.xml', '/remote/LevelProgression.xml'])
+    check(fetched.some((p) => p.endsWith(doc)), `${doc} is fetched from the site`);
+  await context.close();
+}
+
 // One context, so the two page loads share the site's IndexedDB as a player's tabs would.
 async function progressSurvivesReload(browser) {
   const { context, page } = await newPage(browser, { width: 640, height: 360 });
@@ -213,6 +239,7 @@ async function progressSurvivesReload(browser) {
     await canvasFollowsWindow(browser);
     await noWebGl2(browser);
     await progressSurvivesReload(browser);
+    await packFetchedAndPlaced(browser);
     if (!process.env.SP_WEB_TEST_QUICK) await botWins(browser);
   } catch (e) {
     check(false, 'the run ended with ' + (e && e.stack || e));

@@ -1,5 +1,7 @@
-// The browser build's WebClient: http and https addresses (and addresses relative to the
-// page) go to the browser's fetch, file addresses are read from the page's file system.
+// The browser build's WebClient: http and https addresses and addresses relative to the page
+// (no scheme: what the browser build's remote settings give, so packs, the feed and the XML
+// check come from the page's own site) go to the browser's fetch; file addresses are read
+// from the page's file system.
 // Everything runs on the main thread; fetch calls back between frames, and what has ended is
 // handed over in the next input step as on the desktop. A page cannot wait for the network
 // inside a frame, so waitForTransfers hands over only what has ended by then.
@@ -86,7 +88,8 @@ WebRequestPtr WebClient::Get(const std::string& address, std::size_t maxBytes) {
   t->client = this;
   pending_.push_back(request);
   ++started_;
-  const std::string target = CurlAddress(address, t->error);
+  // An address without a scheme is relative to the page: the browser's fetch resolves it.
+  const std::string target = SchemeOf(address).empty() && !address.empty() ? address : CurlAddress(address, t->error);
   if (t->error.empty() && target.rfind("file:", 0) == 0) ReadFile(target.substr(5), maxBytes, t->body, t->error);
   if (!t->error.empty() || target.rfind("file:", 0) == 0) {
     finished_.push_back(std::move(t));
