@@ -131,6 +131,19 @@ async function levelByClicks(browser, name, viewport, options, touch) {
   // With the mouse the first level's hints stay up (the click goes to the look, not to GOT IT),
   // so the picture has fewer colours than the menu's; a blank page has a handful.
   check(s.colours >= 100 && s.spread >= 20, `${name}: the level is drawn (not blank)`);
+  if (!touch) {
+    // The mouse looks around in a level: the page holds the pointer once it has been clicked.
+    await page.mouse.click(viewport.width / 2, viewport.height / 2);
+    await page.waitForTimeout(500);
+    check(await page.evaluate(() => document.pointerLockElement !== null), `${name}: the pointer is locked in the level`);
+    // F11 asks for the whole screen, as on the desktop; a page may only take it inside an input
+    // event, so the request is made at the next one (here a shot).
+    await page.keyboard.press('F11');
+    await page.waitForTimeout(300);
+    await page.mouse.click(viewport.width / 2, viewport.height / 2);
+    await page.waitForTimeout(1000);
+    check(await page.evaluate(() => document.fullscreenElement !== null), `${name}: F11 turns fullscreen on (at the next click)`);
+  }
   await context.close();
 }
 
