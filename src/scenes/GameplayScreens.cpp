@@ -14,6 +14,7 @@
 #include "level/UI_Manager.hpp"
 #include "progress/ProgressKeys.hpp"
 #include "progress/SettingKeys.hpp"
+#include "scenes/Icons.hpp"
 #include "scenes/KillCounter.hpp"
 #include "scenes/SettingsScreenBuilder.hpp"
 #include "scenes/UiFactory.hpp"
@@ -129,6 +130,15 @@ void GameOver(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager,
   ui.GameOver_GUI = &over;
 }
 
+// A picture of the given size, centred at an offset from the parent's centre.
+void Picture(sp::Scene& scene, const char* name, sp::GameObject& parent, const sp::ui::SpritePtr& sprite, float size,
+             glm::vec2 offset) {
+  auto* image =
+      UiFactory::Panel(scene, name, parent, kCentre, {size, size}, offset, {1, 1, 1, 1}).GetComponent<sp::ui::Image>();
+  image->sprite = sprite;
+  image->raycastTarget = false;
+}
+
 void Complete(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager, level::UI_Manager& ui) {
   sp::GameObject& done = Window(scene, "GameCompete_GUI", canvas, "LEVEL COMPLETE", kWinColor, {700, 516});
   ui.WinKills_Text = UiFactory::Label(scene, "Kills", done, "", 22, kCentre, {640, 34}, {0, 122},
@@ -137,13 +147,16 @@ void Complete(sp::Scene& scene, sp::GameObject& canvas, sp::GameObject& manager,
   ui.WinShots_Text =
       UiFactory::Label(scene, "Shots", done, "", 22, kCentre, {640, 34}, {0, 88}, TextAnchor::MiddleCenter, kTitleColor)
           .GetComponent<sp::ui::Text>();
-  UiFactory::Label(scene, "CoinsCaption", done, "Coins", 30, kCentre, {200, 44}, {-110, 40}, TextAnchor::MiddleRight,
+  // The reward: each figure with its word and its coin or ingot between them.
+  UiFactory::Label(scene, "CoinsCaption", done, "Coins", 30, kCentre, {200, 44}, {-130, 40}, TextAnchor::MiddleRight,
                    kTitleColor);
-  sp::GameObject& coins = UiFactory::Label(scene, "Scores_Text", done, "0", 40, kCentre, {200, 44}, {110, 40},
+  Picture(scene, "CoinsIcon", done, Icons::Coin(), 38, {0, 40});
+  sp::GameObject& coins = UiFactory::Label(scene, "Scores_Text", done, "0", 40, kCentre, {200, 44}, {130, 40},
                                            TextAnchor::MiddleLeft, kWinColor, true);
-  UiFactory::Label(scene, "GoldCaption", done, "Gold", 30, kCentre, {200, 44}, {-110, -10}, TextAnchor::MiddleRight,
+  UiFactory::Label(scene, "GoldCaption", done, "Gold", 30, kCentre, {200, 44}, {-130, -10}, TextAnchor::MiddleRight,
                    kTitleColor);
-  sp::GameObject& gold = UiFactory::Label(scene, "CoinsEarned_Text", done, "0", 40, kCentre, {200, 44}, {110, -10},
+  Picture(scene, "GoldIcon", done, Icons::Ingot(), 42, {0, -10});
+  sp::GameObject& gold = UiFactory::Label(scene, "CoinsEarned_Text", done, "0", 40, kCentre, {200, 44}, {130, -10},
                                           TextAnchor::MiddleLeft, kWinColor, true);
   UiFactory::Button(scene, "Next", done, "NEXT", manager, level::UI_Manager::kNext_Btn, kCentre, kWideButton, {0, -85});
   UiFactory::Button(scene, "Restart", done, "RESTART", manager, level::UI_Manager::kRestart_Btn, kCentre, {200, 70},

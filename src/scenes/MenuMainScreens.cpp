@@ -9,6 +9,7 @@
 #include "frontend/SettingsScreen.hpp"
 #include "frontend/SocialLink.hpp"
 #include "frontend/shop.hpp"
+#include "scenes/Icons.hpp"
 #include "scenes/MenuSceneParts.hpp"
 #include "scenes/SettingsScreenBuilder.hpp"
 #include "services/IAPs.hpp"
@@ -136,10 +137,12 @@ void BuildMoreGames(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, fro
 
 void BuildBalances(sp::Scene& s, sp::GameObject& canvas, frontend::MainMenu& menu) {
   sp::GameObject& bar = Box(s, "Balances", canvas, {1, 1}, {430, 56}, {-230, -38}, kPanel);
-  Box(s, "CoinIcon", bar, {0, 0.5f}, {30, 30}, {30, 0}, kGold);
+  Box(s, "CoinIcon", bar, {0, 0.5f}, {34, 34}, {30, 0}, {1, 1, 1, 1}).GetComponent<sp::ui::Image>()->sprite =
+      Icons::Coin();
   menu.Cash_Text = &Caption(s, "Cash_Text", bar, "0", 30, {0, 0.5f}, {160, 50}, {130, 0}, kGold, true,
                             sp::ui::TextAnchor::MiddleLeft);
-  Box(s, "GoldIcon", bar, {0.5f, 0.5f}, {30, 30}, {20, 0}, {1.0f, 0.93f, 0.55f, 1});
+  Box(s, "GoldIcon", bar, {0.5f, 0.5f}, {38, 38}, {20, 0}, {1, 1, 1, 1}).GetComponent<sp::ui::Image>()->sprite =
+      Icons::Ingot();
   menu.Gold_Text = &Caption(s, "Gold_Text", bar, "0", 30, {0.5f, 0.5f}, {150, 50}, {120, 0}, {1.0f, 0.93f, 0.55f, 1},
                             true, sp::ui::TextAnchor::MiddleLeft);
 }
