@@ -148,7 +148,7 @@ void GameplaySceneBuilder::Build(sp::Scene& scene) {
 
   sp::GameObject& world = scene.CreateObject("World");
   for (int zone = 0; zone < ZoneWorld::kZoneCount; ++zone)
-    ZoneWorld::Build(scene, zone, props_[static_cast<std::size_t>(zone)], &world.transform());
+    ZoneWorld::Build(scene, zone, props_[static_cast<std::size_t>(zone)], &world.transform(), zone == currentZone);
   // Level packs fetched from the shop stand in the level, each where the settings put it.
   if (auto* packs = remote::CachingLoadExample::Instance.Get())
     for (int n = 1; n <= remote::CachingLoadExample::kPackCount; ++n)

@@ -6,7 +6,10 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
+#include <mutex>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "core/Engine.hpp"
 #include "core/GameObject.hpp"
@@ -254,8 +257,12 @@ float HorizonHeight(const Skyline& k, float angle, float radius) {
   return rise * k.height * std::max(0.05f, wave + small);
 }
 
+// Made once per zone and shared; a level's preparation may run on a loader thread.
+std::mutex gMadeOnce;
+
 const sp::MeshPtr& HorizonOf(int zone) {
   static std::array<sp::MeshPtr, ZoneWorld::kZoneCount> made;
+  std::lock_guard lock(gMadeOnce);
   sp::MeshPtr& mesh = made[static_cast<std::size_t>(zone)];
   if (mesh) return mesh;
   const Skyline& k = kSkylines[static_cast<std::size_t>(zone)];
@@ -314,6 +321,216 @@ sp::MeshPtr CityTowers() {
         {sp::MeshFactory::Cube({width, height, width * 0.8f}), Models::At(at, {0, -glm::degrees(angle), 0}), 0});
   }
   return sp::MeshFactory::Combine(parts);
+}
+
+// Landmarks: one or two big things per zone beyond the fought-over square (no closer than 92 m
+// to the centre along an axis), so a mission is known at a glance: the den's ruined fort, the
+// trail's watchtower and mesas, the polar radar station, the forest's dark edge, the dump's
+// cooling tower, the city's broken blocks. Solid parts get boxes, as everything else does.
+enum class Shape { Box, Cylinder, Cone, Sphere };
+struct Piece {
+  Shape shape;
+  glm::vec3 size; // box: its size; cylinder and cone: diameter, height, diameter; sphere: diameters
+  glm::vec3 at;   // the centre (cones and spheres: of their bounding box), from the landmark's foot
+  float yaw = 0;
+  int slot = 0;
+  bool solid = true;
+};
+struct Landmark {
+  const char* name;
+  glm::vec3 at; // from the zone's centre
+  float yaw;
+  std::vector<Piece> pieces;
+};
+
+sp::MeshPtr ShapeMesh(const Piece& p) {
+  using sp::MeshFactory;
+  switch (p.shape) {
+    case Shape::Box:
+      return MeshFactory::Cube(p.size);
+    case Shape::Cylinder:
+      return MeshFactory::Cylinder(p.size.x * 0.5f, p.size.y, 20);
+    case Shape::Cone:
+      return MeshFactory::Cone(p.size.x * 0.5f, p.size.y, 16);
+    case Shape::Sphere:
+      return MeshFactory::Sphere(0.5f, 16, 10);
+  }
+  return MeshFactory::Cube(p.size);
+}
+
+std::vector<Landmark> LandmarksOf(int zone) {
+  std::vector<Landmark> out;
+  switch (zone) {
+    case 0: { // a ruined mud-brick fort north of the den, its tower standing, and two palms
+      Landmark fort{"Fort", {6, 0, 114}, 8, {}};
+      fort.pieces = {{Shape::Box, {26, 6, 1.6f}, {0, 3, -12}},
+                     {Shape::Box, {10, 5, 1.6f}, {-8, 2.5f, 12}},
+                     {Shape::Box, {7, 3.5f, 1.6f}, {9.5f, 1.75f, 12}},
+                     {Shape::Box, {1.6f, 6, 26}, {-13, 3, 0}},
+                     {Shape::Box, {1.6f, 4.2f, 14}, {13, 2.1f, -6}},
+                     {Shape::Cylinder, {7, 11, 7}, {-13, 5.5f, -12}, 0, 1},
+                     {Shape::Cylinder, {7.8f, 1.2f, 7.8f}, {-13, 11.4f, -12}, 0, 1}};
+      for (int k = 0; k < 8; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k) / 8.0f;
+        fort.pieces.push_back(
+            {Shape::Box, {1.2f, 1.2f, 1.2f}, {-13 + 3.4f * std::cos(a), 12.6f, -12 + 3.4f * std::sin(a)}, 0, 1, false});
+      }
+      for (float x = -10.0f; x <= 10.0f; x += 4.0f) // merlons along the north wall
+        fort.pieces.push_back({Shape::Box, {1.6f, 1.1f, 1.8f}, {x, 6.55f, -12}, 0, 0, false});
+      out.push_back(std::move(fort));
+      for (const auto& [x, z, lean] : {std::tuple{-108.0f, -24.0f, 7.0f}, std::tuple{-114.0f, -12.0f, -5.0f}}) {
+        Landmark palm{"Palm", {x, 0, z}, lean * 10.0f, {{Shape::Cylinder, {0.7f, 9, 0.7f}, {0, 4.5f, 0}, 0, 2}}};
+        for (int k = 0; k < 6; ++k)
+          palm.pieces.push_back(
+              {Shape::Box, {0.5f, 0.12f, 4.2f}, {0, 9.1f, 0}, 60.0f * static_cast<float>(k), 3, false});
+        palm.pieces.push_back({Shape::Sphere, {1.3f, 1.1f, 1.3f}, {0, 9.0f, 0}, 0, 3, false});
+        out.push_back(std::move(palm));
+      }
+      break;
+    }
+    case 1: { // a timber watchtower over the trail, and stacked mesas
+      Landmark tower{"Watchtower", {112, 0, -40}, 20, {}};
+      for (float sx : {-1.5f, 1.5f})
+        for (float sz : {-1.5f, 1.5f}) tower.pieces.push_back({Shape::Box, {0.35f, 9, 0.35f}, {sx, 4.5f, sz}, 0, 0});
+      tower.pieces.push_back({Shape::Box, {4.4f, 0.3f, 4.4f}, {0, 9.1f, 0}, 0, 0});
+      tower.pieces.push_back({Shape::Box, {4.4f, 1.1f, 0.15f}, {0, 9.8f, 2.15f}, 0, 0, false});
+      tower.pieces.push_back({Shape::Box, {4.4f, 1.1f, 0.15f}, {0, 9.8f, -2.15f}, 0, 0, false});
+      tower.pieces.push_back({Shape::Cone, {6.2f, 2.4f, 6.2f}, {0, 12.6f, 0}, 45, 0, false});
+      out.push_back(std::move(tower));
+      Landmark mesa{"Mesa", {-116, 0, 30}, 0, {}};
+      mesa.pieces = {{Shape::Sphere, {26, 14, 22}, {0, 4, 0}, 0, 1},
+                     {Shape::Sphere, {18, 12, 16}, {-6, 12, 3}, 0, 1},
+                     {Shape::Sphere, {11, 9, 10}, {-3, 19, 2}, 0, 1},
+                     {Shape::Sphere, {16, 10, 14}, {10, 3, -10}, 0, 1}};
+      out.push_back(std::move(mesa));
+      break;
+    }
+    case 2: { // a polar radar station: a dome, a hut, a mast
+      Landmark station{"RadarStation", {-20, 0, -116}, 0, {}};
+      station.pieces = {{Shape::Sphere, {14, 14, 14}, {0, 2, 0}, 0, 0},
+                        {Shape::Box, {12, 4, 8}, {14, 2, 2}, 0, 1},
+                        {Shape::Box, {12.6f, 0.4f, 8.6f}, {14, 4.2f, 2}, 0, 2},
+                        {Shape::Cylinder, {0.5f, 20, 0.5f}, {-12, 10, 4}, 0, 2},
+                        {Shape::Box, {3, 0.2f, 3}, {-12, 19, 4}, 0, 2, false}};
+      out.push_back(std::move(station));
+      break;
+    }
+    case 3: { // the forest's dark edge: a wall of tall pines all round
+      for (int k = 0; k < 48; ++k) {
+        const float a = 6.2831853f * (static_cast<float>(k) + 0.4f * std::sin(static_cast<float>(k) * 2.1f)) / 48.0f;
+        const float r = 112.0f + 12.0f * (0.5f + 0.5f * std::sin(static_cast<float>(k) * 1.3f));
+        const float h = 1.6f + 0.5f * (0.5f + 0.5f * std::cos(static_cast<float>(k) * 0.7f));
+        Landmark pine{"Pine", {r * std::cos(a), 0, r * std::sin(a)}, 0, {}};
+        pine.pieces = {{Shape::Cylinder, {0.9f * h, 8 * h, 0.9f * h}, {0, 4 * h, 0}, 0, 0},
+                       {Shape::Cone, {6.5f * h, 7 * h, 6.5f * h}, {0, 6.5f * h, 0}, 0, 1, false},
+                       {Shape::Cone, {5 * h, 6 * h, 5 * h}, {0, 9.5f * h, 0}, 0, 1, false},
+                       {Shape::Cone, {3.4f * h, 5 * h, 3.4f * h}, {0, 12.5f * h, 0}, 0, 1, false}};
+        out.push_back(std::move(pine));
+      }
+      break;
+    }
+    case 4: { // a cooling tower over the dump, and a stack of drums
+      Landmark cooling{"CoolingTower", {118, 0, 56}, 0, {}};
+      const float radii[] = {13, 11.5f, 10, 9.2f, 9.0f, 9.4f};
+      for (int k = 0; k < 6; ++k)
+        cooling.pieces.push_back({Shape::Cylinder,
+                                  {radii[k] * 2, 5.2f, radii[k] * 2},
+                                  {0, 2.6f + 5.0f * static_cast<float>(k), 0},
+                                  0,
+                                  0,
+                                  k < 2});
+      out.push_back(std::move(cooling));
+      Landmark drums{"DrumStack", {-100, 0, -70}, 30, {}};
+      for (int row = 0; row < 3; ++row)
+        for (int k = 0; k < 4 - row; ++k)
+          drums.pieces.push_back({Shape::Cylinder,
+                                  {0.9f, 1.3f, 0.9f},
+                                  {static_cast<float>(k) * 1.0f + 0.5f * static_cast<float>(row) - 1.5f,
+                                   0.65f + 1.32f * static_cast<float>(row), 0},
+                                  0,
+                                  1});
+      out.push_back(std::move(drums));
+      break;
+    }
+    default: { // the city's broken blocks
+      for (const auto& [x, z, w, h, d, yaw] : {std::tuple{-114.0f, -40.0f, 16.0f, 22.0f, 12.0f, 10.0f},
+                                               std::tuple{108.0f, 70.0f, 14.0f, 30.0f, 14.0f, -15.0f},
+                                               std::tuple{24.0f, 118.0f, 20.0f, 16.0f, 10.0f, 4.0f}}) {
+        Landmark block{"Block", {x, 0, z}, yaw, {}};
+        block.pieces = {{Shape::Box, {w, h, d}, {0, h * 0.5f, 0}, 0, 0},
+                        // The broken top: a storey half gone, a slab hanging at an angle.
+                        {Shape::Box, {w * 0.55f, 3.5f, d}, {-w * 0.22f, h + 1.75f, 0}, 0, 0, false},
+                        {Shape::Box, {w * 0.3f, 0.4f, d * 0.9f}, {w * 0.3f, h + 0.8f, 0}, 12, 1, false}};
+        // Rows of dark windows on the two long faces.
+        for (float y = 3.0f; y < h - 1.0f; y += 3.2f)
+          for (float side : {-1.0f, 1.0f})
+            block.pieces.push_back(
+                {Shape::Box, {w * 0.86f, 1.2f, 0.1f}, {0, y, side * (d * 0.5f + 0.05f)}, 0, 1, false});
+        out.push_back(std::move(block));
+      }
+      break;
+    }
+  }
+  return out;
+}
+
+std::vector<sp::Material> LandmarkMaterials(int zone) {
+  switch (zone) {
+    case 0:
+      return {sp::Material({0.86f, 0.7f, 0.52f, 1}, TextureLibrary::Concrete(41)),
+              sp::Material({0.8f, 0.64f, 0.46f, 1}, TextureLibrary::Concrete(42)),
+              sp::Material({0.55f, 0.42f, 0.3f, 1}, TextureLibrary::Dirt(43)),
+              sp::Material({0.36f, 0.5f, 0.24f, 1}, TextureLibrary::Grass(44))};
+    case 1:
+      return {sp::Material({0.5f, 0.38f, 0.26f, 1}, TextureLibrary::Dirt(45)),
+              sp::Material({0.7f, 0.52f, 0.42f, 1}, TextureLibrary::Rock(46))};
+    case 2:
+      return {sp::Material({0.92f, 0.93f, 0.95f, 1}, TextureLibrary::Metal(47)),
+              sp::Material({0.62f, 0.2f, 0.16f, 1}, TextureLibrary::Metal(48)),
+              sp::Material({0.4f, 0.42f, 0.45f, 1}, TextureLibrary::DarkMetal(49))};
+    case 3:
+      return {sp::Material({0.4f, 0.3f, 0.2f, 1}, TextureLibrary::Dirt(6)),
+              sp::Material({0.25f, 0.36f, 0.22f, 1}, TextureLibrary::Grass(7))};
+    case 4:
+      return {sp::Material({0.72f, 0.72f, 0.66f, 1}, TextureLibrary::Concrete(50)),
+              sp::Material({0.86f, 0.72f, 0.12f, 1}, TextureLibrary::Metal(11))};
+    default:
+      return {sp::Material({0.62f, 0.62f, 0.64f, 1}, TextureLibrary::Concrete(51)),
+              sp::Material({0.16f, 0.17f, 0.2f, 1}, TextureLibrary::DarkMetal(52))};
+  }
+}
+
+void BuildLandmarks(sp::Scene& scene, int zone, sp::Transform& area) {
+  static std::array<std::vector<std::pair<Landmark, sp::MeshPtr>>, ZoneWorld::kZoneCount> made;
+  std::unique_lock lock(gMadeOnce);
+  auto& mine = made[static_cast<std::size_t>(zone)];
+  if (mine.empty())
+    for (Landmark& l : LandmarksOf(zone)) {
+      std::vector<sp::MeshPart> parts;
+      for (const Piece& p : l.pieces) {
+        glm::mat4 at = Models::At(p.at, {0, p.yaw, 0});
+        if (p.shape == Shape::Cone) at = glm::translate(at, {0, -p.size.y * 0.5f, 0}); // cones stand on their base
+        if (p.shape == Shape::Sphere) at = glm::scale(at, p.size);
+        parts.push_back({ShapeMesh(p), at, p.slot});
+      }
+      sp::MeshPtr mesh = sp::MeshFactory::Combine(parts);
+      mine.emplace_back(std::move(l), std::move(mesh));
+    }
+  lock.unlock(); // made once, then only read
+  const std::vector<sp::Material> materials = LandmarkMaterials(zone);
+  for (const auto& [l, mesh] : mine) {
+    sp::GameObject& o = Models::Place(scene, l.name, mesh, materials, ZoneOrigin(zone) + l.at, l.yaw, &area);
+    for (const Piece& p : l.pieces) {
+      if (!p.solid) continue;
+      sp::GameObject& solid = scene.CreateObject("Solid", &o.transform());
+      solid.transform().SetLocalPosition(p.at);
+      solid.transform().SetLocalEulerAngles({0, p.yaw, 0});
+      glm::vec3 size = p.size;
+      if (p.shape == Shape::Cylinder) size = {p.size.x * 0.8f, p.size.y, p.size.x * 0.8f}; // inside the round
+      if (p.shape == Shape::Sphere) size = p.size * 0.7f;
+      solid.AddComponent<sp::BoxCollider>().SetSize(size);
+    }
+  }
 }
 
 // The turned, scaled box of a prop as an axis-aligned box, for the navigation mesh.
@@ -450,20 +667,24 @@ void ZoneWorld::AddToNavigation(sp::NavGeometry& geometry, int zone, const std::
   }
 }
 
-void ZoneWorld::Build(sp::Scene& scene, int zone, const std::vector<ZoneProp>& props, sp::Transform* root) {
+void ZoneWorld::Build(sp::Scene& scene, int zone, const std::vector<ZoneProp>& props, sp::Transform* root,
+                      bool surroundings) {
   sp::GameObject& area = scene.CreateObject(Name(zone), root);
   area.transform().SetPosition(ZoneOrigin(zone));
   const float ground = kZoneSize + kGroundMargin * 2;
   Models::Place(scene, "Ground", sp::MeshFactory::Plane(ground, ground, 40, 40, ground / 6.0f),
                 {sp::Material(GroundTintOf(zone), GroundOf(zone))}, ZoneOrigin(zone), 0, &area.transform());
   const int look = std::clamp(zone, 0, kZoneCount - 1);
-  Models::Place(scene, "Horizon", HorizonOf(look),
-                {sp::Material(kSkylines[static_cast<std::size_t>(look)].tint, GroundOf(zone))}, ZoneOrigin(zone), 0,
-                &area.transform());
-  if (look == kZoneCount - 1) {
-    static const sp::MeshPtr towers = CityTowers();
-    Models::Place(scene, "Towers", towers, {sp::Material({0.5f, 0.52f, 0.56f, 1}, TextureLibrary::Concrete(36))},
-                  ZoneOrigin(zone), 0, &area.transform());
+  if (surroundings) {
+    Models::Place(scene, "Horizon", HorizonOf(look),
+                  {sp::Material(kSkylines[static_cast<std::size_t>(look)].tint, GroundOf(zone))}, ZoneOrigin(zone), 0,
+                  &area.transform());
+    BuildLandmarks(scene, look, area.transform());
+    if (look == kZoneCount - 1) {
+      static const sp::MeshPtr towers = CityTowers();
+      Models::Place(scene, "Towers", towers, {sp::Material({0.5f, 0.52f, 0.56f, 1}, TextureLibrary::Concrete(36))},
+                    ZoneOrigin(zone), 0, &area.transform());
+    }
   }
   for (const ZoneProp& p : props) {
     sp::GameObject& o = Models::Place(scene, NameOf(p.kind), MeshOf(p.kind), MaterialsOf(p.kind, zone), p.position,

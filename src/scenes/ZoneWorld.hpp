@@ -52,8 +52,11 @@ public:
   [[nodiscard]] static glm::vec3 BoxOf(ZoneProp::Kind kind);
   // The zone's floor and its props as navigation geometry.
   static void AddToNavigation(sp::NavGeometry& geometry, int zone, const std::vector<ZoneProp>& props);
-  // The zone's ground and props as scene objects under root.
-  static void Build(sp::Scene& scene, int zone, const std::vector<ZoneProp>& props, sp::Transform* root);
+  // The zone's ground and props as scene objects under root; with its surroundings (the land
+  // round it and its landmarks) for the zone being played, whose horizon they are: another
+  // zone's would stand in this one's sky.
+  static void Build(sp::Scene& scene, int zone, const std::vector<ZoneProp>& props, sp::Transform* root,
+                    bool surroundings);
   // The sky, fog and ambient light of the zone.
   [[nodiscard]] static sp::RenderSettings Look(int zone);
   // The zone's sun: where it stands (pitch, yaw in degrees), its colour and strength.
