@@ -98,6 +98,9 @@ void BuildBackdrop(sp::Scene& scene) {
 
   Models::Place(scene, "Ground", sp::MeshFactory::Plane(300, 300, 30, 30, 40),
                 {sp::Material({1, 1, 1, 1}, TextureLibrary::Sand(3))}, {0, 0, 0});
+  // The den's dunes and ruined fort behind the squad.
+  sp::GameObject& den = scene.CreateObject("Den");
+  ZoneWorld::BuildSurroundings(scene, 0, &den.transform());
   Models::Place(scene, "Soldier", Models::Soldier(), Models::SoldierMaterials(sp::CamoPalette::Desert, 11),
                 {0.6f, 0, 0.5f}, 200.0f);
   Models::Place(scene, "Soldier", Models::Soldier(), Models::SoldierMaterials(sp::CamoPalette::Woodland, 12),

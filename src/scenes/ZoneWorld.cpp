@@ -667,6 +667,19 @@ void ZoneWorld::AddToNavigation(sp::NavGeometry& geometry, int zone, const std::
   }
 }
 
+void ZoneWorld::BuildSurroundings(sp::Scene& scene, int zone, sp::Transform* root) {
+  const int look = std::clamp(zone, 0, kZoneCount - 1);
+  Models::Place(scene, "Horizon", HorizonOf(look),
+                {sp::Material(kSkylines[static_cast<std::size_t>(look)].tint, GroundOf(look))}, ZoneOrigin(zone), 0,
+                root);
+  if (root) BuildLandmarks(scene, look, *root);
+  if (look == kZoneCount - 1) {
+    static const sp::MeshPtr towers = CityTowers();
+    Models::Place(scene, "Towers", towers, {sp::Material({0.5f, 0.52f, 0.56f, 1}, TextureLibrary::Concrete(36))},
+                  ZoneOrigin(zone), 0, root);
+  }
+}
+
 void ZoneWorld::Build(sp::Scene& scene, int zone, const std::vector<ZoneProp>& props, sp::Transform* root,
                       bool surroundings) {
   sp::GameObject& area = scene.CreateObject(Name(zone), root);
@@ -674,18 +687,7 @@ void ZoneWorld::Build(sp::Scene& scene, int zone, const std::vector<ZoneProp>& p
   const float ground = kZoneSize + kGroundMargin * 2;
   Models::Place(scene, "Ground", sp::MeshFactory::Plane(ground, ground, 40, 40, ground / 6.0f),
                 {sp::Material(GroundTintOf(zone), GroundOf(zone))}, ZoneOrigin(zone), 0, &area.transform());
-  const int look = std::clamp(zone, 0, kZoneCount - 1);
-  if (surroundings) {
-    Models::Place(scene, "Horizon", HorizonOf(look),
-                  {sp::Material(kSkylines[static_cast<std::size_t>(look)].tint, GroundOf(zone))}, ZoneOrigin(zone), 0,
-                  &area.transform());
-    BuildLandmarks(scene, look, area.transform());
-    if (look == kZoneCount - 1) {
-      static const sp::MeshPtr towers = CityTowers();
-      Models::Place(scene, "Towers", towers, {sp::Material({0.5f, 0.52f, 0.56f, 1}, TextureLibrary::Concrete(36))},
-                    ZoneOrigin(zone), 0, &area.transform());
-    }
-  }
+  if (surroundings) BuildSurroundings(scene, zone, &area.transform());
   for (const ZoneProp& p : props) {
     sp::GameObject& o = Models::Place(scene, NameOf(p.kind), MeshOf(p.kind), MaterialsOf(p.kind, zone), p.position,
                                       p.yawDegrees, &area.transform());

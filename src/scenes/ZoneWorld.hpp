@@ -57,6 +57,8 @@ public:
   // zone's would stand in this one's sky.
   static void Build(sp::Scene& scene, int zone, const std::vector<ZoneProp>& props, sp::Transform* root,
                     bool surroundings);
+  // Only the surroundings, round the zone's origin (the menu's view of the den has them).
+  static void BuildSurroundings(sp::Scene& scene, int zone, sp::Transform* root);
   // The sky, fog and ambient light of the zone.
   [[nodiscard]] static sp::RenderSettings Look(int zone);
   // The zone's sun: where it stands (pitch, yaw in degrees), its colour and strength.
