@@ -8,7 +8,9 @@
 #include "frontend/MainMenu.hpp"
 #include "frontend/ScreenLink.hpp"
 #include "scenes/MenuSceneParts.hpp"
+#include "scenes/ZoneWorld.hpp"
 #include "ui/Image.hpp"
+#include "ui/Sprite.hpp"
 #include "ui/Text.hpp"
 
 namespace scenes::menu {
@@ -37,6 +39,16 @@ sp::GameObject* ChildNamed(sp::GameObject& parent, std::string_view name) {
   return nullptr;
 }
 
+// The mission cards' pictures of their zones, made once.
+constexpr glm::vec4 kPostcardTint{0.62f, 0.62f, 0.6f, 1};     // an open mission
+constexpr glm::vec4 kLockedPostcardTint{0.3f, 0.3f, 0.3f, 1}; // a locked one, greyed
+const sp::ui::SpritePtr& Postcard(int zone, glm::vec2 size) {
+  static std::array<sp::ui::SpritePtr, ZoneWorld::kZoneCount> made;
+  sp::ui::SpritePtr& p = made[static_cast<std::size_t>(zone)];
+  if (!p) p = sp::ui::Sprite::Whole(ZoneWorld::Postcard(zone, static_cast<int>(size.x), static_cast<int>(size.y)));
+  return p;
+}
+
 void BuildMissions(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, frontend::MainMenu& menu) {
   sp::GameObject& screen = Screen(s, "GameMode", canvas, {0, 0, 0, 0}, false);
   menu.GameMode = &screen;
@@ -51,12 +63,18 @@ void BuildMissions(sp::Scene& s, sp::GameObject& canvas, sp::GameObject& m, fron
     sp::GameObject& button =
         On(Btn(s, "Mission" + std::to_string(mission), screen, caption, kCentre, card, {x, y}, kCard, 28), m,
            frontend::MainMenu::kGameModeSelection_Btn, mission);
+    // Each card shows its zone, dimmed under the words.
+    const sp::ui::SpritePtr& postcard = Postcard(mission - 1, card);
+    auto* picture = button.GetComponent<sp::ui::Image>();
+    picture->sprite = postcard;
+    picture->color = kPostcardTint;
     if (mission == 1) continue;
     const auto j = static_cast<std::size_t>(mission - 2);
     menu.Level_Buttons[j] = &Shown(button, false);
     AddLockAndStars(s, button, menu, j, card);
     sp::GameObject& locked =
-        Box(s, "Mission" + std::to_string(mission) + "Locked", screen, kCentre, card, {x, y}, kLockedGrey);
+        Box(s, "Mission" + std::to_string(mission) + "Locked", screen, kCentre, card, {x, y}, kLockedPostcardTint);
+    locked.GetComponent<sp::ui::Image>()->sprite = postcard;
     Caption(s, "Text", locked, caption + "\nLOCKED", 24, kCentre, card, {0, 0}, kDim, true);
     menu.Locked_Level_Buttons[j] = &locked;
   }

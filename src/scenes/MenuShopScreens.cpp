@@ -9,7 +9,10 @@
 #include "frontend/ScreenLink.hpp"
 #include "frontend/WeaponSlotBrowser.hpp"
 #include "frontend/shop.hpp"
+#include "scenes/GunModels.hpp"
+#include "scenes/Icons.hpp"
 #include "scenes/MenuSceneParts.hpp"
+#include "scenes/Models.hpp"
 #include "ui/Image.hpp"
 #include "ui/Text.hpp"
 
@@ -22,6 +25,9 @@ constexpr glm::vec2 kBottom{0.5f, 0.0f};
 
 // What a power-up group sells: its tab, its packages' names and prices (as shown; the shop
 // keeps the prices that count).
+// What a card's picture shows.
+enum class Kit { Pistol, Rifle, Shotgun, Launcher, Medkit, Armour, Grenade, Missile };
+
 struct GroupLook {
   int tab;
   int group;
@@ -32,6 +38,7 @@ struct GroupLook {
   sp::Message<int> buyOp;
   sp::Message<> tabOp;
   std::array<const char*, 3> prices;
+  Kit picture;
 };
 constexpr std::array<GroupLook, 4> kGroups{{
     {2,
@@ -42,7 +49,8 @@ constexpr std::array<GroupLook, 4> kGroups{{
      "HEALTH PACK",
      frontend::shop::kBuy_HealthPack,
      frontend::shop::kMedi_kits_Btn,
-     {"1200 COINS + 3 GOLD", "2500 COINS + 7 GOLD", "4200 COINS + 10 GOLD"}},
+     {"1200 COINS + 3 GOLD", "2500 COINS + 7 GOLD", "4200 COINS + 10 GOLD"},
+     Kit::Medkit},
     {3,
      1,
      "ArmourTab",
@@ -51,7 +59,8 @@ constexpr std::array<GroupLook, 4> kGroups{{
      "ARMOUR",
      frontend::shop::kBuy_Armour,
      frontend::shop::kArmours_Btn,
-     {"1500 COINS + 3 GOLD", "2800 COINS + 7 GOLD", "4500 COINS + 10 GOLD"}},
+     {"1500 COINS + 3 GOLD", "2800 COINS + 7 GOLD", "4500 COINS + 10 GOLD"},
+     Kit::Armour},
     {4,
      3,
      "AirStrikeTab",
@@ -60,7 +69,8 @@ constexpr std::array<GroupLook, 4> kGroups{{
      "GRENADE",
      frontend::shop::kBuy_Grenade,
      frontend::shop::kAirStrike_Btn,
-     {"800 COINS + 1 GOLD", "2000 COINS + 3 GOLD", "3600 COINS + 6 GOLD"}},
+     {"800 COINS + 1 GOLD", "2000 COINS + 3 GOLD", "3600 COINS + 6 GOLD"},
+     Kit::Grenade},
     {5,
      4,
      "MissilesTab",
@@ -69,7 +79,8 @@ constexpr std::array<GroupLook, 4> kGroups{{
      "MISSILE",
      frontend::shop::kBuy_Missile,
      frontend::shop::kMissiles_Btn,
-     {"1000 COINS + 1 GOLD", "2500 COINS + 3 GOLD", "4000 COINS + 6 GOLD"}},
+     {"1000 COINS + 1 GOLD", "2500 COINS + 3 GOLD", "4000 COINS + 6 GOLD"},
+     Kit::Missile},
 }};
 constexpr std::array<int, 3> kUnits{1, 3, 5};
 
@@ -96,6 +107,81 @@ void BuildTopBar(sp::Scene& s, sp::GameObject& screen, sp::GameObject& m, sp::Ga
   }
 }
 
+// Card pictures drawn from our own models, side on, brighter than in the hand so they read on
+// the dark cards; made once.
+sp::ui::SpritePtr Drawn(const std::vector<sp::MeshPart>& parts, const std::vector<glm::vec3>& colours, glm::vec2 size) {
+  return Icons::SideView(parts, colours, static_cast<int>(size.x), static_cast<int>(size.y));
+}
+sp::ui::SpritePtr GunPicture(const GunModel& g, glm::vec2 size) {
+  std::vector<glm::vec3> colours;
+  for (const sp::Material& m : g.materials) colours.push_back(glm::min(glm::vec3(m.color) * 1.8f + 0.1f, glm::vec3(1)));
+  return Drawn(g.parts, colours, size);
+}
+const sp::ui::SpritePtr& KitPicture(Kit kit) {
+  static std::array<sp::ui::SpritePtr, 8> made;
+  sp::ui::SpritePtr& p = made[static_cast<std::size_t>(kit)];
+  if (p) return p;
+  using sp::MeshFactory;
+  const auto box = [](glm::vec3 size, glm::vec3 at, int slot, glm::vec3 turn = {0, 0, 0}) {
+    return sp::MeshPart{MeshFactory::Cube(size), Models::At(at, turn), slot};
+  };
+  const auto along = [](sp::MeshPtr mesh, glm::vec3 at, int slot) { // a round part lying along +z
+    return sp::MeshPart{std::move(mesh), Models::At(at, {90, 0, 0}), slot};
+  };
+  constexpr glm::vec2 kGun{300, 90}, kItem{200, 92};
+  switch (kit) {
+    case Kit::Pistol:
+      p = GunPicture(PistolModel(), kGun);
+      break;
+    case Kit::Rifle:
+      p = GunPicture(RifleModel(), kGun);
+      break;
+    case Kit::Shotgun:
+      p = GunPicture(ShotgunModel(), kGun);
+      break;
+    case Kit::Launcher:
+      p = GunPicture(LauncherModel(), kGun);
+      break;
+    case Kit::Grenade: {
+      GunModel g = GrenadeModel();
+      p = GunPicture(g, kItem);
+      break;
+    }
+    case Kit::Medkit: // a white case with a red cross on its side and a handle
+      p = Drawn({box({0.2f, 0.26f, 0.42f}, {0, 0, 0}, 0), box({0.02f, 0.07f, 0.24f}, {0.105f, 0, 0}, 1),
+                 box({0.02f, 0.2f, 0.08f}, {0.105f, 0, 0}, 1), box({0.06f, 0.04f, 0.16f}, {0, 0.15f, 0}, 2),
+                 box({0.21f, 0.02f, 0.43f}, {0, 0.06f, 0}, 2)},
+                {{0.92f, 0.92f, 0.9f}, {0.85f, 0.12f, 0.1f}, {0.35f, 0.35f, 0.36f}}, kItem);
+      break;
+    case Kit::Armour: // a plate carrier: front plate, shoulder straps, three pouches
+      p = Drawn({box({0.08f, 0.46f, 0.4f}, {0, 0, 0}, 0), box({0.09f, 0.14f, 0.09f}, {0, 0.28f, -0.14f}, 0),
+                 box({0.09f, 0.14f, 0.09f}, {0, 0.28f, 0.14f}, 0), box({0.1f, 0.1f, 0.1f}, {0.06f, -0.12f, -0.13f}, 1),
+                 box({0.1f, 0.1f, 0.1f}, {0.06f, -0.12f, 0.0f}, 1), box({0.1f, 0.1f, 0.1f}, {0.06f, -0.12f, 0.13f}, 1),
+                 box({0.09f, 0.03f, 0.41f}, {0.01f, 0.06f, 0}, 2)},
+                {{0.42f, 0.46f, 0.3f}, {0.34f, 0.38f, 0.24f}, {0.2f, 0.2f, 0.18f}}, kItem);
+      break;
+    case Kit::Missile: // body, warhead, fins
+      p = Drawn({along(MeshFactory::Cylinder(0.05f, 0.7f, 16), {0, 0, 0}, 0),
+                 {MeshFactory::Cone(0.05f, 0.16f, 16), Models::At({0, 0, 0.35f}, {90, 0, 0}), 1},
+                 box({0.01f, 0.2f, 0.12f}, {0, 0, -0.3f}, 2),
+                 box({0.2f, 0.01f, 0.12f}, {0, 0, -0.3f}, 2),
+                 along(MeshFactory::Cylinder(0.052f, 0.04f, 16), {0, 0, 0.1f}, 2)},
+                {{0.45f, 0.5f, 0.36f}, {0.8f, 0.68f, 0.2f}, {0.3f, 0.32f, 0.3f}}, kItem);
+      break;
+  }
+  return p;
+}
+
+// A picture under a card's words, clear of its buttons; it takes no pointer.
+void CardPicture(sp::Scene& s, sp::GameObject& card, const sp::ui::SpritePtr& picture, glm::vec2 anchor,
+                 glm::vec2 offset) {
+  auto* image = Box(s, "Picture", card, anchor,
+                    {static_cast<float>(picture->width), static_cast<float>(picture->height)}, offset, {1, 1, 1, 1})
+                    .GetComponent<sp::ui::Image>();
+  image->sprite = picture;
+  image->raycastTarget = false;
+}
+
 // Answers the link that opens the weapon locker, which is built after (it draws on top).
 frontend::ScreenLink& BuildWeaponsTab(sp::Scene& s, sp::GameObject& screen, sp::GameObject& so, frontend::shop& shop) {
   sp::GameObject& tab = Screen(s, "WeaponsTab", screen, {0, 0, 0, 0}, true);
@@ -109,6 +195,7 @@ frontend::ScreenLink& BuildWeaponsTab(sp::Scene& s, sp::GameObject& screen, sp::
     return c;
   };
   sp::GameObject& rifle = card("AssaultRifle", -390, "ASSAULT RIFLE", "STANDARD ISSUE", "Reliable at any range.");
+  CardPicture(s, rifle, KitPicture(Kit::Rifle), kTop, {0, -192});
   On(Btn(s, "Equip", rifle, "EQUIP", kBottom, {240, 60}, {0, 60}), so, frontend::shop::kEquip_Weapons, 1);
   shop.Equipped_Btn[0] = &Box(s, "Equipped", rifle, kBottom, {240, 60}, {0, 60}, {0.25f, 0.52f, 0.22f, 1});
   Caption(s, "Text", *shop.Equipped_Btn[0], "EQUIPPED", 26, kCentre, {240, 60}, {0, 0}, kSand, true);
@@ -116,6 +203,7 @@ frontend::ScreenLink& BuildWeaponsTab(sp::Scene& s, sp::GameObject& screen, sp::
   // The shotgun's equip control and marker lie under its BUY button, which covers them
   // exactly until the purchase hides it: what is not owned cannot be equipped.
   sp::GameObject& shotgun = card("Shotgun", 0, "SHOTGUN", "3200 COINS + 8 GOLD", "Clears a room in one blast.");
+  CardPicture(s, shotgun, KitPicture(Kit::Shotgun), kTop, {0, -192});
   On(Btn(s, "Equip", shotgun, "EQUIP", kBottom, {240, 60}, {0, 60}), so, frontend::shop::kEquip_Weapons, 2);
   shop.Equipped_Btn[1] = &Box(s, "Equipped", shotgun, kBottom, {240, 60}, {0, 60}, {0.25f, 0.52f, 0.22f, 1});
   Caption(s, "Text", *shop.Equipped_Btn[1], "EQUIPPED", 26, kCentre, {240, 60}, {0, 0}, kSand, true);
@@ -125,6 +213,7 @@ frontend::ScreenLink& BuildWeaponsTab(sp::Scene& s, sp::GameObject& screen, sp::
   // The launcher's "in your kit" plate lies under its BUY button in the same way.
   sp::GameObject& rocket =
       card("RocketLauncher", 390, "ROCKET LAUNCHER", "6500 COINS + 15 GOLD", "Comes with 2 missiles.");
+  CardPicture(s, rocket, KitPicture(Kit::Launcher), kTop, {0, -192});
   sp::GameObject& owned = Box(s, "Owned", rocket, kBottom, {240, 60}, {0, 60}, kCard);
   Caption(s, "Text", owned, "IN YOUR KIT", 26, kCentre, {240, 60}, {0, 0}, {0.55f, 0.85f, 0.45f, 1}, true);
   shop.Weapon_BuyBtn[1] =
@@ -146,6 +235,7 @@ void BuildPowerUps(sp::Scene& s, sp::GameObject& screen, sp::GameObject& so, fro
         On(Btn(s, std::string(look.panelName) + "Card", overview, look.title, kCentre, {280, 260}, {x, -20}, kCard, 32),
            so, look.tabOp);
     Caption(s, "Blurb", c, look.blurb, 20, kBottom, {250, 70}, {0, 50}, kDim);
+    CardPicture(s, c, KitPicture(look.picture), kTop, {0, -58});
   }
   for (const GroupLook& look : kGroups) {
     sp::GameObject& panel = Screen(s, look.panelName, screen, {0, 0, 0, 0}, false);
@@ -194,6 +284,7 @@ sp::GameObject& BuildLocker(sp::Scene& s, sp::GameObject& screen, sp::GameObject
       continue;
     }
     Caption(s, "Price", panel, prices[uk], 28, kTop, {540, 40}, {0, -105}, kGold, true);
+    CardPicture(s, panel, KitPicture(k == 0 ? Kit::Pistol : Kit::Rifle), kTop, {0, -180});
     On(Btn(s, "Buy", panel, "BUY", kBottom, {240, 64}, {0, 60}, kGo), panel, frontend::shop::kBuy_Weapon);
     sp::GameObject& equip = Shown(Btn(s, "Equip", panel, "EQUIP", kBottom, {240, 64}, {0, 60}), false);
     shop.Equip_Weapon.emplace_back(&equip);

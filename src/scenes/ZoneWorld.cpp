@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/trigonometric.hpp>
 #include <memory>
 #include <mutex>
 #include <tuple>
@@ -732,6 +734,52 @@ ZoneWorld::Sun ZoneWorld::SunOf(int zone) {
       {{38.0f, 80.0f, 0.0f}, {0.95f, 0.92f, 0.9f}, 0.9f},   // hazy city light
   }};
   return kSuns[static_cast<std::size_t>(zone < 0 || zone >= kZoneCount ? 0 : zone)];
+}
+
+sp::ImagePtr ZoneWorld::Postcard(int zone, int width, int height) {
+  const int look = std::clamp(zone, 0, kZoneCount - 1);
+  const sp::RenderSettings sky = Look(look);
+  const Skyline& k = kSkylines[static_cast<std::size_t>(look)];
+  const Sun sun = SunOf(look);
+  // The ground's colour: the zone's texture tint over the texture's own middle colour.
+  static constexpr std::array<glm::vec3, kZoneCount> kGround{{{0.84f, 0.72f, 0.5f},
+                                                              {0.6f, 0.4f, 0.3f},
+                                                              {0.9f, 0.93f, 0.97f},
+                                                              {0.3f, 0.42f, 0.2f},
+                                                              {0.5f, 0.5f, 0.3f},
+                                                              {0.55f, 0.55f, 0.56f}}};
+  const glm::vec3 ground = kGround[static_cast<std::size_t>(look)];
+  constexpr float kHorizon = 0.68f; // of the height, from the top
+  auto image = std::make_shared<sp::Image>(width, height);
+  const glm::vec2 sunAt{0.78f, kHorizon - 0.5f * std::sin(glm::radians(sun.euler.x))};
+  for (int x = 0; x < width; ++x) {
+    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+    // Two rows of crests, the far one paler in the haze; a quarter of the ring across.
+    const float angle = 1.2f + u * 1.57f;
+    const float far = HorizonHeight(k, angle, (kHorizonCrest + kHorizonBack) * 0.5f) / 60.0f;
+    const float near = HorizonHeight(k, angle + 2.0f, kHorizonCrest - 20.0f) / 90.0f;
+    for (int y = 0; y < height; ++y) {
+      const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+      glm::vec3 c;
+      if (v < kHorizon - far * 0.5f) {
+        c = glm::mix(sky.skyColor, sky.fogColor, std::pow(v / kHorizon, 2.0f));
+        const float d = glm::length((glm::vec2(u, v) - sunAt) * glm::vec2(static_cast<float>(width) / height, 1.0f));
+        c = glm::mix(c, sun.color, std::clamp(1.0f - d / 0.07f, 0.0f, 1.0f) + 0.25f * std::exp(-d * 9.0f));
+      } else if (v < kHorizon - near * 0.4f) {
+        c = glm::mix(glm::vec3(k.tint), sky.fogColor, 0.62f);
+      } else if (v < kHorizon) {
+        c = glm::mix(glm::vec3(k.tint) * 0.85f, sky.fogColor, 0.35f);
+      } else {
+        const float t = (v - kHorizon) / (1.0f - kHorizon);
+        c = glm::mix(glm::mix(ground, sky.fogColor, 0.45f), ground * 0.8f, t);
+      }
+      std::uint8_t* p = image->At(x, y);
+      for (int ch = 0; ch < 3; ++ch)
+        p[ch] = static_cast<std::uint8_t>(std::lround(std::clamp(c[ch], 0.0f, 1.0f) * 255.0f));
+      p[3] = 255;
+    }
+  }
+  return image;
 }
 
 void ZoneWorld::ApplyLook(sp::Engine& engine, const sp::RenderSettings& look) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Image.hpp"
 #include "render/RenderSettings.hpp"
 
 namespace sp {
@@ -68,6 +69,9 @@ public:
     float intensity;
   };
   [[nodiscard]] static Sun SunOf(int zone);
+  // A picture of the zone for its mission's card: its sky, sun and haze, the land round it
+  // (the same crests as in the level) and its ground, width x height, opaque.
+  [[nodiscard]] static sp::ImagePtr Postcard(int zone, int width, int height);
   // Give the renderer a look (no renderer headless: nothing to do).
   static void ApplyLook(sp::Engine& engine, const sp::RenderSettings& look);
   // The zone's name, for object names and logs.
