@@ -11,13 +11,13 @@ enum class RenderQuality { Low = 0, Medium = 1, High = 2 };
 
 // What one quality level turns on.
 struct QualityProfile {
-  int shadowCascades = 0;       // 0: no sun shadows
-  int shadowMapSize = 0;        // texels on a side of one cascade
-  float shadowDistance = 0.0f;  // metres from the camera that shadows reach
-  int shadowTaps = 0;           // filter taps per shadow lookup (each a 2x2 hardware compare)
-  bool bloom = false;           // bright things glow
-  bool antiAlias = false;       // FXAA over the tone-mapped picture
-  bool ambientOcclusion = false; // screen-space ambient occlusion
+  int shadowCascades = 0;         // 0: no sun shadows
+  int shadowMapSize = 0;          // texels on a side of one cascade
+  float shadowDistance = 0.0f;    // metres from the camera that shadows reach
+  int shadowTaps = 0;             // filter taps per shadow lookup (each a 2x2 hardware compare)
+  bool bloom = false;             // bright things glow
+  bool antiAlias = false;         // FXAA over the tone-mapped picture
+  bool ambientOcclusion = false;  // screen-space ambient occlusion
   float drawDistanceScale = 1.0f; // of the fog's end (or of the camera's far clip without fog)
 };
 

@@ -23,8 +23,7 @@ float ShadowCascades::SplitDistance(int i, int cascades, float nearClip, float d
   return kSplitBlend * logSplit + (1.0f - kSplitBlend) * evenSplit;
 }
 
-void ShadowCascades::Fit(const CameraView& view, glm::vec3 lightDirection, int cascades, int mapSize,
-                         float distance) {
+void ShadowCascades::Fit(const CameraView& view, glm::vec3 lightDirection, int cascades, int mapSize, float distance) {
   count = 0;
   const float lightLength = glm::length(lightDirection);
   if (cascades <= 0 || mapSize <= 0 || distance <= 0.0f || !(lightLength > 0.0f)) return;

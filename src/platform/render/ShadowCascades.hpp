@@ -18,11 +18,11 @@ struct ShadowCascades {
   // or a hill outside the view still throws its shadow into it.
   static constexpr float kCasterReach = 150.0f;
 
-  int count = 0;                                // 0: no shadows this frame
+  int count = 0;                                             // 0: no shadows this frame
   std::array<glm::mat4, kMaxCascades> lightViewProjection{}; // world to the cascade's clip space
-  std::array<float, kMaxCascades> farDistance{}; // along the camera's forward, metres
-  std::array<float, kMaxCascades> texelSize{};   // metres one shadow texel covers
-  std::array<float, kMaxCascades> depthRange{};  // metres from the near to the far plane
+  std::array<float, kMaxCascades> farDistance{};             // along the camera's forward, metres
+  std::array<float, kMaxCascades> texelSize{};               // metres one shadow texel covers
+  std::array<float, kMaxCascades> depthRange{};              // metres from the near to the far plane
 
   // Fit `cascades` slices (at most kMaxCascades) of the view out to `distance` metres, for a
   // sun shining along `lightDirection`, each into a map of `mapSize` texels on a side.

@@ -29,8 +29,7 @@ void ShadowMap::Ensure(int width, int height) {
   if (!texture_) glGenTextures(1, &texture_);
   if (!framebuffer_) glGenFramebuffers(1, &framebuffer_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-               nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -68,7 +67,8 @@ std::size_t ShadowMap::Draw(const RenderPass& pass, int mapSize, GpuMeshCache& m
     const RenderQueue& q = pass.casters[static_cast<std::size_t>(c)];
     if (q.Batches().empty()) continue;
     glViewport(c * mapSize, 0, mapSize, mapSize);
-    glUniformMatrix4fv(matrixLoc, 1, GL_FALSE, glm::value_ptr(pass.shadows.lightViewProjection[static_cast<std::size_t>(c)]));
+    glUniformMatrix4fv(matrixLoc, 1, GL_FALSE,
+                       glm::value_ptr(pass.shadows.lightViewProjection[static_cast<std::size_t>(c)]));
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.Instances().size() * sizeof(glm::mat4)),
                  q.Instances().data(), GL_STREAM_DRAW);

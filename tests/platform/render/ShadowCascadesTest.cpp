@@ -33,7 +33,8 @@ std::vector<glm::vec3> SliceCorners(const sp::CameraView& v, float n, float f) {
   std::vector<glm::vec3> out;
   for (float d : {n, f})
     for (float sx : {-1.0f, 1.0f})
-      for (float sy : {-1.0f, 1.0f}) out.push_back(v.position + v.forward * d + v.right * (sx * tx * d) + v.up * (sy * ty * d));
+      for (float sy : {-1.0f, 1.0f})
+        out.push_back(v.position + v.forward * d + v.right * (sx * tx * d) + v.up * (sy * ty * d));
   return out;
 }
 
