@@ -5,7 +5,6 @@
 // 1 ms per frame and at most 400 draw calls.
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <atomic>
@@ -19,15 +18,13 @@
 #include "app/Game.hpp"
 #include "app/Options.hpp"
 #include "core/DebugLog.hpp"
+#include "core/Engine.hpp"
+#include "core/Scene.hpp"
+#include "core/Transform.hpp"
 #include "frontend/GameSettings.hpp"
 #include "level/Game_Manager.hpp"
 #include "level/LevelTables.hpp"
 #include "player/SoldierHealth.hpp"
-#include "store/Prefs.hpp"
-#include "ui/UiSystem.hpp"
-#include "core/Engine.hpp"
-#include "core/Scene.hpp"
-#include "core/Transform.hpp"
 #include "render/Camera.hpp"
 #include "render/MeshFactory.hpp"
 #include "render/MeshRenderer.hpp"
@@ -35,6 +32,8 @@
 #include "render/ParticlePresets.hpp"
 #include "render/Renderer.hpp"
 #include "render/TextureFactory.hpp"
+#include "store/Prefs.hpp"
+#include "ui/UiSystem.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@ namespace sp {
 namespace {
 // Linear brightness above which things start to glow (white paper in the sun sits near 0.8).
 constexpr float kBloomThreshold = 1.1f;
-constexpr float kBloomStrength = 0.35f;
+constexpr float kBloomStrength = 0.5f;
 // Each smaller level adds a wider, fainter halo.
 constexpr float kBloomUpWeight = 0.85f;
 } // namespace

@@ -19,7 +19,7 @@ namespace {
 constexpr std::uint64_t kSweepEvery = 120;
 
 // Additive particles (flashes, fire, sparks) are this much brighter than painted, so they glow.
-constexpr float kAdditiveGlow = 3.0f;
+constexpr float kAdditiveGlow = 1.6f;
 
 void Uniform(ShaderProgram& p, const char* name, glm::vec3 v) { glUniform3fv(p.Uniform(name), 1, glm::value_ptr(v)); }
 void Uniform(ShaderProgram& p, const char* name, float v) { glUniform1f(p.Uniform(name), v); }
@@ -122,26 +122,28 @@ void RenderDevice::Abandon() {
   quadIndexCapacity_ = 0;
 }
 
-void RenderDevice::BeginFrame(int width, int height, const RenderSettings& settings) {
+void RenderDevice::BeginFrame(int width, int height, const RenderSettings& settings, const QualityProfile& profile) {
   stats_ = {};
   width_ = width;
   height_ = height;
-  post_.Resize(width, height);
+  hdr_ = profile.hdrTarget && post_.Available();
+  if (hdr_) post_.Resize(width, height);
+  hdr_ = hdr_ && post_.Available(); // a full-size target may still fail
   // Whatever a pass does not cover shows the fog's colour; the screen under a direct draw too.
-  const glm::vec3 fog = HdrAvailable() ? Linear(settings.fogColor) : settings.fogColor;
+  const glm::vec3 fog = hdr_ ? Linear(settings.fogColor) : settings.fogColor;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   glClearColor(fog.r, fog.g, fog.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (HdrAvailable()) {
+  if (hdr_) {
     BindSceneTarget();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 }
 
 void RenderDevice::BindSceneTarget() const {
-  if (HdrAvailable()) {
+  if (hdr_) {
     post_.BindScene();
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -163,7 +165,7 @@ void RenderDevice::DrawPass(const RenderPass& pass, const RenderSettings& settin
       DrawSky(view, settings, light);
       break;
     case CameraClear::SolidColor: {
-      const glm::vec4 c = HdrAvailable() ? Linear(view.clearColor) : view.clearColor;
+      const glm::vec4 c = hdr_ ? Linear(view.clearColor) : view.clearColor;
       glClearColor(c.r, c.g, c.b, c.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
@@ -179,7 +181,7 @@ void RenderDevice::DrawPass(const RenderPass& pass, const RenderSettings& settin
 }
 
 void RenderDevice::FinishScene(const QualityProfile& profile, const RenderSettings& settings) {
-  if (HdrAvailable()) stats_.drawCalls += post_.Present(profile.bloom, profile.antiAlias, settings.exposure);
+  if (hdr_) stats_.drawCalls += post_.Present(profile.bloom, profile.antiAlias, settings.exposure);
   // The chain bound its own textures and samplers on unit 0.
   textures_.ForgetBindings();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -202,7 +204,7 @@ void RenderDevice::DrawSky(const CameraView& view, const RenderSettings& setting
   Uniform(sky_, "uCloudScale", settings.cloudScale);
   Uniform(sky_, "uTime", time_);
   Uniform(sky_, "uExposure", settings.exposure);
-  Uniform(sky_, "uDirect", HdrAvailable() ? 0 : 1);
+  Uniform(sky_, "uDirect", hdr_ ? 0 : 1);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
@@ -233,7 +235,7 @@ void RenderDevice::DrawMeshes(const RenderPass& pass, const RenderSettings& sett
   Uniform(lit_, "uFogColor", Linear(settings.fogColor));
   Uniform(lit_, "uFog", glm::vec3(settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f));
   Uniform(lit_, "uExposure", settings.exposure);
-  Uniform(lit_, "uDirect", HdrAvailable() ? 0 : 1);
+  Uniform(lit_, "uDirect", hdr_ ? 0 : 1);
   const ShadowCascades& shadows = pass.shadows;
   Uniform(lit_, "uCascadeCount", shadows.count);
   if (shadows.count > 0) {
@@ -257,6 +259,7 @@ void RenderDevice::DrawMeshes(const RenderPass& pass, const RenderSettings& sett
                 1.0f / static_cast<float>(shadowMap_.AtlasHeight()));
   }
   shadowMap_.Bind();
+  textures_.SetAnisotropy(profile.anisotropy);
   const GLint colorLoc = lit_.Uniform("uColor");
   const GLint emissionLoc = lit_.Uniform("uEmission");
   const GLint surfaceLoc = lit_.Uniform("uSurface");
@@ -339,7 +342,7 @@ void RenderDevice::DrawParticles(const RenderPass& pass) {
                q.Vertices().data(), GL_STREAM_DRAW);
   particle_.Use();
   Uniform(particle_, "uViewProjection", pass.view.viewProjection);
-  Uniform(particle_, "uDirect", HdrAvailable() ? 0 : 1);
+  Uniform(particle_, "uDirect", hdr_ ? 0 : 1);
   const GLint glowLoc = particle_.Uniform("uGlow");
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);

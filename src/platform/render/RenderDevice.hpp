@@ -36,14 +36,16 @@ public:
   // Build the programs and buffers; on failure answers false with the reason.
   bool Init(std::string& error);
   // Start a frame of this drawable size: clear the scene's target to the fog colour.
-  void BeginFrame(int width, int height, const RenderSettings& settings);
+  void BeginFrame(int width, int height, const RenderSettings& settings, const QualityProfile& profile);
   // Draw one camera's pass (its shadow maps first) into the scene's target.
   void DrawPass(const RenderPass& pass, const RenderSettings& settings, const FrameLight& light,
                 const QualityProfile& profile);
   // After the last pass: glow, tone mapping and anti-aliasing onto the screen.
   void FinishScene(const QualityProfile& profile, const RenderSettings& settings);
-  // Whether the scene goes through a floating-point target (else straight to the screen).
+  // Whether this device can draw the scene into a floating-point target.
   [[nodiscard]] bool HdrAvailable() const { return post_.Available(); }
+  // Whether the last frame went through it (else it was drawn straight to the screen).
+  [[nodiscard]] bool DrewHdr() const { return hdr_; }
   // Seconds for the drifting clouds.
   void SetTime(float seconds) { time_ = seconds; }
   // Draw the UI over everything, in one orthographic pass with alpha blending.
@@ -74,6 +76,7 @@ private:
   PostChain post_;
   int width_ = 0, height_ = 0;
   float time_ = 0.0f;
+  bool hdr_ = false; // this frame goes through the floating-point target
   GLuint instanceBuffer_ = 0;
   GLuint skyVao_ = 0;
   GLuint particleVao_ = 0, particleBuffer_ = 0, quadIndexBuffer_ = 0;

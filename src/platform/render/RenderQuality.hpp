@@ -15,10 +15,12 @@ struct QualityProfile {
   int shadowMapSize = 0;          // texels on a side of one cascade
   float shadowDistance = 0.0f;    // metres from the camera that shadows reach
   int shadowTaps = 0;             // filter taps per shadow lookup (each a 2x2 hardware compare)
-  bool bloom = false;             // bright things glow
-  bool antiAlias = false;         // FXAA over the tone-mapped picture
+  bool hdrTarget = false;         // through a floating-point target (else tone mapped as drawn)
+  bool bloom = false;             // bright things glow (needs the floating-point target)
+  bool antiAlias = false;         // FXAA over the tone-mapped picture (likewise)
   bool ambientOcclusion = false;  // screen-space ambient occlusion
-  float drawDistanceScale = 1.0f; // of the fog's end (or of the camera's far clip without fog)
+  float anisotropy = 1.0f;        // texture samples along a slant (1: plain trilinear)
+  float drawDistanceScale = 1.0f; // of the fog's end (or of the far clip without fog); 0: no limit
 };
 
 // The profile of a level.

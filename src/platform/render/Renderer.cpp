@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #if defined(__EMSCRIPTEN__)
+#include <emscripten/em_js.h>
 #include <emscripten/html5.h>
 #endif
 
@@ -32,6 +33,33 @@ void* CurrentContext() {
 #else
   return SDL_GL_GetCurrentContext();
 #endif
+}
+#if defined(__EMSCRIPTEN__)
+// A browser names itself ("WebKit WebGL") where a native driver names the GPU; the debug
+// extension, where the browser offers it, names what draws underneath (SwiftShader, a GPU).
+// Written into `out` (at most `size` bytes with the end mark); 0 when the browser does not say.
+EM_JS(int, UnmaskedRendererName, (char* out, int size), {
+  try {
+    var info = GLctx.getExtension('WEBGL_debug_renderer_info');
+    if (!info) return 0;
+    var name = GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL);
+    if (!name) return 0;
+    stringToUTF8(name, out, size);
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+#endif
+
+// What draws the pictures, as the GL context reports it.
+std::string GlRendererString() {
+#if defined(__EMSCRIPTEN__)
+  char unmasked[256] = {};
+  if (UnmaskedRendererName(unmasked, static_cast<int>(sizeof unmasked))) return unmasked;
+#endif
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return name ? name : "";
 }
 } // namespace
 
@@ -168,11 +196,10 @@ void Renderer::EnsureDevice() {
   }
   device_ = std::move(device);
   context_ = ctx;
-  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  glRenderer_ = name ? name : "";
+  glRenderer_ = GlRendererString();
   softwareGl_ = IsSoftwareRenderer(glRenderer_);
-  Log("renderer: {} ({}), {} target, quality {}", glRenderer_, softwareGl_ ? "software" : "hardware",
-      device_->HdrAvailable() ? "RGBA16F" : "direct RGBA8", QualityName(Quality()));
+  Log("graphics: {} ({}), {}, quality {}", glRenderer_, softwareGl_ ? "software" : "hardware",
+      device_->HdrAvailable() ? "RGBA16F target at medium and high" : "no RGBA16F target", QualityName(Quality()));
 }
 
 RenderQuality Renderer::Quality() const {
@@ -181,7 +208,7 @@ RenderQuality Renderer::Quality() const {
   return softwareGl_ ? RenderQuality::Low : RenderQuality::High;
 }
 
-bool Renderer::HdrTarget() const { return device_ && device_->HdrAvailable(); }
+bool Renderer::HdrTarget() const { return device_ && device_->DrewHdr(); }
 
 std::size_t Renderer::DrawCalls() const { return device_ ? device_->Stats().drawCalls : 0; }
 
@@ -203,7 +230,7 @@ void Renderer::Render() {
   if (!device_) return;
   const QualityProfile& profile = ProfileOf(Quality());
   device_->SetTime(static_cast<float>(engine_.time().time()));
-  device_->BeginFrame(width_, height_, settings_);
+  device_->BeginFrame(width_, height_, settings_, profile);
   for (std::size_t i = 0; i < passCount_; ++i) device_->DrawPass(passes_[i], settings_, light_, profile);
   device_->FinishScene(profile, settings_);
   device_->DrawUi(ui_, width_, height_);

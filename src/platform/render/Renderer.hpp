@@ -57,8 +57,8 @@ public:
   [[nodiscard]] bool SoftwareGl() const { return softwareGl_; }
   // What the GPU reports itself as (empty before the GL half exists).
   [[nodiscard]] const std::string& GlRendererName() const { return glRenderer_; }
-  // Whether the scene is drawn into a floating-point target (false before the GL half exists,
-  // and on devices without one, where it is tone mapped as it is drawn).
+  // Whether the last frame was drawn into a floating-point target (false before the GL half
+  // exists, at low quality and on devices without one, where it is tone mapped as it is drawn).
   [[nodiscard]] bool HdrTarget() const;
   // GL draw calls of the last frame drawn (0 without the GL half).
   [[nodiscard]] std::size_t DrawCalls() const;

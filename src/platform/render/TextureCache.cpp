@@ -1,6 +1,24 @@
 #include "render/TextureCache.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 namespace sp {
+
+namespace {
+constexpr GLenum kMaxAnisotropy = 0x84FE;      // GL_TEXTURE_MAX_ANISOTROPY_EXT
+constexpr GLenum kMaxAnisotropyLimit = 0x84FF; // GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT
+
+bool HasExtension(const char* name) {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const auto* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (e && std::strcmp(e, name) == 0) return true;
+  }
+  return false;
+}
+} // namespace
 
 TextureCache::~TextureCache() { Release(); }
 
@@ -20,6 +38,16 @@ void TextureCache::Init() {
     glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   }
+  anisotropyLimit_ = 1.0f;
+  anisotropy_ = 1.0f;
+  if (HasExtension("GL_EXT_texture_filter_anisotropic")) glGetFloatv(kMaxAnisotropyLimit, &anisotropyLimit_);
+}
+
+void TextureCache::SetAnisotropy(float samples) {
+  const float wanted = std::clamp(samples, 1.0f, std::max(anisotropyLimit_, 1.0f));
+  if (wanted == anisotropy_ || !repeatSampler_) return;
+  glSamplerParameterf(repeatSampler_, kMaxAnisotropy, wanted);
+  anisotropy_ = wanted;
   boundTexture_ = boundSampler_ = 0;
 }
 

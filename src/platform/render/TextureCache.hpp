@@ -29,6 +29,8 @@ public:
   // world's pictures are colours as painted, read through sRGB decoding (so lighting works
   // on linear values); the UI's and the particles' are used as they are.
   void Bind(const ImagePtr& image, bool repeat);
+  // Samples along a slant for the world's pictures (1: plain trilinear; the device's limit caps it).
+  void SetAnisotropy(float samples);
   // Someone else bound textures or samplers on unit 0: bind again on the next Bind.
   void ForgetBindings() { boundTexture_ = boundSampler_ = 0; }
   // Free textures of pictures nobody holds any more.
@@ -52,6 +54,8 @@ private:
   GLuint white_ = 0;
   GLuint repeatSampler_ = 0, clampSampler_ = 0;
   GLuint boundTexture_ = 0, boundSampler_ = 0;
+  float anisotropyLimit_ = 1.0f; // 1: not offered here
+  float anisotropy_ = 1.0f;
   std::uint64_t uploads_ = 0;
 };
 

@@ -213,17 +213,18 @@ TEST_F(RendererGlTest, BrightThingsGlowIntoTheirSurroundingsWhereBloomIsOn) {
     lamp = &AddBox(s, "Lamp", {0, 0, 10}, glowing);
   });
   ASSERT_NE(lamp, nullptr);
-  if (!renderer_->HdrTarget()) GTEST_SKIP() << "no floating-point target here: no glow";
   // The box covers about 30 px; 30 px right of its edge only the glow can light the picture.
   const int x = kWidth / 2 + 45, y = kHeight / 2;
-  renderer_->SetQualityOverride(sp::RenderQuality::Low);
-  Frames(1);
-  sp::Image plain;
-  ASSERT_TRUE(renderer_->ReadPixels(plain));
   renderer_->SetQualityOverride(sp::RenderQuality::High);
   Frames(1);
+  if (!renderer_->HdrTarget()) GTEST_SKIP() << "no floating-point target here: no glow";
   sp::Image glow;
   ASSERT_TRUE(renderer_->ReadPixels(glow));
+  renderer_->SetQualityOverride(sp::RenderQuality::Low);
+  Frames(1);
+  EXPECT_FALSE(renderer_->HdrTarget()) << "low draws straight to the screen";
+  sp::Image plain;
+  ASSERT_TRUE(renderer_->ReadPixels(plain));
   EXPECT_GT(plain.At(kWidth / 2, y)[0], 240) << "the lamp itself is at full brightness";
   EXPECT_LT(plain.At(x, y)[0], 4) << "without bloom the dark stays dark";
   EXPECT_GT(glow.At(x, y)[0], plain.At(x, y)[0] + 8) << "with bloom the lamp lights its surroundings";
