@@ -12,6 +12,9 @@ constexpr float kBloomThreshold = 1.1f;
 constexpr float kBloomStrength = 0.5f;
 // Each smaller level adds a wider, fainter halo.
 constexpr float kBloomUpWeight = 0.85f;
+// Metres around a point that can shade it, and how much of the light a fully shaded point keeps out.
+constexpr float kOcclusionRadius = 0.6f;
+constexpr float kOcclusionStrength = 0.55f;
 } // namespace
 
 PostChain::~PostChain() { Release(); }
@@ -21,14 +24,19 @@ bool PostChain::Init(std::string& error) {
   if (!up_.Build("bloom up", shaders::kScreenVertex, shaders::kBloomUpFragment, error)) return false;
   if (!composite_.Build("composite", shaders::kScreenVertex, shaders::kCompositeFragment, error)) return false;
   if (!fxaa_.Build("fxaa", shaders::kScreenVertex, shaders::kFxaaFragment, error)) return false;
+  if (!occlusion_.Build("occlusion", shaders::kScreenVertex, shaders::kAmbientOcclusionFragment, error)) return false;
+  if (!blur_.Build("blur", shaders::kScreenVertex, shaders::kBlurFragment, error)) return false;
   glGenVertexArrays(1, &vao_);
-  for (ShaderProgram* p : {&down_, &up_, &fxaa_}) {
+  for (ShaderProgram* p : {&down_, &up_, &fxaa_, &blur_}) {
     p->Use();
     glUniform1i(p->Uniform("uSource"), 0);
   }
+  occlusion_.Use();
+  glUniform1i(occlusion_.Uniform("uDepth"), 0);
   composite_.Use();
   glUniform1i(composite_.Uniform("uScene"), 0);
   glUniform1i(composite_.Uniform("uBloom"), 1);
+  glUniform1i(composite_.Uniform("uOcclusion"), 2);
   // A small trial target says whether half floats can be drawn into here.
   Target trial;
   available_ = MakeTarget(trial, 4, 4, GL_RGBA16F, GL_HALF_FLOAT, false);
@@ -52,7 +60,7 @@ bool PostChain::MakeTarget(Target& t, int width, int height, GLenum format, GLen
   glGenFramebuffers(1, &t.framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
-  if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+  if (depth) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture_, 0);
   return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
@@ -66,18 +74,31 @@ void PostChain::FreeTargets() {
   FreeTarget(scene_);
   FreeTarget(ldr_);
   for (Target& t : bloom_) FreeTarget(t);
-  if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
-  depthBuffer_ = 0;
+  FreeTarget(occlusionRaw_);
+  FreeTarget(occlusionBlurred_);
+  if (depthTexture_) glDeleteTextures(1, &depthTexture_);
+  depthTexture_ = 0;
   width_ = height_ = 0;
 }
 
 void PostChain::Resize(int width, int height) {
   if (!available_ || (width == width_ && height == height_)) return;
   FreeTargets();
-  glGenRenderbuffers(1, &depthBuffer_);
-  glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, std::max(width, 1), std::max(height, 1));
+  // The scene's depth is a texture, so ambient occlusion can read it.
+  glGenTextures(1, &depthTexture_);
+  glBindTexture(GL_TEXTURE_2D, depthTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, std::max(width, 1), std::max(height, 1), 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   bool ok = MakeTarget(scene_, width, height, GL_RGBA16F, GL_HALF_FLOAT, true);
+  ok = MakeTarget(occlusionRaw_, std::max(width / 2, 1), std::max(height / 2, 1), GL_RGBA8, GL_UNSIGNED_BYTE, false) &&
+       ok;
+  ok = MakeTarget(occlusionBlurred_, std::max(width / 2, 1), std::max(height / 2, 1), GL_RGBA8, GL_UNSIGNED_BYTE,
+                  false) &&
+       ok;
   ok = MakeTarget(ldr_, width, height, GL_RGBA8, GL_UNSIGNED_BYTE, false) && ok;
   int w = width, h = height;
   for (Target& t : bloom_) {
@@ -101,7 +122,7 @@ void PostChain::BindScene() const {
   glViewport(0, 0, scene_.width, scene_.height);
 }
 
-std::size_t PostChain::Present(bool bloom, bool antiAlias, float exposure) {
+std::size_t PostChain::Present(bool bloom, bool antiAlias, bool occlusion, float exposure, const Lens& lens) {
   std::size_t draws = 0;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -115,6 +136,25 @@ std::size_t PostChain::Present(bool bloom, bool antiAlias, float exposure) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++draws;
   };
+
+  if (occlusion) {
+    const Target& raw = occlusionRaw_;
+    glBindFramebuffer(GL_FRAMEBUFFER, raw.framebuffer);
+    glViewport(0, 0, raw.width, raw.height);
+    occlusion_.Use();
+    glBindTexture(GL_TEXTURE_2D, depthTexture_);
+    glUniform2f(occlusion_.Uniform("uTexel"), 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
+    glUniform4f(occlusion_.Uniform("uProjection"), lens.projection[0][0], lens.projection[1][1], lens.nearClip,
+                lens.farClip);
+    glUniform1f(occlusion_.Uniform("uRadius"), kOcclusionRadius);
+    draw();
+    const Target& blurred = occlusionBlurred_;
+    glBindFramebuffer(GL_FRAMEBUFFER, blurred.framebuffer);
+    blur_.Use();
+    glBindTexture(GL_TEXTURE_2D, raw.texture);
+    glUniform2f(blur_.Uniform("uTexel"), 1.0f / static_cast<float>(raw.width), 1.0f / static_cast<float>(raw.height));
+    draw();
+  }
 
   if (bloom) {
     // Down the chain, each level from the one before (the first from the scene)...
@@ -153,6 +193,9 @@ std::size_t PostChain::Present(bool bloom, bool antiAlias, float exposure) {
   composite_.Use();
   glUniform1f(composite_.Uniform("uBloomStrength"), bloom ? kBloomStrength : 0.0f);
   glUniform1f(composite_.Uniform("uExposure"), exposure);
+  glUniform1f(composite_.Uniform("uOcclusionStrength"), occlusion ? kOcclusionStrength : 0.0f);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, occlusionBlurred_.texture);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, bloom_[0].texture);
   glActiveTexture(GL_TEXTURE0);
@@ -175,17 +218,17 @@ std::size_t PostChain::Present(bool bloom, bool antiAlias, float exposure) {
 
 void PostChain::Release() {
   FreeTargets();
-  for (ShaderProgram* p : {&down_, &up_, &composite_, &fxaa_}) p->Release();
+  for (ShaderProgram* p : {&down_, &up_, &composite_, &fxaa_, &occlusion_, &blur_}) p->Release();
   if (vao_) glDeleteVertexArrays(1, &vao_);
   vao_ = 0;
   available_ = false;
 }
 
 void PostChain::Abandon() {
-  for (ShaderProgram* p : {&down_, &up_, &composite_, &fxaa_}) p->Abandon();
-  scene_ = ldr_ = {};
+  for (ShaderProgram* p : {&down_, &up_, &composite_, &fxaa_, &occlusion_, &blur_}) p->Abandon();
+  scene_ = ldr_ = occlusionRaw_ = occlusionBlurred_ = {};
   for (Target& t : bloom_) t = {};
-  depthBuffer_ = vao_ = 0;
+  depthTexture_ = vao_ = 0;
   width_ = height_ = 0;
   available_ = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The steps between the lit scene and the screen: the scene is drawn into a floating-point
-// (RGBA16F) target, its bright parts are blurred into a glow over a chain of ever smaller
+// (RGBA16F) target, creases and contacts are darkened by ambient occlusion found from its
+// depth, its bright parts are blurred into a glow over a chain of ever smaller
 // targets, and the sum is tone mapped, encoded to sRGB and anti-aliased onto the screen.
 // Where no floating-point target can be made (a GL ES 3.0 device without colour-buffer-float)
 // the chain says so, and the scene draws straight to the screen, tone mapped in its shaders.
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <glm/mat4x4.hpp>
 #include <string>
 
 #include "render/Gl.hpp"
@@ -31,9 +33,15 @@ public:
   void Resize(int width, int height);
   // Bind the scene target: the passes draw into it.
   void BindScene() const;
-  // Tone map the scene (with its glow when `bloom`) onto the screen, anti-aliased when `antiAlias`.
-  // Answers the draw calls made.
-  std::size_t Present(bool bloom, bool antiAlias, float exposure);
+  // What the last pass drawn into the scene saw through: its projection and clip planes (for
+  // ambient occlusion, which reads view depth back from the depth buffer).
+  struct Lens {
+    glm::mat4 projection{1.0f};
+    float nearClip = 0.1f, farClip = 1000.0f;
+  };
+  // Tone map the scene (darkened by ambient occlusion when `occlusion`, with its glow when
+  // `bloom`) onto the screen, anti-aliased when `antiAlias`. Answers the draw calls made.
+  std::size_t Present(bool bloom, bool antiAlias, bool occlusion, float exposure, const Lens& lens);
   // Free every GL object now (the context is about to go).
   void Release();
   // Forget every GL object without GL calls (the context is already gone).
@@ -49,10 +57,11 @@ private:
   void FreeTarget(Target& t);
   void FreeTargets();
 
-  ShaderProgram down_, up_, composite_, fxaa_;
+  ShaderProgram down_, up_, composite_, fxaa_, occlusion_, blur_;
   GLuint vao_ = 0;
-  GLuint depthBuffer_ = 0;
+  GLuint depthTexture_ = 0;
   Target scene_, ldr_;
+  Target occlusionRaw_, occlusionBlurred_; // half size
   std::array<Target, kBloomLevels> bloom_{};
   int width_ = 0, height_ = 0;
   bool available_ = false;

@@ -73,6 +73,81 @@ void main() {
 }
 )";
 
+// Ambient occlusion from the depth buffer: view-space positions from depth, the surface's normal
+// from its neighbours, then twelve samples in the hemisphere above it on a spiral turned per
+// pixel; a sample nearer the camera than the depth there (and within the radius) occludes.
+const char* const kAmbientOcclusionFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform highp sampler2D uDepth;
+uniform vec2 uTexel;          // of the depth texture
+uniform vec4 uProjection;     // x scale, y scale, near, far
+uniform float uRadius;        // metres
+out vec4 fragColor;
+float ViewDepth(float d) {
+  float z = d * 2.0 - 1.0;
+  return 2.0 * uProjection.z * uProjection.w / (uProjection.w + uProjection.z - z * (uProjection.w - uProjection.z));
+}
+vec3 ViewAt(vec2 uv) {
+  float z = ViewDepth(texture(uDepth, uv).r);
+  vec2 ndc = uv * 2.0 - 1.0;
+  return vec3(ndc.x * z / uProjection.x, ndc.y * z / uProjection.y, z);
+}
+void main() {
+  // On a depth texel's centre, so the point and its neighbours are where their depths were drawn.
+  vec2 uv = (floor(vUv / uTexel) + 0.5) * uTexel;
+  float raw = texture(uDepth, uv).r;
+  if (raw >= 1.0) { fragColor = vec4(1.0); return; }
+  vec3 p = ViewAt(uv);
+  vec3 right = ViewAt(uv + vec2(uTexel.x, 0.0)) - p;
+  vec3 left = p - ViewAt(uv - vec2(uTexel.x, 0.0));
+  vec3 up = ViewAt(uv + vec2(0.0, uTexel.y)) - p;
+  vec3 down = p - ViewAt(uv - vec2(0.0, uTexel.y));
+  // The smaller difference on each axis, so edges do not bend the normal.
+  vec3 dx = abs(right.z) < abs(left.z) ? right : left;
+  vec3 dy = abs(up.z) < abs(down.z) ? up : down;
+  vec3 n = normalize(cross(dy, dx));
+  if (dot(n, p) > 0.0) n = -n; // towards the camera
+  float turn = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) * 6.2831853;
+  vec3 tangent = normalize(cross(n, abs(n.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0)));
+  vec3 bitangent = cross(n, tangent);
+  float occlusion = 0.0;
+  const int kSamples = 12;
+  for (int i = 0; i < kSamples; ++i) {
+    float t = (float(i) + 0.5) / float(kSamples);
+    float angle = turn + float(i) * 2.3999632;
+    float r = uRadius * t * t;
+    // A point of a disc on the surface, lifted into the hemisphere over it.
+    vec3 offset = (tangent * cos(angle) + bitangent * sin(angle)) * r * 0.9 + n * r * 0.45;
+    vec3 q = p + offset;
+    vec2 at = vec2(q.x * uProjection.x / q.z, q.y * uProjection.y / q.z) * 0.5 + 0.5;
+    if (at.x < 0.0 || at.x > 1.0 || at.y < 0.0 || at.y > 1.0) continue;
+    float sceneDepth = ViewDepth(texture(uDepth, at).r);
+    float inFront = q.z - sceneDepth;
+    float range = 1.0 - smoothstep(uRadius * 0.5, uRadius * 2.0, abs(p.z - sceneDepth));
+    // Far off, one pixel of depth spans more ground than the radius: the margin grows with it.
+    occlusion += step(0.03 + 0.015 * q.z, inFront) * range;
+  }
+  occlusion *= 1.0 - smoothstep(15.0, 30.0, p.z);
+  fragColor = vec4(vec3(1.0 - occlusion / float(kSamples)), 1.0);
+}
+)";
+
+// A 4x4 box blur of the occlusion (the spiral's per-pixel turn repeats every few pixels).
+const char* const kBlurFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+out vec4 fragColor;
+void main() {
+  float sum = 0.0;
+  for (int y = -2; y < 2; ++y)
+    for (int x = -2; x < 2; ++x) sum += texture(uSource, vUv + (vec2(float(x), float(y)) + 0.5) * uTexel).r;
+  fragColor = vec4(vec3(sum / 16.0), 1.0);
+}
+)";
+
 // The HDR picture plus its glow, exposed, tone mapped (a filmic curve) and encoded to sRGB.
 // The luma goes to alpha for the anti-aliasing pass.
 const char* const kCompositeFragment = R"(#version 300 es
@@ -80,7 +155,9 @@ precision highp float;
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uBloom;
+uniform sampler2D uOcclusion;
 uniform float uBloomStrength;
+uniform float uOcclusionStrength;
 uniform float uExposure;
 out vec4 fragColor;
 vec3 Filmic(vec3 x) {
@@ -93,6 +170,7 @@ vec3 EncodeSrgb(vec3 c) {
 }
 void main() {
   vec3 hdr = texture(uScene, vUv).rgb;
+  if (uOcclusionStrength > 0.0) hdr *= mix(1.0, texture(uOcclusion, vUv).r, uOcclusionStrength);
   if (uBloomStrength > 0.0) hdr += texture(uBloom, vUv).rgb * uBloomStrength;
   vec3 c = EncodeSrgb(Filmic(hdr * uExposure));
   fragColor = vec4(c, dot(c, vec3(0.299, 0.587, 0.114)));

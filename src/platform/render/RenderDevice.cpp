@@ -158,6 +158,7 @@ void RenderDevice::DrawPass(const RenderPass& pass, const RenderSettings& settin
     BindSceneTarget();
   }
   const CameraView& view = pass.view;
+  lens_ = {view.projection, view.nearClip, view.farClip};
   glDepthMask(GL_TRUE);
   switch (view.clear) {
     case CameraClear::Sky:
@@ -181,7 +182,9 @@ void RenderDevice::DrawPass(const RenderPass& pass, const RenderSettings& settin
 }
 
 void RenderDevice::FinishScene(const QualityProfile& profile, const RenderSettings& settings) {
-  if (hdr_) stats_.drawCalls += post_.Present(profile.bloom, profile.antiAlias, settings.exposure);
+  if (hdr_)
+    stats_.drawCalls +=
+        post_.Present(profile.bloom, profile.antiAlias, profile.ambientOcclusion, settings.exposure, lens_);
   // The chain bound its own textures and samplers on unit 0.
   textures_.ForgetBindings();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -76,7 +76,8 @@ private:
   PostChain post_;
   int width_ = 0, height_ = 0;
   float time_ = 0.0f;
-  bool hdr_ = false; // this frame goes through the floating-point target
+  bool hdr_ = false;     // this frame goes through the floating-point target
+  PostChain::Lens lens_; // of the last pass drawn
   GLuint instanceBuffer_ = 0;
   GLuint skyVao_ = 0;
   GLuint particleVao_ = 0, particleBuffer_ = 0, quadIndexBuffer_ = 0;

@@ -11,8 +11,8 @@ namespace {
 // draws out to the camera's far clip, so far hills still show as shapes in the haze.
 constexpr std::array<QualityProfile, 3> kProfiles{{
     {0, 0, 0.0f, 0, false, false, false, false, 1.0f, 0.85f},
-    {2, 1024, 80.0f, 4, true, true, true, false, 4.0f, 1.5f},
-    {3, 2048, 140.0f, 9, true, true, true, false, 8.0f, 0.0f},
+    {2, 1024, 80.0f, 4, true, true, true, true, 4.0f, 1.5f},
+    {3, 2048, 140.0f, 9, true, true, true, true, 8.0f, 0.0f},
 }};
 constexpr std::array<std::string_view, 3> kNames{"low", "medium", "high"};
 } // namespace

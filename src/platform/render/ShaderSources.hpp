@@ -20,6 +20,8 @@ extern const char* const kUiFragment;
 extern const char* const kScreenVertex;
 extern const char* const kBloomDownFragment;
 extern const char* const kBloomUpFragment;
+extern const char* const kAmbientOcclusionFragment;
+extern const char* const kBlurFragment;
 extern const char* const kCompositeFragment;
 extern const char* const kFxaaFragment;
 

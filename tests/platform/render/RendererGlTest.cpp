@@ -202,6 +202,22 @@ TEST_F(SunShadowGlTest, ABoxsShadowTouchesItsFootWithoutAcneNearAndFar) {
   }
 }
 
+TEST_F(SunShadowGlTest, AmbientOcclusionDarkensTheGroundAtABoxsFootAtMediumAndHigh) {
+  // No sun: only the even sky light, so any darkening at the foot is the occlusion's.
+  Build({0, 2.0f, 0}, {0, 0, 3.0f}, 1.0f);
+  for (sp::Light* sun : engine().scene().FindObjectsOfType<sp::Light>()) sun->SetEnabled(false);
+  const glm::vec3 foot{-0.58f, 0, 2.7f}, open{-1.9f, 0, 2.7f};
+  sp::Image plain = Draw(sp::RenderQuality::Low);
+  EXPECT_NEAR(GroundAt(plain, foot), GroundAt(plain, open), 3.0f) << "no occlusion at low";
+  for (auto quality : {sp::RenderQuality::Medium, sp::RenderQuality::High}) {
+    sp::Image shaded = Draw(quality);
+    if (!renderer_->HdrTarget()) GTEST_SKIP() << "no floating-point target here: no occlusion";
+    EXPECT_LT(GroundAt(shaded, foot), GroundAt(shaded, open) - 6.0f) << "the crease where box meets ground";
+    const glm::vec3 farOpen{-1.9f, 0, 4.0f};
+    EXPECT_NEAR(GroundAt(shaded, open), GroundAt(shaded, farOpen), 4.0f) << "open ground stays even";
+  }
+}
+
 TEST_F(RendererGlTest, BrightThingsGlowIntoTheirSurroundingsWhereBloomIsOn) {
   sp::MeshRenderer* lamp = nullptr;
   Load([&](sp::Scene& s) {

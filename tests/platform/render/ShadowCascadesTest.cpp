@@ -148,9 +148,9 @@ TEST(RenderQualityTest, NamesSoftwareRenderersAndWhatEachLevelTurnsOn) {
   const auto& medium = sp::ProfileOf(sp::RenderQuality::Medium);
   const auto& high = sp::ProfileOf(sp::RenderQuality::High);
   EXPECT_EQ(low.shadowCascades, 0);
-  EXPECT_FALSE(low.bloom || low.antiAlias);
+  EXPECT_FALSE(low.bloom || low.antiAlias || low.ambientOcclusion || low.hdrTarget);
   EXPECT_GE(medium.shadowCascades, 2);
-  EXPECT_TRUE(medium.bloom && medium.antiAlias);
+  EXPECT_TRUE(medium.hdrTarget && medium.bloom && medium.antiAlias && medium.ambientOcclusion);
   EXPECT_GE(high.shadowCascades, medium.shadowCascades);
   EXPECT_GT(high.shadowMapSize, medium.shadowMapSize);
   EXPECT_GT(high.shadowTaps, medium.shadowTaps);
