@@ -4,10 +4,12 @@
 // the player sees it at 1920x1080, shadow cascades included, at each quality: target under
 // 1 ms per frame and at most 400 draw calls.
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,6 +28,7 @@
 #include "level/LevelTables.hpp"
 #include "player/SoldierHealth.hpp"
 #include "render/Camera.hpp"
+#include "render/Gl.hpp"
 #include "render/MeshFactory.hpp"
 #include "render/MeshRenderer.hpp"
 #include "render/ParticleEmitter.hpp"
@@ -168,12 +171,37 @@ int BusiestLevel() {
 // sorting and batching the camera's pass and every shadow cascade, particles and the HUD.
 // Argument: the quality (0 low, 1 medium, 2 high). Counters: the draw calls the frame asks for
 // (mesh batches of the pass and the cascades, the sky, particles, UI), and what was drawn.
-void BM_BusiestLevelView(benchmark::State& state) {
+// With `gl`, a hidden window's GL ES 3 context is current and each iteration is a whole
+// Render(): the CPU half and then the GL calls (uniforms, buffer uploads, binds, draws). The
+// GPU's own work is waited for outside the timing (glFinish while the clock is stopped); on a
+// software rasteriser the draws still include its vertex work and binning, so the figure is
+// an upper bound of what the renderer's own code costs.
+void BusiestLevelView(benchmark::State& state, bool gl) {
   static std::atomic<int> counter{0};
   const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                     ("sp-bench-render-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   sp::DebugLog::Get().SetStderr(false);
   const auto quality = static_cast<sp::RenderQuality>(state.range(0));
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  if (gl) {
+    if ((!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      state.SkipWithError("no display for a GL context (run under xvfb-run)");
+      return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window = SDL_CreateWindow("bench", 0, 0, 1920, 1080, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+      if (window) SDL_DestroyWindow(window);
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      state.SkipWithError("no GL ES 3 context");
+      return;
+    }
+  }
   {
     app::Options options;
     options.headless = true;
@@ -211,9 +239,21 @@ void BM_BusiestLevelView(benchmark::State& state) {
       keepAlive();
       engine.Step(app::kVirtualFrame);
     }
-    for (auto _ : state) {
-      renderer.PrepareFrame();
-      benchmark::DoNotOptimize(renderer.Passes().data());
+    if (gl) {
+      renderer.Render(); // the first frame uploads every mesh and picture
+      glFinish();
+      for (auto _ : state) {
+        renderer.Render();
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+      }
+      state.counters["glDrawCalls"] = static_cast<double>(renderer.DrawCalls());
+    } else {
+      for (auto _ : state) {
+        renderer.PrepareFrame();
+        benchmark::DoNotOptimize(renderer.Passes().data());
+      }
     }
     const sp::RenderPass& pass = renderer.Passes()[0];
     std::size_t casters = 0;
@@ -226,10 +266,19 @@ void BM_BusiestLevelView(benchmark::State& state) {
     state.counters["cascades"] = static_cast<double>(pass.shadows.count);
     state.SetLabel(fmt::format("level {} at {}", level, sp::QualityName(quality)));
   }
+  if (gl) {
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
+
+void BM_BusiestLevelView(benchmark::State& state) { BusiestLevelView(state, false); }
 BENCHMARK(BM_BusiestLevelView)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+void BM_BusiestLevelViewGl(benchmark::State& state) { BusiestLevelView(state, true); }
+BENCHMARK(BM_BusiestLevelViewGl)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
