@@ -1,23 +1,42 @@
 // CPU cost of preparing a frame for the GPU: gathering, culling, sorting and batching the
 // mesh renderers, building particle quads and packing a full-screen UI list. Target: under
-// 2 ms per frame for 2000 drawn objects plus ~300 UI quads.
+// 2 ms per frame for 2000 drawn objects plus ~300 UI quads. And the game's busiest level as
+// the player sees it at 1920x1080, shadow cascades included, at each quality: target under
+// 1 ms per frame and at most 400 draw calls.
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "BenchWorld.hpp"
+#include "app/Game.hpp"
+#include "app/Options.hpp"
+#include "core/DebugLog.hpp"
 #include "core/Engine.hpp"
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
+#include "frontend/GameSettings.hpp"
+#include "level/Game_Manager.hpp"
+#include "level/LevelTables.hpp"
+#include "player/SoldierHealth.hpp"
 #include "render/Camera.hpp"
+#include "render/Gl.hpp"
 #include "render/MeshFactory.hpp"
 #include "render/MeshRenderer.hpp"
 #include "render/ParticleEmitter.hpp"
 #include "render/ParticlePresets.hpp"
 #include "render/Renderer.hpp"
 #include "render/TextureFactory.hpp"
+#include "store/Prefs.hpp"
+#include "ui/UiSystem.hpp"
 
 namespace {
 
@@ -137,6 +156,129 @@ void BM_ParticleSimulate(benchmark::State& state) {
   for (auto _ : state) w.renderer->Animate(1.0 / 60.0);
 }
 BENCHMARK(BM_ParticleSimulate)->Unit(benchmark::kMicrosecond);
+
+// The level with the most enemies to kill, every wave released and the fight under way.
+int BusiestLevel() {
+  int best = 0;
+  for (int k = 0; k < level::kLevelCount; ++k)
+    if (level::PlayTable()[static_cast<std::size_t>(k)].killTarget >
+        level::PlayTable()[static_cast<std::size_t>(best)].killTarget)
+      best = k;
+  return best;
+}
+
+// The renderer's CPU half for the player's view of the busiest level: gathering, culling,
+// sorting and batching the camera's pass and every shadow cascade, particles and the HUD.
+// Argument: the quality (0 low, 1 medium, 2 high). Counters: the draw calls the frame asks for
+// (mesh batches of the pass and the cascades, the sky, particles, UI), and what was drawn.
+// With `gl`, a hidden window's GL ES 3 context is current and each iteration is a whole
+// Render(): the CPU half and then the GL calls (uniforms, buffer uploads, binds, draws). The
+// GPU's own work is waited for outside the timing (glFinish while the clock is stopped); on a
+// software rasteriser the draws still include its vertex work and binning, so the figure is
+// an upper bound of what the renderer's own code costs.
+void BusiestLevelView(benchmark::State& state, bool gl) {
+  static std::atomic<int> counter{0};
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("sp-bench-render-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  sp::DebugLog::Get().SetStderr(false);
+  const auto quality = static_cast<sp::RenderQuality>(state.range(0));
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  if (gl) {
+    if ((!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      state.SkipWithError("no display for a GL context (run under xvfb-run)");
+      return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window = SDL_CreateWindow("bench", 0, 0, 1920, 1080, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+      if (window) SDL_DestroyWindow(window);
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      state.SkipWithError("no GL ES 3 context");
+      return;
+    }
+  }
+  {
+    app::Options options;
+    options.headless = true;
+    options.dataDir = dir / "data";
+    options.cacheDir = dir / "cache";
+    options.seed = 7;
+    app::Game game(options);
+    sp::Engine& engine = game.engine();
+    auto& renderer = static_cast<sp::Renderer&>(engine.AddSystem(std::make_unique<sp::Renderer>(engine)));
+    renderer.SetViewport(1920, 1080);
+    sp::ui::UiDrawList hud;
+    auto* uiSystem = engine.System<sp::ui::UiSystem>();
+    if (uiSystem) uiSystem->SetScreenSize(1920, 1080);
+    renderer.SetUiSource([&] {
+      if (uiSystem) uiSystem->BuildDrawList(hud);
+      return &hud;
+    });
+    frontend::GameSettings::Of(engine)->SetQualityOverride(quality);
+    const int level = BusiestLevel();
+    sp::Prefs::SetInt("LevelNo", level);
+    if (!engine.LoadSceneNow(1)) {
+      state.SkipWithError("the gameplay scene did not load");
+      return;
+    }
+    const auto keepAlive = [&] {
+      if (auto* h = engine.scene().FindObjectOfType<player::SoldierHealth>()) h->health = 1e9f;
+    };
+    for (int f = 0; f < 60; ++f) {
+      keepAlive();
+      engine.Step(app::kVirtualFrame);
+    }
+    if (level::Game_Manager* manager = level::Game_Manager::Instance.Get())
+      for (int w = 0; w < level::PlayTable()[static_cast<std::size_t>(level)].waves; ++w) manager->Call_Next_Wave();
+    for (int f = 0; f < 300; ++f) {
+      keepAlive();
+      engine.Step(app::kVirtualFrame);
+    }
+    if (gl) {
+      renderer.Render(); // the first frame uploads every mesh and picture
+      glFinish();
+      for (auto _ : state) {
+        renderer.Render();
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+      }
+      state.counters["glDrawCalls"] = static_cast<double>(renderer.DrawCalls());
+    } else {
+      for (auto _ : state) {
+        renderer.PrepareFrame();
+        benchmark::DoNotOptimize(renderer.Passes().data());
+      }
+    }
+    const sp::RenderPass& pass = renderer.Passes()[0];
+    std::size_t casters = 0;
+    for (int c = 0; c < pass.shadows.count; ++c) casters += pass.casters[static_cast<std::size_t>(c)].Batches().size();
+    state.counters["drawCalls"] = static_cast<double>(renderer.PlannedDrawCalls());
+    state.counters["passBatches"] = static_cast<double>(pass.meshes.Batches().size());
+    state.counters["shadowBatches"] = static_cast<double>(casters);
+    state.counters["renderers"] = static_cast<double>(renderer.TrackedRenderers());
+    state.counters["drawn"] = static_cast<double>(pass.meshes.Stats().drawn);
+    state.counters["cascades"] = static_cast<double>(pass.shadows.count);
+    state.SetLabel(fmt::format("level {} at {}", level, sp::QualityName(quality)));
+  }
+  if (gl) {
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+void BM_BusiestLevelView(benchmark::State& state) { BusiestLevelView(state, false); }
+BENCHMARK(BM_BusiestLevelView)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+void BM_BusiestLevelViewGl(benchmark::State& state) { BusiestLevelView(state, true); }
+BENCHMARK(BM_BusiestLevelViewGl)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

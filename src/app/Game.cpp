@@ -80,6 +80,7 @@ Game::Game(const Options& options) {
   // After input and audio, which it sets up; it applies itself again at every scene load.
   auto& settings =
       static_cast<frontend::GameSettings&>(engine_->AddSystem(std::make_unique<frontend::GameSettings>(*engine_)));
+  settings.SetQualityOverride(options.quality);
   settings.Apply();
   scenes::RegisterScenes(*engine_);
   sp::Log("strikepoint: data {}, cache {}, content {}, seed {}", config.dataDir.string(), config.cacheDir.string(),

@@ -76,6 +76,8 @@ std::string Usage() {
          "  --seed N              seed of the random generator\n"
          "  --width W --height H  window size\n"
          "  --fullscreen          start in fullscreen\n"
+         "  --quality Q           graphics quality for this run: low, medium or high (over the\n"
+         "                        saved setting, until it is changed in the settings)\n"
          "  --version             print the version and build\n"
          "  --autoplay [campaign] a bot plays --level N (or every level in order on one save)\n"
          "                        and prints a JSON line per level; exit 0 when all were won\n"
@@ -154,6 +156,10 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       if (!value(v) || !ParseNumber(v, n) || n < 64 || n > 16384) return a + " needs a size in pixels (64 to 16384)";
       (a == "--width" ? o.width : o.height) = n;
       o.sizeGiven = true;
+    } else if (a == "--quality") {
+      const auto q = value(v) ? sp::ParseQuality(v) : std::nullopt;
+      if (!q) return "--quality needs low, medium or high";
+      o.quality = q;
     } else if (a == "--audio-out") {
       if (!value(v) || v.empty()) return "--audio-out needs a file";
       o.audioOut = v;

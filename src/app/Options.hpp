@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "render/RenderQuality.hpp"
+
 namespace app {
 
 // A screenshot without --seed uses this one, so the same command gives the same picture.
@@ -27,23 +29,24 @@ struct Options {
   std::filesystem::path cacheDir;   // baked navigation meshes and downloads
   std::filesystem::path
       contentDir; // the game's data files (levels, animator graphs, settings); empty: the shipped ones
-  std::optional<std::uint64_t> seed; // the random seed (none: varied in a window, fixed headless)
-  int width = 1280;                  // window width
-  int height = 720;                  // window height
-  bool fullscreen = false;           // start in full screen
-  bool sizeGiven = false;            // --width or --height was given: it wins over the saved window size
-  bool help = false;                 // print the usage and stop
-  bool version = false;              // print the version and build, then stop
-  bool autoplay = false;             // the bot plays (--autoplay)
-  bool autoplayCampaign = false;     // --autoplay campaign: every level in order on one save
-  int autoplayLevel = 0;             // --level N: the level the bot plays
-  float botSkill = 0.5f;             // --bot-skill S: 0 a beginner .. 1 a sharpshooter
-  bool scratchData = false;          // no --data-dir with --autoplay: a fresh save in a new folder
-  std::filesystem::path audioOut;    // the mix of a bot level as a 16-bit stereo WAV file
-  std::filesystem::path hashLog;     // every frame's state hashes, one line a frame, for comparing runs
-  std::filesystem::path record;      // autoplay: write the level's demo (inputs and state hashes) here
-  std::filesystem::path replay;      // play this demo back and check its hashes
-  bool replayInWindow = false;       // --replay without --headless: watch it in a window
+  std::optional<std::uint64_t> seed;        // the random seed (none: varied in a window, fixed headless)
+  int width = 1280;                         // window width
+  int height = 720;                         // window height
+  bool fullscreen = false;                  // start in full screen
+  std::optional<sp::RenderQuality> quality; // --quality: this run's graphics quality, over the saved one
+  bool sizeGiven = false;                   // --width or --height was given: it wins over the saved window size
+  bool help = false;                        // print the usage and stop
+  bool version = false;                     // print the version and build, then stop
+  bool autoplay = false;                    // the bot plays (--autoplay)
+  bool autoplayCampaign = false;            // --autoplay campaign: every level in order on one save
+  int autoplayLevel = 0;                    // --level N: the level the bot plays
+  float botSkill = 0.5f;                    // --bot-skill S: 0 a beginner .. 1 a sharpshooter
+  bool scratchData = false;                 // no --data-dir with --autoplay: a fresh save in a new folder
+  std::filesystem::path audioOut;           // the mix of a bot level as a 16-bit stereo WAV file
+  std::filesystem::path hashLog;            // every frame's state hashes, one line a frame, for comparing runs
+  std::filesystem::path record;             // autoplay: write the level's demo (inputs and state hashes) here
+  std::filesystem::path replay;             // play this demo back and check its hashes
+  bool replayInWindow = false;              // --replay without --headless: watch it in a window
 };
 
 // Parse the arguments (without the program name); answers the options or an error message.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/PointerLink.hpp"
+#include "frontend/GameSettings.hpp"
 #include "input/InputSystem.hpp"
 #include "render/Gl.hpp"
 #include "render/Renderer.hpp"
@@ -26,6 +27,8 @@ void MakeOpaque(sp::Image& img) {
 RenderLink::RenderLink(sp::Engine& engine, sp::InputSystem& input) : engine_(engine), input_(input) {
   renderer_ = engine_.System<sp::Renderer>();
   if (!renderer_) renderer_ = &static_cast<sp::Renderer&>(engine_.AddSystem(std::make_unique<sp::Renderer>(engine_)));
+  // The new renderer takes the graphics quality from the settings (and --quality).
+  if (auto* settings = frontend::GameSettings::Of(engine_)) settings->Apply();
   ui_ = engine_.System<sp::ui::UiSystem>();
   if (!ui_) return;
   uiList_ = std::make_shared<sp::ui::UiDrawList>();

@@ -18,6 +18,7 @@
 #include "input/InputSystem.hpp"
 #include "level/Game_Manager.hpp"
 #include "level/UI_Manager.hpp"
+#include "render/Renderer.hpp"
 #include "store/Prefs.hpp"
 
 namespace frontend {
@@ -58,6 +59,9 @@ GameSettings::GameSettings(sp::Engine& engine) : engine_(engine) {
 GameSettings* GameSettings::Of(sp::Engine& engine) { return engine.System<GameSettings>(); }
 
 float GameSettings::Get(std::string_view key) const {
+  if (key == progress::GraphicsQuality.name)
+    if (const auto* renderer = engine_.System<sp::Renderer>())
+      return static_cast<float>(static_cast<int>(renderer->Quality()));
   const progress::Setting* s = progress::FindSetting(key);
   return s ? progress::ReadSetting(*s) : 0.0f;
 }
@@ -68,6 +72,7 @@ std::optional<float> GameSettings::Set(std::string_view key, float value) {
   const bool display =
       key == progress::Fullscreen.name || key == progress::WindowSize.name || key == progress::Vsync.name;
   const float stored = progress::WriteSetting(*s, value);
+  if (key == progress::GraphicsQuality.name) qualityOverride_.reset(); // the player's pick wins from now on
   Apply();
   if (key == progress::Music.name || key == progress::Sound.name) ApplySwitchInLevel(key, stored >= 0.5f);
   if (display && displaySink_) displaySink_(StoredDisplay());
@@ -103,6 +108,14 @@ void GameSettings::Apply() {
     const auto& c = progress::kCrosshairColors[std::min(color, progress::kCrosshairColors.size() - 1)];
     cross->color = {c.r, c.g, c.b, 1.0f};
     cross->opacity = Get(progress::CrosshairOpacity.name);
+  }
+  if (auto* renderer = engine_.System<sp::Renderer>()) {
+    renderer->SetQualityOverride(qualityOverride_);
+    std::optional<sp::RenderQuality> choice;
+    if (sp::Prefs::HasKey(progress::GraphicsQuality.name))
+      choice = static_cast<sp::RenderQuality>(
+          static_cast<int>(progress::ReadSetting(*progress::FindSetting(progress::GraphicsQuality.name))));
+    renderer->SetQualityChoice(choice);
   }
   // The touch controls follow their setting themselves (player::TouchControlsSwitch).
 }

@@ -13,6 +13,7 @@
 #include "core/EngineSystem.hpp"
 #include "input/InputBindings.hpp"
 #include "progress/SettingKeys.hpp"
+#include "render/RenderQuality.hpp"
 
 namespace sp {
 class Engine;
@@ -35,8 +36,12 @@ public:
   // The engine's settings system, or null when the game has none (tests of single systems).
   [[nodiscard]] static GameSettings* Of(sp::Engine& engine);
 
-  // The stored value of the setting (its default when absent), clamped to its range.
+  // The stored value of the setting (its default when absent), clamped to its range. The
+  // graphics quality answers the level drawn now (the renderer's own pick, or the one given on
+  // the command line) while a renderer exists.
   [[nodiscard]] float Get(std::string_view key) const;
+  // A quality for this run that wins over the stored one until the player changes it (--quality).
+  void SetQualityOverride(std::optional<sp::RenderQuality> quality) { qualityOverride_ = quality; }
   // Store and apply at once; answers the value stored (clamped, whole for int settings), or
   // nothing for an unknown key.
   std::optional<float> Set(std::string_view key, float value);
@@ -81,6 +86,7 @@ private:
   sp::Engine& engine_;
   std::filesystem::path bindingsFile_;
   std::function<void(const Display&)> displaySink_;
+  std::optional<sp::RenderQuality> qualityOverride_;
 };
 
 } // namespace frontend

@@ -37,6 +37,8 @@ std::string ValueText(const progress::Setting& s, float v, glm::ivec2 window) {
   if (s.key == progress::CrosshairColor.name)
     return std::string(progress::kCrosshairColors[std::min(index, progress::kCrosshairColors.size() - 1)].name);
   if (s.key == progress::CrosshairSize.name) return fmt::format("{:.1f}x", v);
+  if (s.key == progress::GraphicsQuality.name)
+    return std::string(progress::kGraphicsQualities[std::min(index, progress::kGraphicsQualities.size() - 1)]);
   if (s.kind == progress::SettingKind::Choice) {
     // The window as it is: started at another size, or resized by hand, it says so.
     if (window.x > 0 && window.y > 0) return fmt::format("{} x {}", window.x, window.y);

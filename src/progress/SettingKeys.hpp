@@ -53,6 +53,10 @@ inline constexpr std::array<CrosshairColorChoice, 5> kCrosshairColors{{{"White",
                                                                        {"Yellow", 1.0f, 0.9f, 0.2f},
                                                                        {"Cyan", 0.3f, 0.95f, 1.0f},
                                                                        {"Red", 1.0f, 0.3f, 0.25f}}};
+// How much the renderer draws: 0 low, 1 medium, 2 high (names in kGraphicsQualities). Absent
+// until the player picks one: then a software renderer starts at low, any other at high.
+inline constexpr IntKey GraphicsQuality{"GraphicsQuality", 2};
+inline constexpr std::array<std::string_view, 3> kGraphicsQualities{"Low", "Medium", "High"};
 // 1 = a level pauses when the window loses focus or is minimised.
 inline constexpr IntKey PauseOnFocusLoss{"PauseOnFocusLoss", 1};
 
@@ -84,7 +88,7 @@ struct Setting {
 };
 
 // Every setting in the order the screen shows them.
-inline constexpr std::array<Setting, 17> kSettings{{
+inline constexpr std::array<Setting, 18> kSettings{{
     {MouseSensitivity.name, "Mouse sensitivity", SettingKind::Slider, true, MouseSensitivity.def, 0.02f, 1.0f, 0.01f},
     {InvertY.name, "Invert Y", SettingKind::Toggle, false, 0, 0, 1, 1},
     {FieldOfView.name, "Field of view", SettingKind::Slider, true, FieldOfView.def, 60.0f, 110.0f, 5.0f},
@@ -102,6 +106,8 @@ inline constexpr std::array<Setting, 17> kSettings{{
     {Fullscreen.name, "Fullscreen", SettingKind::Toggle, false, 0, 0, 1, 1},
     {WindowSize.name, "Window size", SettingKind::Choice, false, 0, 0, static_cast<float>(kWindowSizes.size() - 1), 1},
     {Vsync.name, "Vsync", SettingKind::Toggle, false, 1, 0, 1, 1},
+    {GraphicsQuality.name, "Graphics quality", SettingKind::Choice, false, static_cast<float>(GraphicsQuality.def), 0,
+     static_cast<float>(kGraphicsQualities.size() - 1), 1},
     {ShowTouchControls.name, "Show touch controls", SettingKind::Toggle, false, 0, 0, 1, 1},
     {PauseOnFocusLoss.name, "Pause on focus loss", SettingKind::Toggle, false, 1, 0, 1, 1},
 }};

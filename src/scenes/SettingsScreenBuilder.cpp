@@ -23,7 +23,7 @@ constexpr glm::vec4 kLabelColor{0.90f, 0.88f, 0.78f, 1};
 constexpr glm::vec4 kNoticeColor{0.98f, 0.84f, 0.3f, 1};
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr float kRowHeight = 26; // seventeen settings fit a 720-high window
+constexpr float kRowHeight = 24; // eighteen settings fit a 720-high window
 constexpr float kRowGap = 2;
 constexpr float kBottomRoom = 60;                         // the reset and back buttons under the rows
 constexpr glm::vec4 kShadeColor{0.0f, 0.0f, 0.0f, 0.55f}; // the level dimmed behind the screen

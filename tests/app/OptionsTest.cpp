@@ -21,6 +21,19 @@ app::Options Parsed(const std::vector<std::string>& args) {
   return std::get<app::Options>(result);
 }
 
+TEST(OptionsTest, QualityNamesALevelOrIsRefused) {
+  EXPECT_FALSE(Parsed({}).quality.has_value()) << "no flag: the saved setting decides";
+  EXPECT_EQ(Parsed({"--quality", "low"}).quality, sp::RenderQuality::Low);
+  EXPECT_EQ(Parsed({"--quality", "medium"}).quality, sp::RenderQuality::Medium);
+  EXPECT_EQ(Parsed({"--quality", "high"}).quality, sp::RenderQuality::High);
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"--quality"}, {"--quality", "ultra"}, {"--quality", "HIGH"}, {"--quality", ""}}) {
+    const auto result = app::ParseOptions(bad);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << bad.size();
+    EXPECT_NE(std::get<std::string>(result).find("low, medium or high"), std::string::npos);
+  }
+}
+
 TEST(OptionsTest, EachOptionSetsItsPart) {
   const app::Options o = Parsed({"--console", "--data-dir", "/tmp/d", "--cache-dir", "/tmp/c", "--seed", "42"});
   EXPECT_TRUE(o.console);

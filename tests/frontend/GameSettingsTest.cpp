@@ -19,6 +19,7 @@
 #include "input/InputSystem.hpp"
 #include "platform/input/SdlEvents.hpp"
 #include "progress/SettingKeys.hpp"
+#include "render/Renderer.hpp"
 #include "store/Prefs.hpp"
 #include "support/GameFixture.hpp"
 
@@ -81,6 +82,7 @@ TEST_F(GameSettingsTest, AFreshInstallHasEveryDefault) {
       {"Fullscreen", 0},
       {"WindowSize", 0},
       {"Vsync", 1},
+      {"GraphicsQuality", 2},
       {"ShowTouchControls", 0},
       {"PauseOnFocusLoss", 1},
   };
@@ -134,6 +136,30 @@ TEST_F(GameSettingsTest, ChangesSurviveARestartAndApplyAtStart) {
   EXPECT_EQ(display.width, 1920);
   EXPECT_EQ(display.height, 1080);
   EXPECT_TRUE(display.fullscreen);
+}
+
+TEST_F(GameSettingsTest, GraphicsQualityGoesToTheRendererAndThePlayersPickWinsOverTheFlag) {
+  auto& renderer = static_cast<sp::Renderer&>(engine().AddSystem(std::make_unique<sp::Renderer>(engine())));
+  Settings().Apply();
+  // Never chosen: the renderer picks (high on a GPU that is not a software one), and the row says so.
+  EXPECT_EQ(renderer.Quality(), sp::RenderQuality::High);
+  EXPECT_FLOAT_EQ(Settings().Get("GraphicsQuality"), 2);
+  EXPECT_FALSE(sp::Prefs::HasKey("GraphicsQuality"));
+
+  Settings().SetQualityOverride(sp::RenderQuality::Low); // --quality low
+  Settings().Apply();
+  EXPECT_EQ(renderer.Quality(), sp::RenderQuality::Low);
+  EXPECT_FLOAT_EQ(Settings().Get("GraphicsQuality"), 0) << "the row shows the level drawn";
+
+  EXPECT_FLOAT_EQ(*Settings().Set("GraphicsQuality", 1), 1);
+  EXPECT_EQ(renderer.Quality(), sp::RenderQuality::Medium) << "the player's change wins over the flag";
+  EXPECT_FLOAT_EQ(*Settings().Set("GraphicsQuality", 7), 2) << "clamped to high";
+  EXPECT_EQ(renderer.Quality(), sp::RenderQuality::High);
+  Settings().Set("GraphicsQuality", 0);
+  Restart();
+  auto& again = static_cast<sp::Renderer&>(engine().AddSystem(std::make_unique<sp::Renderer>(engine())));
+  Settings().Apply();
+  EXPECT_EQ(again.Quality(), sp::RenderQuality::Low) << "kept in the saved progress";
 }
 
 TEST_F(GameSettingsTest, SensitivityAndInvertScaleTheLookAtOnce) {

@@ -25,6 +25,7 @@ struct CameraView {
   glm::vec3 up{0.0f, 1.0f, 0.0f};
   float nearClip = 0.1f;
   float farClip = 1000.0f;
+  float drawDistance = 1e30f; // metres; things whose box starts farther away are not drawn
   CameraClear clear = CameraClear::Sky;
   glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
 };

@@ -18,6 +18,7 @@ public:
 
   MeshPtr mesh;                    // shared between every copy of a model
   std::vector<Material> materials; // one per slot; copies of a template get their own
+  bool castShadows = true;         // throws a shadow in the sun (opaque slots only)
 
   MeshRenderer() = default;
   MeshRenderer(MeshPtr m, std::vector<Material> mats) : mesh(std::move(m)), materials(std::move(mats)) {}

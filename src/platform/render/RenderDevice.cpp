@@ -1,9 +1,12 @@
 #include "render/RenderDevice.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "render/ShaderSources.hpp"
@@ -15,7 +18,17 @@ namespace {
 // GPU copies of meshes and pictures nobody holds are looked for this often (frames).
 constexpr std::uint64_t kSweepEvery = 120;
 
+// Additive particles (flashes, fire, sparks) are this much brighter than painted, so they glow.
+constexpr float kAdditiveGlow = 1.6f;
+
 void Uniform(ShaderProgram& p, const char* name, glm::vec3 v) { glUniform3fv(p.Uniform(name), 1, glm::value_ptr(v)); }
+void Uniform(ShaderProgram& p, const char* name, float v) { glUniform1f(p.Uniform(name), v); }
+void Uniform(ShaderProgram& p, const char* name, int v) { glUniform1i(p.Uniform(name), v); }
+
+// Painted (sRGB) colours to linear light, which is what the shaders add and multiply.
+float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+glm::vec3 Linear(glm::vec3 c) { return {Linear(c.r), Linear(c.g), Linear(c.b)}; }
+glm::vec4 Linear(glm::vec4 c) { return {Linear(c.r), Linear(c.g), Linear(c.b), c.a}; }
 void Uniform(ShaderProgram& p, const char* name, const glm::mat4& m) {
   glUniformMatrix4fv(p.Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }
@@ -28,10 +41,14 @@ bool RenderDevice::Init(std::string& error) {
   if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
   if (!ui_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+  if (!shadowMap_.Init(error)) return false;
+  if (!post_.Init(error)) return false;
   for (ShaderProgram* p : {&lit_, &particle_, &ui_}) {
     p->Use();
     glUniform1i(p->Uniform("uTexture"), 0);
   }
+  lit_.Use();
+  glUniform1i(lit_.Uniform("uShadowMap"), ShadowMap::kUnit);
   textures_.Init();
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &skyVao_);
@@ -85,6 +102,8 @@ void RenderDevice::Release() {
   ui_.Release();
   meshes_.Release();
   textures_.Release();
+  shadowMap_.Release();
+  post_.Release();
   for (GLuint* b : {&instanceBuffer_, &particleBuffer_, &quadIndexBuffer_, &uiVertexBuffer_, &uiIndexBuffer_})
     if (*b) glDeleteBuffers(1, b), *b = 0;
   for (GLuint* a : {&skyVao_, &particleVao_, &uiVao_})
@@ -96,56 +115,106 @@ void RenderDevice::Abandon() {
   for (ShaderProgram* p : {&lit_, &sky_, &particle_, &ui_}) p->Abandon();
   meshes_.Abandon();
   textures_.Abandon();
+  shadowMap_.Abandon();
+  post_.Abandon();
   instanceBuffer_ = particleBuffer_ = quadIndexBuffer_ = uiVertexBuffer_ = uiIndexBuffer_ = 0;
   skyVao_ = particleVao_ = uiVao_ = 0;
   quadIndexCapacity_ = 0;
 }
 
-void RenderDevice::BeginFrame(int width, int height, glm::vec3 clearColor) {
+void RenderDevice::BeginFrame(int width, int height, const RenderSettings& settings, const QualityProfile& profile) {
   stats_ = {};
+  width_ = width;
+  height_ = height;
+  hdr_ = profile.hdrTarget && post_.Available();
+  if (hdr_) post_.Resize(width, height);
+  hdr_ = hdr_ && post_.Available(); // a full-size target may still fail
+  // Whatever a pass does not cover shows the fog's colour; the screen under a direct draw too.
+  const glm::vec3 fog = hdr_ ? Linear(settings.fogColor) : settings.fogColor;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
-  glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
+  glClearColor(fog.r, fog.g, fog.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (hdr_) {
+    BindSceneTarget();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 }
 
-void RenderDevice::DrawPass(const RenderPass& pass, const RenderSettings& settings, const FrameLight& light) {
+void RenderDevice::BindSceneTarget() const {
+  if (hdr_) {
+    post_.BindScene();
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+  }
+}
+
+void RenderDevice::DrawPass(const RenderPass& pass, const RenderSettings& settings, const FrameLight& light,
+                            const QualityProfile& profile) {
+  if (pass.shadows.count > 0) {
+    stats_.drawCalls += shadowMap_.Draw(pass, profile.shadowMapSize, meshes_, instanceBuffer_);
+    BindSceneTarget();
+  }
   const CameraView& view = pass.view;
+  lens_ = {view.projection, view.nearClip, view.farClip};
   glDepthMask(GL_TRUE);
   switch (view.clear) {
     case CameraClear::Sky:
       glClear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(view, settings);
+      DrawSky(view, settings, light);
       break;
-    case CameraClear::SolidColor:
-      glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
+    case CameraClear::SolidColor: {
+      const glm::vec4 c = hdr_ ? Linear(view.clearColor) : view.clearColor;
+      glClearColor(c.r, c.g, c.b, c.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
+    }
     case CameraClear::DepthOnly:
       glClear(GL_DEPTH_BUFFER_BIT);
       break;
     case CameraClear::Nothing:
       break;
   }
-  DrawMeshes(pass, settings, light);
+  DrawMeshes(pass, settings, light, profile);
   DrawParticles(pass);
 }
 
-void RenderDevice::DrawSky(const CameraView& view, const RenderSettings& settings) {
+void RenderDevice::FinishScene(const QualityProfile& profile, const RenderSettings& settings) {
+  if (hdr_)
+    stats_.drawCalls +=
+        post_.Present(profile.bloom, profile.antiAlias, profile.ambientOcclusion, settings.exposure, lens_);
+  // The chain bound its own textures and samplers on unit 0.
+  textures_.ForgetBindings();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
+}
+
+void RenderDevice::DrawSky(const CameraView& view, const RenderSettings& settings, const FrameLight& light) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   sky_.Use();
   Uniform(sky_, "uInverseViewProjection", glm::inverse(view.viewProjection));
   Uniform(sky_, "uCameraPosition", view.position);
-  Uniform(sky_, "uSkyColor", settings.skyColor);
-  Uniform(sky_, "uHorizonColor", settings.fogColor);
+  Uniform(sky_, "uSkyColor", Linear(settings.skyColor));
+  Uniform(sky_, "uHorizonColor", Linear(settings.fogColor));
+  Uniform(sky_, "uSunDirection", -light.direction);
+  Uniform(sky_, "uSunColor", light.color);
+  Uniform(sky_, "uSunSize", settings.sunDiscSize);
+  Uniform(sky_, "uCloudCover", settings.cloudCover);
+  Uniform(sky_, "uCloudScale", settings.cloudScale);
+  Uniform(sky_, "uTime", time_);
+  Uniform(sky_, "uExposure", settings.exposure);
+  Uniform(sky_, "uDirect", hdr_ ? 0 : 1);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
 }
 
-void RenderDevice::DrawMeshes(const RenderPass& pass, const RenderSettings& settings, const FrameLight& light) {
+void RenderDevice::DrawMeshes(const RenderPass& pass, const RenderSettings& settings, const FrameLight& light,
+                              const QualityProfile& profile) {
   const auto& batches = pass.meshes.Batches();
   if (batches.empty()) return;
   const auto& instances = pass.meshes.Instances();
@@ -156,12 +225,47 @@ void RenderDevice::DrawMeshes(const RenderPass& pass, const RenderSettings& sett
   lit_.Use();
   Uniform(lit_, "uViewProjection", pass.view.viewProjection);
   Uniform(lit_, "uCameraPosition", pass.view.position);
+  Uniform(lit_, "uCameraForward", pass.view.forward);
   Uniform(lit_, "uLightDirection", light.direction);
   Uniform(lit_, "uLightColor", light.color);
-  Uniform(lit_, "uAmbient", settings.ambientColor);
-  Uniform(lit_, "uFogColor", settings.fogColor);
+  // The zone's ambient colour is the sky's light from above; the ground gives back a tinted,
+  // dimmer share of it from below.
+  const glm::vec3 ambient = Linear(settings.ambientColor);
+  const glm::vec3 sky = Linear(settings.skyColor);
+  Uniform(lit_, "uSkyAmbient", ambient * 1.15f);
+  Uniform(lit_, "uGroundAmbient", ambient * Linear(settings.groundBounce) * 1.3f);
+  Uniform(lit_, "uSkyReflection", glm::mix(sky, Linear(settings.fogColor), 0.35f));
+  Uniform(lit_, "uFogColor", Linear(settings.fogColor));
   Uniform(lit_, "uFog", glm::vec3(settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f));
+  Uniform(lit_, "uExposure", settings.exposure);
+  Uniform(lit_, "uDirect", hdr_ ? 0 : 1);
+  const ShadowCascades& shadows = pass.shadows;
+  Uniform(lit_, "uCascadeCount", shadows.count);
+  if (shadows.count > 0) {
+    // Depth to a 0..1 texture lookup.
+    const glm::mat4 bias =
+        glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    std::array<glm::mat4, ShadowCascades::kMaxCascades> matrices{};
+    std::array<float, ShadowCascades::kMaxCascades> depthBias{};
+    for (std::size_t c = 0; c < ShadowCascades::kMaxCascades; ++c) {
+      matrices[c] = bias * shadows.lightViewProjection[c];
+      // Half a texel of depth, in the map's 0..1 depth.
+      depthBias[c] = shadows.depthRange[c] > 0.0f ? 0.5f * shadows.texelSize[c] / shadows.depthRange[c] : 0.0f;
+    }
+    glUniformMatrix4fv(lit_.Uniform("uShadowMatrix"), ShadowCascades::kMaxCascades, GL_FALSE,
+                       glm::value_ptr(matrices[0]));
+    glUniform1fv(lit_.Uniform("uCascadeFar"), ShadowCascades::kMaxCascades, shadows.farDistance.data());
+    glUniform1fv(lit_.Uniform("uCascadeTexel"), ShadowCascades::kMaxCascades, shadows.texelSize.data());
+    glUniform1fv(lit_.Uniform("uCascadeBias"), ShadowCascades::kMaxCascades, depthBias.data());
+    Uniform(lit_, "uShadowTaps", profile.shadowTaps);
+    glUniform2f(lit_.Uniform("uAtlasTexel"), 1.0f / static_cast<float>(shadowMap_.AtlasWidth()),
+                1.0f / static_cast<float>(shadowMap_.AtlasHeight()));
+  }
+  shadowMap_.Bind();
+  textures_.SetAnisotropy(profile.anisotropy);
   const GLint colorLoc = lit_.Uniform("uColor");
+  const GLint emissionLoc = lit_.Uniform("uEmission");
+  const GLint surfaceLoc = lit_.Uniform("uSurface");
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -201,7 +305,10 @@ void RenderDevice::DrawMeshes(const RenderPass& pass, const RenderSettings& sett
       glVertexAttribDivisor(slot, 1);
     }
     textures_.Bind(b.texture, true);
-    glUniform4f(colorLoc, b.color.r, b.color.g, b.color.b, b.color.a);
+    const glm::vec4 colour = Linear(b.color);
+    glUniform4f(colorLoc, colour.r, colour.g, colour.b, colour.a);
+    glUniform3f(emissionLoc, b.emission.r, b.emission.g, b.emission.b);
+    glUniform2f(surfaceLoc, b.roughness, b.metalness);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(std::size_t{sub.firstIndex} * sizeof(std::uint32_t)),
                             static_cast<GLsizei>(b.instanceCount));
@@ -238,13 +345,16 @@ void RenderDevice::DrawParticles(const RenderPass& pass) {
                q.Vertices().data(), GL_STREAM_DRAW);
   particle_.Use();
   Uniform(particle_, "uViewProjection", pass.view.viewProjection);
+  Uniform(particle_, "uDirect", hdr_ ? 0 : 1);
+  const GLint glowLoc = particle_.Uniform("uGlow");
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   for (const ParticleBatch& b : q.Batches()) {
-    if (b.blend == ParticleBlend::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const bool additive = b.blend == ParticleBlend::Additive;
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glUniform1f(glowLoc, additive ? kAdditiveGlow : 1.0f);
     const ImagePtr& tex = b.shape == ParticleShape::Spark   ? spark_
                           : b.shape == ParticleShape::Smoke ? smoke_
                                                             : softDot_;

@@ -1,11 +1,13 @@
 #pragma once
 // What one camera draws this frame, prepared on the CPU and then handed to the GL device.
 
+#include <array>
 #include <glm/vec3.hpp>
 
 #include "render/Camera.hpp"
 #include "render/ParticleQueue.hpp"
 #include "render/RenderQueue.hpp"
+#include "render/ShadowCascades.hpp"
 
 namespace sp {
 
@@ -19,6 +21,8 @@ struct RenderPass {
   CameraView view;
   RenderQueue meshes;
   ParticleQueue particles;
+  ShadowCascades shadows;                                        // count 0: no shadows
+  std::array<RenderQueue, ShadowCascades::kMaxCascades> casters; // what each cascade draws
 };
 
 } // namespace sp

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #if defined(__EMSCRIPTEN__)
+#include <emscripten/em_js.h>
 #include <emscripten/html5.h>
 #endif
 
@@ -15,6 +16,7 @@
 #include "core/Scene.hpp"
 #include "core/Transform.hpp"
 #include "render/Camera.hpp"
+#include "render/Gl.hpp"
 #include "render/Light.hpp"
 #include "render/MeshRenderer.hpp"
 #include "render/ParticleEmitter.hpp"
@@ -31,6 +33,33 @@ void* CurrentContext() {
 #else
   return SDL_GL_GetCurrentContext();
 #endif
+}
+#if defined(__EMSCRIPTEN__)
+// A browser names itself ("WebKit WebGL") where a native driver names the GPU; the debug
+// extension, where the browser offers it, names what draws underneath (SwiftShader, a GPU).
+// Written into `out` (at most `size` bytes with the end mark); 0 when the browser does not say.
+EM_JS(int, UnmaskedRendererName, (char* out, int size), {
+  try {
+    var info = GLctx.getExtension('WEBGL_debug_renderer_info');
+    if (!info) return 0;
+    var name = GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL);
+    if (!name) return 0;
+    stringToUTF8(name, out, size);
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+#endif
+
+// What draws the pictures, as the GL context reports it.
+std::string GlRendererString() {
+#if defined(__EMSCRIPTEN__)
+  char unmasked[256] = {};
+  if (UnmaskedRendererName(unmasked, static_cast<int>(sizeof unmasked))) return unmasked;
+#endif
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return name ? name : "";
 }
 } // namespace
 
@@ -122,14 +151,30 @@ void Renderer::PrepareFrame() {
     }
   });
 
+  // Poses and boxes once for every pass and cascade.
+  const std::size_t skipped = RenderQueue::Collect(rendererScratch_, drawables_);
+  const QualityProfile& profile = ProfileOf(Quality());
+  const bool sunlit = light_.color.r + light_.color.g + light_.color.b > 0.0f;
   const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
   if (passes_.size() < cameraScratch_.size()) passes_.resize(cameraScratch_.size());
   passCount_ = cameraScratch_.size();
   for (std::size_t i = 0; i < passCount_; ++i) {
     RenderPass& pass = passes_[i];
     pass.view = cameraScratch_[i]->TakeView(aspect);
-    pass.meshes.Build(pass.view, rendererScratch_);
+    const float sight = settings_.fog ? settings_.fogEnd : pass.view.farClip;
+    pass.view.drawDistance = profile.drawDistanceScale > 0.0f ? sight * profile.drawDistanceScale : 1e30f;
+    pass.meshes.Build(pass.view, drawables_, rendererScratch_.size(), skipped);
     pass.particles.Build(pass.view, emitterScratch_);
+    pass.shadows.count = 0;
+    if (sunlit && profile.shadowCascades > 0)
+      pass.shadows.Fit(pass.view, light_.direction, profile.shadowCascades, profile.shadowMapSize,
+                       profile.shadowDistance);
+    for (int c = 0; c < ShadowCascades::kMaxCascades; ++c) {
+      RenderQueue& casters = pass.casters[static_cast<std::size_t>(c)];
+      if (c < pass.shadows.count)
+        casters.BuildCasters(pass.shadows.lightViewProjection[static_cast<std::size_t>(c)], drawables_);
+      else if (!casters.Batches().empty()) casters.BuildCasters(glm::mat4(0.0f), {});
+    }
   }
 
   const ui::UiDrawList* list = uiSource_ ? uiSource_() : nullptr;
@@ -151,14 +196,43 @@ void Renderer::EnsureDevice() {
   }
   device_ = std::move(device);
   context_ = ctx;
+  glRenderer_ = GlRendererString();
+  softwareGl_ = IsSoftwareRenderer(glRenderer_);
+  Log("graphics: {} ({}), {}, quality {}", glRenderer_, softwareGl_ ? "software" : "hardware",
+      device_->HdrAvailable() ? "RGBA16F target at medium and high" : "no RGBA16F target", QualityName(Quality()));
+}
+
+RenderQuality Renderer::Quality() const {
+  if (override_) return *override_;
+  if (choice_) return *choice_;
+  return softwareGl_ ? RenderQuality::Low : RenderQuality::High;
+}
+
+bool Renderer::HdrTarget() const { return device_ && device_->DrewHdr(); }
+
+std::size_t Renderer::DrawCalls() const { return device_ ? device_->Stats().drawCalls : 0; }
+
+std::size_t Renderer::PlannedDrawCalls() const {
+  std::size_t draws = ui_.Batches().size();
+  for (std::size_t i = 0; i < passCount_; ++i) {
+    const RenderPass& pass = passes_[i];
+    draws += pass.meshes.Batches().size() + pass.particles.Batches().size();
+    if (pass.view.clear == CameraClear::Sky) ++draws;
+    for (int c = 0; c < pass.shadows.count; ++c) draws += pass.casters[static_cast<std::size_t>(c)].Batches().size();
+  }
+  return draws;
 }
 
 void Renderer::Render() {
-  PrepareFrame();
+  // The device first: whether the GPU is a software one picks the quality this frame prepares.
   EnsureDevice();
+  PrepareFrame();
   if (!device_) return;
-  device_->BeginFrame(width_, height_, settings_.fogColor);
-  for (std::size_t i = 0; i < passCount_; ++i) device_->DrawPass(passes_[i], settings_, light_);
+  const QualityProfile& profile = ProfileOf(Quality());
+  device_->SetTime(static_cast<float>(engine_.time().time()));
+  device_->BeginFrame(width_, height_, settings_, profile);
+  for (std::size_t i = 0; i < passCount_; ++i) device_->DrawPass(passes_[i], settings_, light_, profile);
+  device_->FinishScene(profile, settings_);
   device_->DrawUi(ui_, width_, height_);
   device_->EndFrame();
 }

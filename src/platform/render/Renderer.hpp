@@ -6,12 +6,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/EngineSystem.hpp"
 #include "core/Image.hpp"
 #include "render/RenderPass.hpp"
+#include "render/RenderQuality.hpp"
 #include "render/RenderRegistry.hpp"
 #include "render/RenderSettings.hpp"
 #include "render/UiPacker.hpp"
@@ -42,6 +44,27 @@ public:
   void SetUiSource(std::function<const ui::UiDrawList*()> source) { uiSource_ = std::move(source); }
   // Ambient light, fog and sky of the current zone.
   [[nodiscard]] RenderSettings& settings() { return settings_; }
+
+  // --- Quality ---
+  // The player's choice (nothing: never chose, and the renderer picks: low on a software
+  // rasteriser, high elsewhere).
+  void SetQualityChoice(std::optional<RenderQuality> choice) { choice_ = choice; }
+  // A level for this run that wins over the player's choice (the --quality flag).
+  void SetQualityOverride(std::optional<RenderQuality> quality) { override_ = quality; }
+  // The level frames are drawn at now.
+  [[nodiscard]] RenderQuality Quality() const;
+  // Whether the GL context is a software rasteriser (known once the GL half exists).
+  [[nodiscard]] bool SoftwareGl() const { return softwareGl_; }
+  // What the GPU reports itself as (empty before the GL half exists).
+  [[nodiscard]] const std::string& GlRendererName() const { return glRenderer_; }
+  // Whether the last frame was drawn into a floating-point target (false before the GL half
+  // exists, at low quality and on devices without one, where it is tone mapped as it is drawn).
+  [[nodiscard]] bool HdrTarget() const;
+  // GL draw calls of the last frame drawn (0 without the GL half).
+  [[nodiscard]] std::size_t DrawCalls() const;
+  // The draw calls the last prepared frame asks for: every mesh batch of every pass and
+  // shadow cascade, the sky, the particles and the UI (the full-screen steps not counted).
+  [[nodiscard]] std::size_t PlannedDrawCalls() const;
 
   // Read the last drawn frame (before the swap) into the picture, rows top to bottom.
   // False without a GL context.
@@ -98,6 +121,10 @@ private:
   std::vector<MeshRenderer*> rendererScratch_;
   std::vector<ParticleEmitter*> emitterScratch_;
   std::vector<Camera*> cameraScratch_;
+  std::vector<Drawable> drawables_;
+  std::optional<RenderQuality> choice_, override_;
+  bool softwareGl_ = false;
+  std::string glRenderer_;
 
   std::unique_ptr<RenderDevice> device_;
   void* context_ = nullptr; // the GL context the device was made in

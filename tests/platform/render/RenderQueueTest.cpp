@@ -307,3 +307,57 @@ TEST_F(RenderQueueTest, RenderersMadeBeforeTheRendererJoinedAreFound) {
 }
 
 } // namespace
+
+namespace {
+
+class ShadowCasterQueueTest : public sptest::RenderFixture {};
+
+TEST_F(ShadowCasterQueueTest, CastersAreOpaqueSwitchedOnAndInsideTheSunsVolumeGroupedByShape) {
+  sp::MeshRenderer* shy = nullptr;
+  Load([&](sp::Scene& s) {
+    AddCamera(s);
+    s.CreateObject("Sun").AddComponent<sp::Light>().transform().LookAt({0.3f, -1.0f, 0.5f});
+    // Three colours of one shape: one batch in a shadow map, three in the camera's pass.
+    AddBox(s, "Red", {0, 0, 8}, Material({1, 0, 0, 1}));
+    AddBox(s, "Green", {2, 0, 8}, Material({0, 1, 0, 1}));
+    AddBox(s, "Blue", {-2, 0, 8}, Material({0, 0, 1, 1}));
+    AddBox(s, "Glass", {0, 2, 8}, Material({1, 1, 1, 0.4f}));
+    shy = &AddBox(s, "NoShadow", {0, -2, 8});
+    AddBox(s, "FarAway", {0, 0, 900});
+  });
+  shy->castShadows = false;
+  renderer_->SetQualityOverride(sp::RenderQuality::High);
+  renderer_->PrepareFrame();
+  const sp::RenderPass& pass = renderer_->Passes().front();
+  ASSERT_EQ(pass.shadows.count, 3);
+  const sp::RenderQueue& near = pass.casters[0];
+  ASSERT_EQ(near.Batches().size(), 1u) << "colour does not split a shadow batch";
+  EXPECT_EQ(near.Instances().size(), 3u) << "the glass, the renderer that casts none and the far box are left out";
+  EXPECT_EQ(pass.meshes.Batches().size(), 5u) << "the camera still draws glass and the non-caster";
+  for (const sp::RenderQueue& q : pass.casters)
+    for (const glm::mat4& m : q.Instances()) EXPECT_LT(m[3].z, 100.0f) << "nothing past the shadow distance casts";
+
+  renderer_->SetQualityOverride(sp::RenderQuality::Low);
+  renderer_->PrepareFrame();
+  EXPECT_EQ(renderer_->Passes().front().shadows.count, 0) << "low draws no shadows";
+  for (const sp::RenderQueue& q : renderer_->Passes().front().casters) EXPECT_TRUE(q.Batches().empty());
+}
+
+TEST_F(ShadowCasterQueueTest, LowQualityDrawsShortOfTheFogsEnd) {
+  Load([&](sp::Scene& s) {
+    AddCamera(s);
+    AddBox(s, "Near", {0, 0, 20});
+    AddBox(s, "InTheFog", {0, 0, 180});
+  });
+  renderer_->settings().fog = true;
+  renderer_->settings().fogEnd = 200.0f;
+  renderer_->SetQualityOverride(sp::RenderQuality::High);
+  EXPECT_EQ(Queue().Instances().size(), 2u);
+  renderer_->SetQualityOverride(sp::RenderQuality::Low);
+  EXPECT_EQ(Queue().Instances().size(), 1u) << "a box almost lost in the fog is left out at low";
+  EXPECT_EQ(Queue().Stats().culled, 1u);
+  renderer_->settings().fog = false;
+  EXPECT_EQ(Queue().Instances().size(), 2u) << "without fog the camera's far clip decides";
+}
+
+} // namespace

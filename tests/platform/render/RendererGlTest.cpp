@@ -4,10 +4,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "RenderFixture.hpp"
 #include "render/Light.hpp"
+#include "render/MeshFactory.hpp"
 #include "render/TextureFactory.hpp"
 
 namespace {
@@ -116,6 +119,132 @@ TEST_F(RendererGlTest, AChangedPictureIsUploadedAgain) {
   EXPECT_GT(before.At(kWidth / 2, kHeight / 2)[1], 150);
   const std::uint8_t* p = after.At(kWidth / 2, kHeight / 2);
   EXPECT_GT(p[0], p[1] + 100) << "the new (red) pixels show after the version changed";
+}
+
+// A ground plane, a box standing on it and a sun low enough to throw a shadow of the box's
+// own height to its right; the camera looks down at the box from `eye`.
+class SunShadowGlTest : public RendererGlTest {
+protected:
+  static constexpr glm::vec3 kSun{0.6f, -0.7f, 0.0f}; // the way the light travels: shadows fall to +x
+
+  void Build(glm::vec3 eye, glm::vec3 boxAt, float boxSize) {
+    renderer_->settings().fog = false;
+    Load([&](sp::Scene& s) {
+      sp::Camera& cam = AddCamera(s);
+      cam.transform().SetPosition(eye);
+      cam.transform().LookAt(boxAt);
+      sp::GameObject& sun = s.CreateObject("Sun");
+      sun.AddComponent<sp::Light>().intensity = 1.2f;
+      sun.transform().LookAt(kSun);
+      AddBox(s, "Ground", {0, 0, 0}, sp::Material({0.8f, 0.8f, 0.8f, 1}),
+             sp::MeshFactory::Plane(400.0f, 400.0f, 8, 8, 1.0f));
+      AddBox(s, "Box", boxAt + glm::vec3(0, boxSize / 2, 0), sp::Material({0.5f, 0.5f, 0.5f, 1}))
+          .transform()
+          .SetLocalScale(glm::vec3(boxSize));
+    });
+  }
+  // The brightness (0..255) of the ground at a world point, as seen in the last frame.
+  float GroundAt(sp::Image& shot, glm::vec3 world) {
+    const glm::vec4 clip = renderer_->Passes()[0].view.viewProjection * glm::vec4(world, 1.0f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    const int x = static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth);
+    const int y = static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight);
+    EXPECT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight) << "off the picture: " << x << "," << y;
+    const std::uint8_t* p = shot.At(std::clamp(x, 0, kWidth - 1), std::clamp(y, 0, kHeight - 1));
+    return (static_cast<float>(p[0]) + p[1] + p[2]) / 3.0f;
+  }
+  sp::Image Draw(sp::RenderQuality quality) {
+    renderer_->SetQualityOverride(quality);
+    Frames(1);
+    sp::Image shot;
+    EXPECT_TRUE(renderer_->ReadPixels(shot));
+    return shot;
+  }
+};
+
+TEST_F(SunShadowGlTest, ABoxsShadowTouchesItsFootWithoutAcneNearAndFar) {
+  struct Case {
+    const char* what;
+    glm::vec3 eye, box;
+    float size;
+  };
+  // A metre-high box two metres off, and a six-metre one a hundred metres off (the far cascade).
+  const Case cases[] = {{"near", {0, 2.0f, 0}, {0, 0, 2.5f}, 1.0f}, {"far", {0, 30.0f, 0}, {0, 0, 100.0f}, 6.0f}};
+  for (const Case& c : cases) {
+    Build(c.eye, c.box, c.size);
+    const float length = c.size * 0.6f / 0.7f; // of the shadow on the ground
+    for (auto quality : {sp::RenderQuality::Medium, sp::RenderQuality::High}) {
+      if (std::string(c.what) == "far" && quality == sp::RenderQuality::Medium) continue; // reaches 80 m
+      sp::Image shot = Draw(quality);
+      const float half = c.size / 2;
+      const float lit = GroundAt(shot, c.box + glm::vec3(-half - length * 0.5f, 0, 0));
+      const float beyond = GroundAt(shot, c.box + glm::vec3(half + length * 1.3f, 0, 0));
+      const float foot = GroundAt(shot, c.box + glm::vec3(half + c.size * 0.06f, 0, 0));
+      const float middle = GroundAt(shot, c.box + glm::vec3(half + length * 0.5f, 0, 0));
+      EXPECT_LT(middle, lit * 0.75f) << c.what << ": the shadow falls where the sun is blocked";
+      EXPECT_LT(foot, lit * 0.75f) << c.what << ": the shadow starts at the box's foot (not detached)";
+      EXPECT_GT(beyond, lit * 0.9f) << c.what << ": and ends where the box's height does";
+      // The lit ground beside the box (in front of its middle, so the box hides none of it)
+      // reads even: self-shadowing (acne) would stripe it.
+      float lo = 255, hi = 0;
+      for (float dx = 0.4f; dx <= 1.2f; dx += 0.1f)
+        for (float dz = -0.5f; dz <= 0.0f; dz += 0.1f) {
+          const float v = GroundAt(shot, c.box + glm::vec3(-half - dx * c.size, 0, dz * c.size));
+          lo = std::min(lo, v);
+          hi = std::max(hi, v);
+        }
+      EXPECT_LT(hi - lo, 14.0f) << c.what << ": the sunlit ground is not even";
+    }
+    sp::Image flat = Draw(sp::RenderQuality::Low);
+    EXPECT_GT(GroundAt(flat, c.box + glm::vec3(c.size / 2 + length * 0.5f, 0, 0)),
+              GroundAt(flat, c.box + glm::vec3(-c.size / 2 - length * 0.5f, 0, 0)) * 0.9f)
+        << c.what << ": low quality draws no shadows";
+  }
+}
+
+TEST_F(SunShadowGlTest, AmbientOcclusionDarkensTheGroundAtABoxsFootAtMediumAndHigh) {
+  // No sun: only the even sky light, so any darkening at the foot is the occlusion's.
+  Build({0, 2.0f, 0}, {0, 0, 3.0f}, 1.0f);
+  for (sp::Light* sun : engine().scene().FindObjectsOfType<sp::Light>()) sun->SetEnabled(false);
+  const glm::vec3 foot{-0.58f, 0, 2.7f}, open{-1.9f, 0, 2.7f};
+  sp::Image plain = Draw(sp::RenderQuality::Low);
+  EXPECT_NEAR(GroundAt(plain, foot), GroundAt(plain, open), 3.0f) << "no occlusion at low";
+  for (auto quality : {sp::RenderQuality::Medium, sp::RenderQuality::High}) {
+    sp::Image shaded = Draw(quality);
+    if (!renderer_->HdrTarget()) GTEST_SKIP() << "no floating-point target here: no occlusion";
+    EXPECT_LT(GroundAt(shaded, foot), GroundAt(shaded, open) - 6.0f) << "the crease where box meets ground";
+    const glm::vec3 farOpen{-1.9f, 0, 4.0f};
+    EXPECT_NEAR(GroundAt(shaded, open), GroundAt(shaded, farOpen), 4.0f) << "open ground stays even";
+  }
+}
+
+TEST_F(RendererGlTest, BrightThingsGlowIntoTheirSurroundingsWhereBloomIsOn) {
+  sp::MeshRenderer* lamp = nullptr;
+  Load([&](sp::Scene& s) {
+    sp::Camera& cam = AddCamera(s);
+    cam.clearFlags = sp::CameraClear::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    sp::Material glowing({0, 0, 0, 1});
+    glowing.emission = {12.0f, 9.0f, 4.0f};
+    lamp = &AddBox(s, "Lamp", {0, 0, 10}, glowing);
+  });
+  ASSERT_NE(lamp, nullptr);
+  // The box covers about 30 px; 30 px right of its edge only the glow can light the picture.
+  const int x = kWidth / 2 + 45, y = kHeight / 2;
+  renderer_->SetQualityOverride(sp::RenderQuality::High);
+  Frames(1);
+  if (!renderer_->HdrTarget()) GTEST_SKIP() << "no floating-point target here: no glow";
+  sp::Image glow;
+  ASSERT_TRUE(renderer_->ReadPixels(glow));
+  renderer_->SetQualityOverride(sp::RenderQuality::Low);
+  Frames(1);
+  EXPECT_FALSE(renderer_->HdrTarget()) << "low draws straight to the screen";
+  sp::Image plain;
+  ASSERT_TRUE(renderer_->ReadPixels(plain));
+  EXPECT_GT(plain.At(kWidth / 2, y)[0], 240) << "the lamp itself is at full brightness";
+  EXPECT_LT(plain.At(x, y)[0], 4) << "without bloom the dark stays dark";
+  EXPECT_GT(glow.At(x, y)[0], plain.At(x, y)[0] + 8) << "with bloom the lamp lights its surroundings";
+  EXPECT_GT(glow.At(x, y)[0], glow.At(x, y)[2]) << "in the lamp's own colour";
 }
 
 } // namespace
