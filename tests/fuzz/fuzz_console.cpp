@@ -49,6 +49,13 @@ World& TheWorld() {
 }
 } // namespace
 
+// The world is made before the first input: painting the menu's textures into an empty cache
+// takes longer under the sanitizers than the time one input may take.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  (void)TheWorld();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   World& w = TheWorld();
   const std::string line(reinterpret_cast<const char*>(data), size);
