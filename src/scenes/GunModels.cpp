@@ -16,8 +16,11 @@ sp::MeshPart Tube(float radius, float length, glm::vec3 at, int slot, int segmen
 
 std::vector<sp::Material> GunMaterials(glm::vec4 steel, glm::vec4 furniture, glm::vec4 fittings,
                                        sp::ImagePtr furnitureTexture) {
-  return {sp::Material(steel, TextureLibrary::DarkMetal(3)), sp::Material(furniture, std::move(furnitureTexture)),
-          sp::Material(fittings, TextureLibrary::Metal(5))};
+  // Blued steel and bare fittings are metal that takes the sky's light; the furniture is
+  // polymer, wood or cloth.
+  return {sp::Material(steel, TextureLibrary::Metal(3), 0.35f, 0.45f),
+          sp::Material(furniture, std::move(furnitureTexture), 0.55f, 0.0f),
+          sp::Material(fittings, TextureLibrary::Metal(5), 0.4f, 0.35f)};
 }
 } // namespace
 
@@ -34,7 +37,7 @@ GunModel PistolModel() {
       Box({0.03f, 0.01f, 0.012f}, {0, 0.045f, -0.085f}, kFittings),                // rear sight
       Box({0.036f, 0.02f, 0.04f}, {0, 0.022f, -0.06f}, kFittings),                 // slide serrations
   };
-  g.materials = GunMaterials({0.55f, 0.56f, 0.6f, 1}, {0.16f, 0.16f, 0.17f, 1}, {0.3f, 0.3f, 0.32f, 1},
+  g.materials = GunMaterials({0.62f, 0.63f, 0.66f, 1}, {0.28f, 0.28f, 0.3f, 1}, {0.42f, 0.42f, 0.44f, 1},
                              TextureLibrary::Concrete(9));
   g.hand = {0.16f, -0.16f, 0.42f};
   g.muzzle = {0, 0.022f, 0.116f};

@@ -194,6 +194,8 @@ sp::fps::Weapon& Gun(sp::Scene& scene, sp::GameObject& eye, const char* objectNa
                                         0, &gun.transform());
   model.transform().SetLocalPosition({0, 0, 0}); // placed at the world origin: bring it into the hand
   model.transform().SetLocalEulerAngles({0, 0, 0});
+  // A gun a hand's breadth from the eye would throw a shadow over half the view.
+  model.GetComponent<sp::MeshRenderer>()->castShadows = false;
   sp::GameObject& muzzle = scene.CreateObject("Muzzle", &gun.transform());
   muzzle.transform().SetLocalPosition(look.muzzle);
   sp::GameObject& flash = scene.CreateObject("MuzzleFlash", &muzzle.transform());
