@@ -6,6 +6,8 @@
 namespace scenes {
 
 namespace {
+constexpr float kInHandGlow = 0.05f; // of the colour, linear
+
 sp::MeshPart Box(glm::vec3 size, glm::vec3 at, int slot, glm::vec3 turn = {0, 0, 0}) {
   return {sp::MeshFactory::Cube(size), Models::At(at, turn), slot};
 }
@@ -17,10 +19,13 @@ sp::MeshPart Tube(float radius, float length, glm::vec3 at, int slot, int segmen
 std::vector<sp::Material> GunMaterials(glm::vec4 steel, glm::vec4 furniture, glm::vec4 fittings,
                                        sp::ImagePtr furnitureTexture) {
   // Blued steel and bare fittings are metal that takes the sky's light; the furniture is
-  // polymer, wood or cloth.
-  return {sp::Material(steel, TextureLibrary::Metal(3), 0.35f, 0.45f),
-          sp::Material(furniture, std::move(furnitureTexture), 0.55f, 0.0f),
-          sp::Material(fittings, TextureLibrary::Metal(5), 0.4f, 0.35f)};
+  // polymer, wood or cloth. A gun in hand is often on its own shadowed side (the sun behind
+  // the player): a faint glow of its own keeps its shapes readable there.
+  std::vector<sp::Material> out = {sp::Material(steel, TextureLibrary::Metal(3), 0.35f, 0.45f),
+                                   sp::Material(furniture, std::move(furnitureTexture), 0.55f, 0.0f),
+                                   sp::Material(fittings, TextureLibrary::Metal(5), 0.4f, 0.35f)};
+  for (sp::Material& m : out) m.emission = glm::vec3(m.color) * kInHandGlow;
+  return out;
 }
 } // namespace
 
