@@ -6,6 +6,9 @@
 // every soldier by tag and 200 ray casts from soldier to soldier. One iteration is one whole
 // engine frame of one physics step (0.02 s). The same scenario, seeded alike, runs in the
 // peer programs that this one is compared with, so only the ratio of their figures matters.
+// BM_BusyLevelFrameScaled is the same frame with N soldiers and N bullets (N = 60..480), the
+// rest as it is, to show how the frame grows with the crowd; the twin takes the same count
+// from TWIN_COUNT (bench/peers/godot-twin/README.md).
 
 #include <benchmark/benchmark.h>
 
@@ -40,14 +43,13 @@ constexpr float kHalf = 150.0f; // the ground spans -150..150 on x and z
 constexpr int kObstacles = 200;
 constexpr float kObstacleSpread = 140.0f;
 constexpr float kObstacleHalfHeight = 1.5f;
-constexpr int kSoldiers = 60;
+constexpr int kSoldiers = 60; // and as many bullets
 constexpr float kSoldierStart = 100.0f;
 constexpr float kDestinationSpread = 120.0f;
 constexpr float kSoldierSpeed = 3.5f;
 constexpr float kArrival = 0.6f;
 constexpr float kSoldierRadius = 0.3f;
 constexpr float kSoldierHeight = 1.8f; // caps included
-constexpr int kBullets = 60;
 constexpr float kBulletRadius = 0.05f;
 constexpr float kBulletSpeed = 20.0f;
 constexpr float kBulletLife = 3.0f;
@@ -129,10 +131,10 @@ public:
     for (int i = 0; i < kTagLookups; ++i) benchmark::DoNotOptimize(scene().FindGameObjectsWithTag("EnemyBody"));
     sp::PhysicsWorld& world = *engine().System<sp::PhysicsWorld>();
     for (int i = 0; i < kRays; ++i) {
-      const glm::vec3 a =
-          soldiers[static_cast<std::size_t>(i % kSoldiers)]->transform().position() + glm::vec3(0, kRayRise, 0);
-      const glm::vec3 b = soldiers[static_cast<std::size_t>((i * 7 + 3) % kSoldiers)]->transform().position() +
-                          glm::vec3(0, kRayRise, 0);
+      const std::size_t n = soldiers.size();
+      const glm::vec3 a = soldiers[static_cast<std::size_t>(i) % n]->transform().position() + glm::vec3(0, kRayRise, 0);
+      const glm::vec3 b =
+          soldiers[static_cast<std::size_t>(i * 7 + 3) % n]->transform().position() + glm::vec3(0, kRayRise, 0);
       const glm::vec3 d = b - a;
       const float length = glm::length(d);
       if (length <= 0.0f) continue;
@@ -143,8 +145,9 @@ public:
   static inline long rayHits = 0;
 };
 
-// The level, its navigation mesh, soldiers, bullets and loose boxes; no frame stepped yet.
-std::unique_ptr<sp::bench::BenchWorld> BusyLevel() {
+// The level, its navigation mesh, `count` soldiers and as many bullets and the loose boxes;
+// no frame stepped yet.
+std::unique_ptr<sp::bench::BenchWorld> BusyLevel(int count) {
   Rng().seed(kSeed);
   auto world = std::make_unique<sp::bench::BenchWorld>(std::function<void(sp::Scene&)>{}, [](sp::Engine& e) {
     e.AddSystem(std::make_unique<sp::PhysicsWorld>());
@@ -179,7 +182,7 @@ std::unique_ptr<sp::bench::BenchWorld> BusyLevel() {
     o.AddComponent<sp::Rigidbody>();
   }
   auto& queries = scene.CreateObject("Queries").AddComponent<BusyQueries>();
-  for (int i = 0; i < kSoldiers; ++i) {
+  for (int i = 0; i < count; ++i) {
     sp::GameObject& s = scene.CreateObject("Enemy");
     s.SetTag("EnemyBody");
     s.transform().SetPosition({Uniform(-kSoldierStart, kSoldierStart), 0, Uniform(-kSoldierStart, kSoldierStart)});
@@ -196,7 +199,7 @@ std::unique_ptr<sp::bench::BenchWorld> BusyLevel() {
     s.AddComponent<BusyWalker>();
     queries.soldiers.push_back(&s);
   }
-  for (int i = 0; i < kBullets; ++i) {
+  for (int i = 0; i < count; ++i) {
     sp::GameObject& o = scene.CreateObject("EnemyBullet");
     o.SetTag("EnemyBullet");
     auto& body = o.AddComponent<sp::Rigidbody>();
@@ -204,14 +207,14 @@ std::unique_ptr<sp::bench::BenchWorld> BusyLevel() {
     body.SetUseGravity(false);
     o.AddComponent<sp::SphereCollider>().SetRadius(kBulletRadius);
     auto& bullet = o.AddComponent<BusyBullet>();
-    bullet.soldier = queries.soldiers[static_cast<std::size_t>(i % kSoldiers)];
+    bullet.soldier = queries.soldiers[static_cast<std::size_t>(i)];
     bullet.Restart();
   }
   return world;
 }
 
-void BM_BusyLevelFrame(benchmark::State& state) {
-  auto world = BusyLevel();
+void RunBusyLevel(benchmark::State& state, int count) {
+  auto world = BusyLevel(count);
   sp::Engine& engine = world->engine();
   for (int f = 0; f < kWarmFrames; ++f) engine.Step(kStep);
   BusyWalker::repaths = 0;
@@ -230,8 +233,20 @@ void BM_BusyLevelFrame(benchmark::State& state) {
       frames ? static_cast<double>(BusyQueries::rayHits) / static_cast<double>(frames) : 0.0;
   state.counters["repaths"] = BusyWalker::repaths;
 }
+
+void BM_BusyLevelFrame(benchmark::State& state) { RunBusyLevel(state, kSoldiers); }
 // Long enough to even out a shared machine's bursts, as the peers' 600 frames do.
 BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_BusyLevelFrameScaled(benchmark::State& state) { RunBusyLevel(state, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_BusyLevelFrameScaled)
+    ->Arg(60)
+    ->Arg(120)
+    ->Arg(240)
+    ->Arg(480)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 } // namespace
 

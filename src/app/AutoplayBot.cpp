@@ -228,7 +228,7 @@ AutoplayBot::AutoplayBot(sp::Engine& engine, BotInput& input, float skill, std::
 std::optional<AutoplayBot::Eye> AutoplayBot::See() const {
   sp::GameObject* player = PlayerObject();
   if (!player || !player->activeInHierarchy()) return std::nullopt;
-  for (sp::Camera* camera : engine_.scene().FindObjectsOfType<sp::Camera>()) {
+  for (sp::Camera* camera : cameras_.Live(engine_.scene())) {
     if (!camera->isActiveAndEnabled() || !SameTree(&camera->gameObject(), player)) continue;
     return Eye{camera->transform().position(), camera->transform().forward(), camera->transform().right()};
   }
@@ -237,7 +237,7 @@ std::optional<AutoplayBot::Eye> AutoplayBot::See() const {
 
 AutoplayBot::Hud AutoplayBot::ReadHud() const {
   Hud hud;
-  for (sp::fps::FpsHud* h : engine_.scene().FindObjectsOfType<sp::fps::FpsHud>()) {
+  for (sp::fps::FpsHud* h : huds_.Live(engine_.scene())) {
     if (!h->isActiveAndEnabled()) continue;
     hud.health = TextNumber(h->healthText);
     hud.magazine = TextNumber(h->ammoText);
@@ -247,7 +247,7 @@ AutoplayBot::Hud AutoplayBot::ReadHud() const {
     break;
   }
   if (player::SoldierHud* s = player::SoldierHud::Instance.Get()) hud.packs = TextNumber(s->No_of_MK);
-  for (scenes::LoadoutCounts* counts : engine_.scene().FindObjectsOfType<scenes::LoadoutCounts>()) {
+  for (scenes::LoadoutCounts* counts : loadoutCounts_.Live(engine_.scene())) {
     const auto* line = counts->gameObject().GetComponent<sp::ui::Text>();
     if (!line || !counts->isActiveAndEnabled()) continue;
     hud.grenades = DisplayedNumber(line->text);
@@ -303,7 +303,7 @@ std::vector<AutoplayBot::Target> AutoplayBot::VisibleTargets(const Eye& eye) con
     if (kind != Enemy::None) look(enemy, kind != Enemy::Soldier, kind == Enemy::Aircraft);
   });
   // Gun turrets stand apart from the enemy groups; once blown apart they are rubble.
-  for (enemies::TurretGun* turret : engine_.scene().FindObjectsOfType<enemies::TurretGun>())
+  for (enemies::TurretGun* turret : turrets_.Live(engine_.scene()))
     if (!turret->Destroyed()) look(TurretUnit(*turret), true, false);
   std::sort(seen.begin(), seen.end(), [](const Target& a, const Target& b) { return a.distance < b.distance; });
   return seen;
@@ -401,7 +401,7 @@ std::optional<glm::vec3> AutoplayBot::NearestCrate(const Eye& eye) {
 std::optional<glm::vec3> AutoplayBot::Ahead(const Eye& eye) const {
   std::optional<glm::vec3> best;
   float bestD = 1e9f;
-  for (level::TriggerCollision* t : engine_.scene().FindObjectsOfType<level::TriggerCollision>()) {
+  for (level::TriggerCollision* t : roadTriggers_.Live(engine_.scene())) {
     if (t->Measure_Distance || !t->gameObject().activeInHierarchy()) continue;
     const glm::vec3 p = t->transform().position();
     const float d = FlatDistance(p, eye.position);

@@ -13,13 +13,27 @@
 #include <string>
 #include <vector>
 
+#include "app/BotFinds.hpp"
 #include "app/BotInput.hpp"
 #include "core/Handle.hpp"
 
 namespace sp {
+class Camera;
 class Engine;
 class GameObject;
+namespace fps {
+class FpsHud;
+} // namespace fps
 } // namespace sp
+namespace enemies {
+class TurretGun;
+} // namespace enemies
+namespace level {
+class TriggerCollision;
+} // namespace level
+namespace scenes {
+class LoadoutCounts;
+} // namespace scenes
 
 namespace app {
 
@@ -131,6 +145,12 @@ private:
 
   sp::Engine& engine_;
   BotInput& input_;
+  // What the bot looks for by type, found once for the level (the eye, the HUD, the road).
+  mutable BotFinds<sp::Camera> cameras_;
+  mutable BotFinds<sp::fps::FpsHud> huds_;
+  mutable BotFinds<scenes::LoadoutCounts> loadoutCounts_;
+  mutable BotFinds<enemies::TurretGun> turrets_;
+  mutable BotFinds<level::TriggerCollision> roadTriggers_;
   float skill_;
   std::mt19937 random_;
   BotTally tally_;

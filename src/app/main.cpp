@@ -15,6 +15,8 @@
 #include "app/Options.hpp"
 #include "app/Replay.hpp"
 #include "app/Runners.hpp"
+#include "audio/AudioSystem.hpp"
+#include "core/Engine.hpp"
 
 namespace {
 // A headless run without --frames shows this many frames (ten seconds of game time).
@@ -87,6 +89,11 @@ int main(int argc, char** argv) {
   // objects on the way out and needs the window's context for that.
   std::unique_ptr<app::GlWindow> window;
   app::Game game(options);
+  // A windowed start makes its sounds on worker threads while the menu comes up; a headless
+  // one too (a sound asked for before it is ready waits for that sound alone, so every run
+  // hears the same clips on the same frames).
+  if (options.headless)
+    if (auto* audio = game.engine().System<sp::AudioSystem>()) audio->library().Preload();
 
   if (options.console) {
     std::istream& in = options.script.empty() ? std::cin : script;

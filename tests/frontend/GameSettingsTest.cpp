@@ -56,6 +56,7 @@ protected:
     return out;
   }
   float LoudestOver(int frames) {
+    Audio().SetMixWithoutDevice(true); // headless: nothing is mixed unless asked
     float peak = 0;
     for (int i = 0; i < frames; ++i) {
       Ask("frames 1");

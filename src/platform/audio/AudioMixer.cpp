@@ -54,6 +54,43 @@ bool AudioMixer::Add(const AudioClip& clip, double& position, double rate, bool 
   return true;
 }
 
+bool AudioMixer::Advance(const AudioClip& clip, double& position, double rate, bool loop, float gainLeft,
+                         float gainRight) const {
+  const auto n = static_cast<double>(clip.samples().size());
+  if (n == 0) return false;
+  if (rate <= 0) return position < n || loop;
+  if (gainLeft == 0 && gainRight == 0) {
+    position += rate * static_cast<double>(frames_);
+    if (!loop) return position < n;
+    position = std::fmod(position, n);
+    return true;
+  }
+  // Whole samples one at a time (a clip at the output rate): every sum Add makes is exact,
+  // so its walk comes to the same place in one step.
+  if (rate == 1.0 && position == std::floor(position) && position < n) {
+    const double end = position + static_cast<double>(frames_);
+    if (!loop) {
+      position = end;
+      return end < n;
+    }
+    position = std::fmod(end, n);
+    return true;
+  }
+  // Otherwise step for step as Add does, so the rounding of each sum is the same.
+  for (std::size_t f = 0; f < frames_; ++f) {
+    if (position >= n) {
+      if (!loop) return false;
+      position = std::fmod(position, n);
+    }
+    position += rate;
+  }
+  if (position >= n) {
+    if (!loop) return false;
+    position = std::fmod(position, n);
+  }
+  return true;
+}
+
 float AudioMixer::Finish(bool silent) {
   if (silent) {
     std::fill(buffer_.begin(), buffer_.end(), 0.0f);

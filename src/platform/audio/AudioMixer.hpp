@@ -22,6 +22,9 @@ public:
   // highs (a far sound); `state` is the voice's own filter memory, kept between blocks.
   bool Add(const AudioClip& clip, double& position, double rate, bool loop, float gainLeft, float gainRight,
            float smooth, float& state);
+  // Move `position` on over the span exactly as Add would, mixing nothing: for when nothing
+  // will listen to the mix. Answers the same as Add.
+  bool Advance(const AudioClip& clip, double& position, double rate, bool loop, float gainLeft, float gainRight) const;
   // Limit the sum to -1..1 (or silence it) and answer the loudest sample.
   float Finish(bool silent);
   // Interleaved left/right samples of the last mix.

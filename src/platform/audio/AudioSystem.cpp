@@ -124,6 +124,9 @@ void AudioSystem::SetVolumes(float master, float music, float effects) {
 void AudioSystem::Mix(std::size_t frames, AudioListener* listener) {
   mixer_.Begin(frames);
   const bool audible = listener && !muted_;
+  // With no sound card and no capture nothing takes the samples: the voices only move on,
+  // exactly as far as a mix would take them, so what plays and when it ends stay the same.
+  const bool wanted = device_.IsOpen() || capture_ || mixWithoutDevice_;
   const std::size_t count = sources_.size();
   bool dropped = false;
   for (std::size_t i = 0; i < count; ++i) {
@@ -152,12 +155,14 @@ void AudioSystem::Mix(std::size_t frames, AudioListener* listener) {
       const double rate = pitch * v->clip->sampleRate() / kOutputRate;
       const bool loop = !v->oneShot && s->loop;
       const float gain = v->volumeScale * bus;
-      const bool playing = mixer_.Add(*v->clip, v->position, rate, loop, left * gain, right * gain, smooth, v->muffle);
+      const bool playing =
+          wanted ? mixer_.Add(*v->clip, v->position, rate, loop, left * gain, right * gain, smooth, v->muffle)
+                 : mixer_.Advance(*v->clip, v->position, rate, loop, left * gain, right * gain);
       v = playing ? v + 1 : voices.erase(v);
     }
   }
   if (dropped) std::erase_if(sources_, [](const Handle<AudioSource>& h) { return !h; });
-  lastPeak_ = mixer_.Finish(!audible);
+  lastPeak_ = mixer_.Finish(!audible || !wanted);
 }
 
 } // namespace sp

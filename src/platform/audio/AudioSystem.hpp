@@ -2,8 +2,9 @@
 // The mixer of the frame. At the end of each frame (after rendering's place in the order)
 // it starts the sounds asked for during the frame, advances every playing clip by the
 // frame's real time and mixes them for the listener. A windowed run sends the mix to the
-// sound card through SDL; headless, or when no card opens, the mix goes nowhere but
-// playback moves on exactly the same, so a clip still ends after its length.
+// sound card through SDL; headless, or when no card opens, nothing is mixed (unless a capture
+// or SetMixWithoutDevice asks for it) but playback moves on exactly the same, so a clip still
+// ends after its length.
 //
 // It keeps a record of sounds started, for the console: only sounds that can be heard are
 // recorded - an active listener exists, the system is not muted, the source is not muted
@@ -58,6 +59,10 @@ public:
   // Hand every mixed block (interleaved stereo floats at kOutputRate) to `sink` as well as to the
   // sound card; an empty function stops it. For recordings of what a player would hear.
   void SetCapture(std::function<void(const float* stereo, std::size_t frames)> sink) { capture_ = std::move(sink); }
+  // Mix even with no sound card and no capture (for tests that read the mix). Off, such a run
+  // moves every voice on without mixing it: the same sounds play and end, lastPeak() is 0
+  // and lastMix() silent.
+  void SetMixWithoutDevice(bool on) { mixWithoutDevice_ = on; }
   void SetVolumes(float master, float music, float effects);
   [[nodiscard]] float masterVolume() const { return master_; }
   [[nodiscard]] float musicVolume() const { return music_; }
@@ -96,6 +101,7 @@ private:
   std::int64_t samplesDone_ = 0; // output frames accounted for, from the engine's real time
   float lastPeak_ = 0;
   bool muted_ = false;
+  bool mixWithoutDevice_ = false;
   float master_ = 1, music_ = 1, effects_ = 1;
   bool warnedListeners_ = false;
   std::function<void(const float*, std::size_t)> capture_;

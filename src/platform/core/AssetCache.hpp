@@ -20,7 +20,7 @@ namespace sp {
 class AssetCache {
 public:
   // Layout of the files themselves; a change reads every older file as stale.
-  static constexpr std::uint32_t kFileVersion = 1;
+  static constexpr std::uint32_t kFileVersion = 2;
   // Largest file kept or read back (the music, the largest asset, is under 3 MiB).
   static constexpr std::size_t kMaxFileBytes = 64u << 20;
 

@@ -19,6 +19,7 @@ void Transform::MarkDirty() {
   // first), so the walk can stop at the first dirty node.
   if (dirty_) return;
   dirty_ = true;
+  ++worldChanges_;
   for (Transform* c : children_) c->MarkDirty();
 }
 

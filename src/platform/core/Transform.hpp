@@ -2,6 +2,7 @@
 // Position, rotation and scale of an object relative to its parent, and the hierarchy.
 // World values are derived on demand and cached until the object or an ancestor moves.
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -45,6 +46,10 @@ public:
   [[nodiscard]] glm::vec3 up() const;
   // Local-to-world matrix.
   [[nodiscard]] const glm::mat4& LocalToWorld() const;
+  // Counts the times the world pose went out of date (this object, an ancestor or the
+  // hierarchy moved). Read it with LocalToWorld: an unchanged count since then means an
+  // unchanged matrix, so a system can skip what did not move without comparing matrices.
+  [[nodiscard]] std::uint32_t worldChanges() const { return worldChanges_; }
   [[nodiscard]] glm::vec3 TransformPoint(glm::vec3 local) const;
   [[nodiscard]] glm::vec3 InverseTransformPoint(glm::vec3 world) const;
   [[nodiscard]] glm::vec3 TransformDirection(glm::vec3 local) const;
@@ -78,6 +83,7 @@ private:
   std::vector<Transform*> children_;
   mutable glm::mat4 world_{1.0f};
   mutable bool dirty_ = true;
+  std::uint32_t worldChanges_ = 0;
 };
 
 } // namespace sp

@@ -35,9 +35,10 @@ struct ColliderEntry {
   bool warnedLayer = false; // said once that its object's layer is outside the table
   ShapeDesc built;          // the description the shape was built from
   glm::vec3 builtScale{1.0f};
-  glm::mat4 seen{0.0f};       // the transform's matrix when last synced
-  std::int64_t movedStep = 0; // the step a standalone static object last moved
-  bool mobile = false;        // a standalone object that moved since it was placed
+  glm::mat4 seen{0.0f};          // the transform's matrix when last synced
+  std::uint32_t seenChanges = 0; // its worldChanges() then
+  std::int64_t movedStep = 0;    // the step a standalone static object last moved
+  bool mobile = false;           // a standalone object that moved since it was placed
   // Declared in the order they may be torn down in reverse: data, then shapes, then object.
   std::shared_ptr<const MeshData> meshSource;
   std::unique_ptr<btTriangleIndexVertexArray> meshArray;
@@ -60,6 +61,7 @@ struct BodyEntry {
   int layer = 0;
   double dampingDt = 0.0;
   glm::mat4 seen{0.0f};
+  std::uint32_t seenChanges = 0;
   // State before the step, for contact velocities and swept tests.
   btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0};
   btTransform preTransform = btTransform::getIdentity();

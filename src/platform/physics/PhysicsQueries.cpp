@@ -279,6 +279,13 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
       [&](const btCollisionObject& object) {
         if (collector.needsCollision(const_cast<btBroadphaseProxy*>(object.getBroadphaseHandle())))
           RayTestObject(object, from, to, collector);
+      },
+      [&](const btCollisionObject& object, btScalar fraction, const btVector3& normal) {
+        if (fraction >= collector.m_closestHitFraction ||
+            !collector.needsCollision(const_cast<btBroadphaseProxy*>(object.getBroadphaseHandle())))
+          return;
+        btCollisionWorld::LocalRayResult result(&object, nullptr, normal, fraction);
+        collector.addSingleResult(result, true);
       });
   if (!collector.nearest.entry) return std::nullopt;
   return MakeHit(collector.nearest, from, to, length);

@@ -246,6 +246,7 @@ void PhysicsWorld::AddBody(Rigidbody& r) {
   bodies_.push_back(std::move(owned));
   ApplyBodySettings(b);
   b.seen = r.transform().LocalToWorld();
+  b.seenChanges = r.transform().worldChanges();
   if (!b.kinematic) {
     b.rb->setLinearVelocity(ToBt(r.pendingVelocity_));
     b.rb->setAngularVelocity(ToBt(r.pendingAngular_));
@@ -376,6 +377,7 @@ void PhysicsWorld::Place(ColliderEntry& e) {
                kLayerCount - 1);
   e.layer = LayerOf(obj);
   e.seen = obj.transform().LocalToWorld();
+  e.seenChanges = obj.transform().worldChanges();
   BodyEntry* body = NearestBody(obj);
   e.body = body;
   if (body && !e.trigger && d.kind != ShapeKind::Mesh) {
@@ -469,8 +471,11 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
     return;
   }
   const Transform& t = obj.transform();
-  const glm::mat4& m = t.LocalToWorld();
-  const bool moved = m != e.seen;
+  // Most colliders of a level never move: an unchanged count spares reading their matrix.
+  const bool touched = t.worldChanges() != e.seenChanges;
+  const glm::mat4& m = touched ? t.LocalToWorld() : e.seen;
+  const bool moved = touched && m != e.seen;
+  e.seenChanges = t.worldChanges();
   bool rebuild = c.isTrigger != e.trigger || LayerOf(obj) != e.layer || c.Describe() != e.built;
   if (!rebuild && moved) {
     rebuild = glm::abs(t.lossyScale()) != e.builtScale;
@@ -512,7 +517,10 @@ void PhysicsWorld::SyncBody(BodyEntry& b, double dt) {
       r.isKinematic != b.kinematic || r.useGravity != b.gravity || dt != b.dampingDt ||
       LayerOf(r.gameObject()) != b.layer)
     ApplyBodySettings(b);
-  const glm::mat4& m = r.transform().LocalToWorld();
+  const Transform& t = r.transform();
+  if (t.worldChanges() == b.seenChanges) return;
+  b.seenChanges = t.worldChanges();
+  const glm::mat4& m = t.LocalToWorld();
   if (m == b.seen) return;
   // Moved by hand (or it is kinematic): the transform wins.
   b.seen = m;
@@ -633,7 +641,10 @@ void PhysicsWorld::WriteBack() {
   }
   // Read back after every write: a parent's write moves its children's matrices.
   for (auto& bp : bodies_)
-    if (bp->written) bp->seen = bp->body->transform().LocalToWorld();
+    if (bp->written) {
+      bp->seen = bp->body->transform().LocalToWorld();
+      bp->seenChanges = bp->body->transform().worldChanges();
+    }
 }
 
 void PhysicsWorld::HashState(StateHasher& h) const {

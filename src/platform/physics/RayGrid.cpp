@@ -2,6 +2,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,12 +32,31 @@ bool Finite(const btVector3& lo, const btVector3& hi) {
     if (!std::isfinite(lo[i]) || !std::isfinite(hi[i])) return false;
   return true;
 }
+
+// A box whose pose has no turn at all, so world and shape axes are the same.
+bool UnturnedBox(const btCollisionObject& o) {
+  if (o.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  const btMatrix3x3& m = o.getWorldTransform().getBasis();
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      if (m[r][c] != (r == c ? 1.0f : 0.0f)) return false;
+  return true;
+}
 } // namespace
 
 void RayGrid::Build(std::span<const btCollisionObject* const> fixed, std::span<const btCollisionObject* const> moving) {
   items_.clear();
-  for (const btCollisionObject* o : fixed)
-    if (const btBroadphaseProxy* p = o->getBroadphaseHandle()) items_.push_back({o, p->m_aabbMin, p->m_aabbMax});
+  for (const btCollisionObject* o : fixed) {
+    const btBroadphaseProxy* p = o->getBroadphaseHandle();
+    if (!p) continue;
+    Item it{o, p->m_aabbMin, p->m_aabbMax};
+    if (UnturnedBox(*o)) {
+      it.exact = true;
+      it.centre = o->getWorldTransform().getOrigin();
+      it.half = static_cast<const btBoxShape*>(o->getCollisionShape())->getHalfExtentsWithMargin();
+    }
+    items_.push_back(it);
+  }
   fixedCount_ = static_cast<std::uint32_t>(items_.size());
   for (const btCollisionObject* o : moving)
     if (const btBroadphaseProxy* p = o->getBroadphaseHandle()) items_.push_back({o, p->m_aabbMin, p->m_aabbMax});
@@ -135,6 +155,32 @@ std::size_t RayGrid::Fill(Cells& cells, std::uint32_t first, std::uint32_t last)
       for (int x = b[0]; x <= b[1]; ++x) cells.items[fill_[static_cast<std::size_t>(z) * nx_ + x]++] = i;
   }
   return outside;
+}
+
+bool RayGrid::EnterBox(const Item& it, btScalar& fraction, btVector3& normal) const {
+  const btVector3 p = from_ - it.centre;
+  const btVector3 d = (to_ - it.centre) - p;
+  btScalar enter = -1.0f, leave = 2.0f;
+  int enterAxis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (p[i] < -it.half[i] || p[i] > it.half[i]) return false;
+      continue;
+    }
+    btScalar t0 = (-it.half[i] - p[i]) / d[i], t1 = (it.half[i] - p[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      enterAxis = i;
+    }
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  if (enterAxis < 0 || enter <= 0.0f || enter > 1.0f) return false;
+  fraction = enter;
+  normal = btVector3(0, 0, 0);
+  normal[enterAxis] = d[enterAxis] > 0.0f ? -1.0f : 1.0f;
+  return true;
 }
 
 bool RayGrid::Begin(const btVector3& from, const btVector3& dir, float length, float& t0, float& t1) {

@@ -2,8 +2,12 @@
 // not muted, source not muted, volume above 0); the mix follows the listener; one listener
 // at a time; placed sounds fall off with distance and pan to their side.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "audio/AudioMixer.hpp"
 #include "platform/audio/AudioTestSupport.hpp"
@@ -155,10 +159,76 @@ TEST(AudioMixerTest, MixesWithInterpolationLoopsAndClipsToFullScale) {
   EXPECT_DOUBLE_EQ(held, 2);
 }
 
+// With nothing to hear the mix, voices only move on: to the same place, to the last bit, as a
+// mix would take them, block after block, and they end on the same block.
+TEST(AudioMixerTest, AdvancingWithoutMixingEndsWhereTheMixWould) {
+  struct AdvanceCase {
+    const char* what;
+    std::size_t clipLength;
+    double start, rate;
+    bool loop;
+    float gain;
+  };
+  const AdvanceCase cases[] = {
+      {"at the output rate", 9000, 0, 1.0, false, 1},
+      {"at the output rate, looping over a short clip", 300, 0, 1.0, true, 1},
+      {"from the middle of a sample", 9000, 10.5, 1.0, false, 1},
+      {"half speed", 5000, 0, 0.5, true, 0.5f},
+      {"a pitch with no short binary form", 7000, 3, 1.37, false, 1},
+      {"a pitch, looping", 500, 0, 0.93, true, 1},
+      {"silent", 4000, 0, 1.1, false, 0},
+      {"held", 4000, 20, 0, false, 1},
+  };
+  constexpr std::size_t kBlock = 735; // a frame at 60 frames a second
+  for (const AdvanceCase& c : cases) {
+    const sp::AudioClip clip("c", std::vector<float>(c.clipLength, 0.25f));
+    sp::AudioMixer mixing, advancing;
+    double mixed = c.start, moved = c.start;
+    float state = 0;
+    for (int block = 0; block < 40; ++block) {
+      mixing.Begin(kBlock);
+      advancing.Begin(kBlock);
+      const bool a = mixing.Add(clip, mixed, c.rate, c.loop, c.gain, c.gain, 0.5f, state);
+      const bool b = advancing.Advance(clip, moved, c.rate, c.loop, c.gain, c.gain);
+      ASSERT_EQ(a, b) << c.what << ", block " << block;
+      if (!a) break;
+      ASSERT_EQ(mixed, moved) << c.what << ", block " << block;
+    }
+  }
+}
+
 } // namespace
 
 namespace audiotest {
 namespace {
+
+// No sound card and no capture: nothing is mixed, yet sounds start, are recorded, play on and
+// end on the same frames as when mixed.
+TEST_F(AudioSystemTest, WithoutADeviceSoundsPlayAndEndAsIfMixed) {
+  const auto timeline = [&](bool mix) {
+    audio->SetMixWithoutDevice(mix);
+    LoadBasic();
+    source->pitch = 1.3f;
+    source->Play();
+    source->PlayOneShot("quarter", 1);
+    std::vector<bool> playing;
+    float peak = 0;
+    for (int f = 0; f < 40; ++f) {
+      Frames(1);
+      playing.push_back(source->isPlaying());
+      peak = std::max(peak, audio->lastPeak());
+    }
+    return std::pair(playing, peak);
+  };
+  const auto [mixedPlaying, mixedPeak] = timeline(true);
+  const auto [quietPlaying, quietPeak] = timeline(false);
+  EXPECT_EQ(mixedPlaying, quietPlaying);
+  EXPECT_TRUE(mixedPlaying.front());
+  EXPECT_FALSE(mixedPlaying.back());
+  EXPECT_GT(mixedPeak, 0.0f);
+  EXPECT_EQ(quietPeak, 0.0f) << "nothing mixed";
+  EXPECT_EQ(Heard(2), (std::vector<std::string>{"half", "quarter"})) << "still recorded";
+}
 
 // A far placed sound loses its highs (the distance low-pass); a near one keeps them. The mix is
 // handed to a capture as it is made.

@@ -30,6 +30,8 @@ protected:
     EngineFixture::SetUp();
     sp::DebugLog::Get().ClearHistory();
     audio = static_cast<sp::AudioSystem*>(&engine().AddSystem(std::make_unique<sp::AudioSystem>(engine())));
+    // These tests read the mix, which a run without a sound card does not make.
+    audio->SetMixWithoutDevice(true);
     audio->library().Add(Tone("half", 0.5));
     audio->library().Add(Tone("quarter", 0.25));
     audio->library().Add(Tone("second", 1.0));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -69,6 +70,27 @@ TEST_F(AssetCacheTest, DamagedStaleOrForeignFilesAreMadeAgain) {
        [](const std::filesystem::path& p) {
          auto b = Read(p);
          b.back() ^= 0x5a;
+         Write(p, b);
+       },
+       1},
+      {"a flipped bit in the middle",
+       [](const std::filesystem::path& p) {
+         auto b = Read(p);
+         b[b.size() / 2] ^= 0x01;
+         Write(p, b);
+       },
+       1},
+      {"two words of the picture swapped",
+       [](const std::filesystem::path& p) {
+         auto b = Read(p);
+         std::swap_ranges(b.end() - 32, b.end() - 24, b.end() - 16);
+         Write(p, b);
+       },
+       1},
+      {"a byte longer",
+       [](const std::filesystem::path& p) {
+         auto b = Read(p);
+         b.push_back('\0');
          Write(p, b);
        },
        1},

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <utility>
+
+#include "core/GameObject.hpp"
 #include "core/Scene.hpp"
+#include "core/Transform.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -240,3 +247,47 @@ TEST_F(SceneTest, ReparentingKeepsTheWorldPoseAndDrivesActivation) {
 }
 
 } // namespace
+
+// A system that read a matrix keeps the change count beside it and skips what kept its count:
+// every later move of the object, a parent or a grandparent, and every reparenting, must show,
+// even a second move made before anyone read the first.
+TEST_F(SceneTest, TheWorldChangeCountShowsEveryMoveSinceTheMatrixWasRead) {
+  sp::GameObject& top = scene().CreateObject("Top");
+  sp::GameObject& mid = scene().CreateObject("Mid", &top.transform());
+  sp::GameObject& leaf = scene().CreateObject("Leaf", &mid.transform());
+  sp::GameObject& other = scene().CreateObject("Other");
+  sp::Transform& t = leaf.transform();
+  const auto read = [&] {
+    (void)t.LocalToWorld();
+    return t.worldChanges();
+  };
+  const std::pair<const char*, std::function<void()>> moves[] = {
+      {"own position",
+       [&] {
+         t.SetLocalPosition({1, 0, 0});
+       }},
+      {"parent's rotation", [&] { mid.transform().SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0))); }},
+      {"grandparent's scale",
+       [&] {
+         top.transform().SetLocalScale({2, 2, 2});
+       }},
+      {"grandparent twice, unread between",
+       [&] {
+         top.transform().SetLocalPosition({0, 3, 0});
+         top.transform().SetLocalPosition({0, 4, 0});
+       }},
+      {"reparented", [&] { t.SetParent(&other.transform(), false); }},
+  };
+  for (const auto& [what, move] : moves) {
+    const std::uint32_t before = read();
+    const glm::mat4 matrix = t.LocalToWorld();
+    EXPECT_EQ(t.worldChanges(), before) << what << ": reading changes nothing";
+    move();
+    EXPECT_NE(t.worldChanges(), before) << what;
+    EXPECT_NE(t.LocalToWorld(), matrix) << what;
+  }
+  // A move of something elsewhere leaves the count as it was.
+  const std::uint32_t settled = read();
+  mid.transform().SetLocalPosition({5, 0, 0});
+  EXPECT_EQ(t.worldChanges(), settled);
+}

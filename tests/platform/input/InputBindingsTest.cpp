@@ -188,7 +188,12 @@ TEST(InputBindingsTest, AFolderOrADeviceInPlaceOfTheFileGivesTheDefaults) {
       {"folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }, "is a folder"},
       {"link to /dev/zero", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
        "is not a regular file"},
-      {"a megabyte of blanks", [](const std::filesystem::path& f) { WriteAll(f, std::string(1 << 20, ' ') + "{}"); },
+      {"a megabyte of blanks",
+       [](const std::filesystem::path& f) {
+         std::string text(1 << 20, ' ');
+         text += "{}";
+         WriteAll(f, text);
+       },
        "is larger than"},
   };
   for (const Case& c : cases) {

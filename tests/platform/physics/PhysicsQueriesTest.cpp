@@ -250,6 +250,63 @@ TEST_F(PhysicsQueriesTest, TheNearestHitMatchesBulletsOwnAnswer) {
   EXPECT_GT(insideStarts, kRays / 60) << "rays starting inside a shape must be among them";
 }
 
+// Static boxes that are not turned are answered by the ray grid's own slab test; it must
+// agree with Bullet on what is met, where and facing which way, start inside nothing, and keep
+// to the layer mask and the trigger choice.
+TEST_F(PhysicsQueriesTest, UnturnedStaticBoxesMatchBulletsOwnAnswer) {
+  std::mt19937 rng(5);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  constexpr int kHiddenLayer = 3;
+  for (int i = 0; i < 80; ++i) {
+    sp::GameObject& o = scene().CreateObject("Box" + std::to_string(i));
+    o.transform().SetPosition({uniform(-12, 12), uniform(-2, 2), uniform(-12, 12)});
+    if (i % 9 == 0) o.SetLayer(kHiddenLayer);
+    auto& box = o.AddComponent<sp::BoxCollider>();
+    box.SetCenterAndSize({uniform(-0.5f, 0.5f), 0, 0}, {uniform(0.3f, 3), uniform(0.3f, 3), uniform(0.3f, 3)});
+    if (i % 11 == 0) box.SetTrigger(true);
+  }
+  world().SyncTransforms();
+  const std::uint32_t mask = sp::PhysicsWorld::kAllLayers & ~(1u << kHiddenLayer);
+  constexpr int kRays = 3000;
+  int hits = 0, insideStarts = 0, disagreements = 0;
+  for (int r = 0; r < kRays; ++r) {
+    const glm::vec3 from(uniform(-14, 14), uniform(-3, 3), uniform(-14, 14));
+    // Every third ray runs along an axis, where the slab test meets zero direction terms.
+    glm::vec3 dir(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1));
+    if (r % 3 == 0) {
+      dir = glm::vec3(0.0f);
+      dir[r % 2 == 0 ? 0 : 2] = r % 4 == 0 ? 1.0f : -1.0f;
+    }
+    const float length = uniform(1, 30);
+    const bool triggers = r % 5 == 0;
+    const auto mine = world().Raycast(from, dir, length, mask, triggers);
+    const auto all = world().RaycastAll(from, dir, length, mask, triggers);
+    if (!world().OverlapSphere(from, 1e-3f, mask, triggers).empty()) ++insideStarts;
+    if (mine) {
+      const sp::GameObject* o = mine->gameObject.Get();
+      ASSERT_NE(o, nullptr);
+      EXPECT_NE(o->layer(), kHiddenLayer) << "the mask leaves layer " << kHiddenLayer << " out";
+      if (!triggers) {
+        EXPECT_FALSE(mine->collider->isTrigger) << "triggers only when asked";
+      }
+      // The face of an unturned box faces along a world axis.
+      EXPECT_NEAR(std::abs(mine->normal.x) + std::abs(mine->normal.y) + std::abs(mine->normal.z), 1.0f, 1e-5f);
+    }
+    if (mine.has_value() != !all.empty() || (mine && mine->collider.Get() != all.front().collider.Get())) {
+      ++disagreements;
+      continue;
+    }
+    if (!mine) continue;
+    ++hits;
+    if (std::abs(mine->distance - all.front().distance) > 0.05f ||
+        glm::length(mine->normal - all.front().normal) > 0.3f)
+      ++disagreements;
+  }
+  EXPECT_LE(disagreements, hits / 20) << "grazing rays aside, both must agree";
+  EXPECT_GT(hits, kRays / 6);
+  EXPECT_GT(insideStarts, kRays / 100) << "rays starting inside a box must be among them";
+}
+
 namespace {
 
 class RayGridTest : public sptest::PhysicsFixture {
