@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "BusiestLevel.hpp"
 #include "app/Game.hpp"
 #include "app/Options.hpp"
 #include "core/DebugLog.hpp"
@@ -28,14 +29,7 @@ constexpr int kFightFrames = 300;
 // The player cannot die while the frame is measured.
 constexpr float kEndlessHealth = 1e9f;
 
-int BusiestLevel() {
-  int best = 0;
-  for (int k = 0; k < level::kLevelCount; ++k)
-    if (level::PlayTable()[static_cast<std::size_t>(k)].killTarget >
-        level::PlayTable()[static_cast<std::size_t>(best)].killTarget)
-      best = k;
-  return best;
-}
+using sp::bench::BusiestLevel;
 
 void BM_BusiestLevelFrame(benchmark::State& state) {
   static std::atomic<int> counter{0};

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchWorld.hpp"
+#include "BusiestLevel.hpp"
 #include "app/Game.hpp"
 #include "app/Options.hpp"
 #include "core/DebugLog.hpp"
@@ -157,15 +158,7 @@ void BM_ParticleSimulate(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticleSimulate)->Unit(benchmark::kMicrosecond);
 
-// The level with the most enemies to kill, every wave released and the fight under way.
-int BusiestLevel() {
-  int best = 0;
-  for (int k = 0; k < level::kLevelCount; ++k)
-    if (level::PlayTable()[static_cast<std::size_t>(k)].killTarget >
-        level::PlayTable()[static_cast<std::size_t>(best)].killTarget)
-      best = k;
-  return best;
-}
+using sp::bench::BusiestLevel;
 
 // The renderer's CPU half for the player's view of the busiest level: gathering, culling,
 // sorting and batching the camera's pass and every shadow cascade, particles and the HUD.

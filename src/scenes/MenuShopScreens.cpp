@@ -142,11 +142,9 @@ const sp::ui::SpritePtr& KitPicture(Kit kit) {
     case Kit::Launcher:
       p = GunPicture(LauncherModel(), kGun);
       break;
-    case Kit::Grenade: {
-      GunModel g = GrenadeModel();
-      p = GunPicture(g, kItem);
+    case Kit::Grenade:
+      p = GunPicture(GrenadeModel(), kItem);
       break;
-    }
     case Kit::Medkit: // a white case with a red cross on its side and a handle
       p = Drawn({box({0.2f, 0.26f, 0.42f}, {0, 0, 0}, 0), box({0.02f, 0.07f, 0.24f}, {0.105f, 0, 0}, 1),
                  box({0.02f, 0.2f, 0.08f}, {0.105f, 0, 0}, 1), box({0.06f, 0.04f, 0.16f}, {0, 0.15f, 0}, 2),

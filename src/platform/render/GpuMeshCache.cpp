@@ -7,6 +7,18 @@
 
 namespace sp {
 
+void PointInstances(GLuint instanceBuffer, std::uint32_t firstInstance) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  const std::size_t base = std::size_t{firstInstance} * sizeof(glm::mat4);
+  for (unsigned col = 0; col < 4; ++col) {
+    const unsigned slot = shaders::kModel + col;
+    glEnableVertexAttribArray(slot);
+    glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                          reinterpret_cast<const void*>(base + col * sizeof(glm::vec4)));
+    glVertexAttribDivisor(slot, 1);
+  }
+}
+
 GpuMeshCache::~GpuMeshCache() { Release(); }
 
 void GpuMeshCache::Release() {

@@ -20,6 +20,10 @@ struct GpuMesh {
   std::weak_ptr<const Mesh> owner;
 };
 
+// The instance attributes (a model matrix per instance) live in each mesh's vertex array, so
+// they are pointed at a batch's slice of the frame's instance buffer before each draw.
+void PointInstances(GLuint instanceBuffer, std::uint32_t firstInstance);
+
 class GpuMeshCache {
 public:
   GpuMeshCache() = default;

@@ -293,17 +293,7 @@ void RenderDevice::DrawMeshes(const RenderPass& pass, const RenderSettings& sett
       glBindVertexArray(gpu.vao);
       boundMesh = &gpu;
     }
-    // The instance attributes live in the mesh's vertex array, so they are pointed at this
-    // batch's slice of the frame's instance buffer each time.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const std::size_t base = std::size_t{b.firstInstance} * sizeof(glm::mat4);
-    for (unsigned col = 0; col < 4; ++col) {
-      const unsigned slot = shaders::kModel + col;
-      glEnableVertexAttribArray(slot);
-      glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                            reinterpret_cast<const void*>(base + col * sizeof(glm::vec4)));
-      glVertexAttribDivisor(slot, 1);
-    }
+    PointInstances(instanceBuffer_, b.firstInstance);
     textures_.Bind(b.texture, true);
     const glm::vec4 colour = Linear(b.color);
     glUniform4f(colorLoc, colour.r, colour.g, colour.b, colour.a);

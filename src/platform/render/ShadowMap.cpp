@@ -82,15 +82,7 @@ std::size_t ShadowMap::Draw(const RenderPass& pass, int mapSize, GpuMeshCache& m
         glBindVertexArray(gpu.vao);
         bound = &gpu;
       }
-      glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-      const std::size_t base = std::size_t{b.firstInstance} * sizeof(glm::mat4);
-      for (unsigned col = 0; col < 4; ++col) {
-        const unsigned slot = shaders::kModel + col;
-        glEnableVertexAttribArray(slot);
-        glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                              reinterpret_cast<const void*>(base + col * sizeof(glm::vec4)));
-        glVertexAttribDivisor(slot, 1);
-      }
+      PointInstances(instanceBuffer, b.firstInstance);
       glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                               reinterpret_cast<const void*>(std::size_t{sub.firstIndex} * sizeof(std::uint32_t)),
                               static_cast<GLsizei>(b.instanceCount));

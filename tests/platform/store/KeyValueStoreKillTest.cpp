@@ -165,7 +165,7 @@ TEST(KeyValueStoreKillTest, EveryAcknowledgedValueSurvivesSigkillAndTheFilePasse
   }
   for (const auto& entry : fs::directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
-  EXPECT_GT(totalAcks, 0) << "the writers should have had time to write";
+  EXPECT_GE(totalAcks, iterations) << "the writers should have had time to write (a write a writer at least)";
   std::printf("kill test: %d kills, %lld acknowledged writes checked\n", iterations, totalAcks);
 }
 
